@@ -1,0 +1,8 @@
+#include "engine/engine_types.h"
+
+#include "engine/registry.h"
+
+namespace engine {
+// Component and Behaviour are registered by the registry itself; the media areas add theirs here.
+void registerEngineTypes(Registry&) {}
+}  // namespace engine

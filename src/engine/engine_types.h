@@ -1,0 +1,6 @@
+#pragma once
+namespace engine {
+class Registry;
+// Registers the engine's own component classes.
+void registerEngineTypes(Registry& registry);
+}  // namespace engine

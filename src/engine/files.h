@@ -1,0 +1,143 @@
+#pragma once
+// All file access of the game goes through FileSystem: paths relative to its root, '/'-separated, never
+// absolute, empty or with "..". Every failure reaches the caller as FileError; removing a missing file is not one.
+// FaultyFileSystem injects failures and simulated crashes at a chosen operation, for testing crash safety.
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// A file operation that failed; what() names the path and the cause.
+class FileError : public std::runtime_error {
+ public:
+  FileError(const std::string& path, const std::string& cause);
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // The whole file as bytes; a missing file is a FileError.
+  virtual std::string read(const std::string& path) = 0;
+  // Replaces the content (creating the file and its folders); the bytes are flushed and closed on return.
+  virtual void write(const std::string& path, std::string_view bytes) = 0;
+  // Creates the file, or truncates it to nothing.
+  virtual void createEmpty(const std::string& path) = 0;
+  // True when a file (not a folder) is at the path.
+  virtual bool exists(const std::string& path) = 0;
+  // Deletes the file; false when it was not there.
+  virtual bool remove(const std::string& path) = 0;
+  // Names of the files directly in the folder ("" is the root), sorted; subfolders are not listed.
+  // A missing folder lists nothing.
+  virtual std::vector<std::string> list(const std::string& folder = "") = 0;
+  // Renames a file, replacing the target; a missing source is a FileError.
+  virtual void move(const std::string& from, const std::string& to) = 0;
+
+  // UTF-8 text; a leading byte-order mark is skipped.
+  std::string readText(const std::string& path);
+  // UTF-8 text written with a byte-order mark.
+  void writeText(const std::string& path, std::string_view text);
+
+  // The path in canonical form ("a//./b" -> "a/b"); FileError for a path that is empty, absolute or has a
+  // ".." component. With allowRoot, an empty path names the root (for folders).
+  static std::string checkedPath(const std::string& path, bool allowRoot = false);
+};
+
+// Files in a real folder, created with its parents when missing.
+class DiskFileSystem : public FileSystem {
+ public:
+  explicit DiskFileSystem(std::string root);
+  const std::string& root() const { return root_; }
+
+  std::string read(const std::string& path) override;
+  void write(const std::string& path, std::string_view bytes) override;
+  void createEmpty(const std::string& path) override;
+  bool exists(const std::string& path) override;
+  bool remove(const std::string& path) override;
+  std::vector<std::string> list(const std::string& folder = "") override;
+  void move(const std::string& from, const std::string& to) override;
+
+ private:
+  std::string full(const std::string& path, bool allowRoot = false) const;
+  std::string root_;
+};
+
+// Files in memory, for tests. Folders exist implicitly through the files in them.
+class MemoryFileSystem : public FileSystem {
+ public:
+  std::string read(const std::string& path) override;
+  void write(const std::string& path, std::string_view bytes) override;
+  void createEmpty(const std::string& path) override;
+  bool exists(const std::string& path) override;
+  bool remove(const std::string& path) override;
+  std::vector<std::string> list(const std::string& folder = "") override;
+  void move(const std::string& from, const std::string& to) override;
+
+  const std::map<std::string, std::string>& files() const { return files_; }
+
+ private:
+  std::map<std::string, std::string> files_;
+};
+
+// Thrown by FaultyFileSystem in place of a killed process. Deliberately not a std::exception, so code
+// that catches std::exception lets it through.
+struct SimulatedCrash {
+  std::string operation;  // the journal entry of the operation that crashed
+};
+
+// Wraps another file system and counts its operations (each read, write, createEmpty, exists, remove, list
+// and move counts one, numbered from 1). The journal records each as "write save1", "move a b", "list"
+// (root) or "list saves", marked " (failed)" when it threw FileError, " (crashed)" when it threw
+// SimulatedCrash, " (torn)" for a crash that left half of a write behind. readText/writeText count as one.
+class FaultyFileSystem : public FileSystem {
+ public:
+  explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
+
+  // The n-th operation from now (1 = the next) throws FileError without effect; later ones work.
+  void failAt(int n);
+  // The n-th operation from now throws SimulatedCrash; with tornWrite and a write there, the first half of
+  // the bytes reaches the inner file system first. From then on every operation throws SimulatedCrash.
+  void crashAt(int n, bool tornWrite = false);
+  // Back up after a crash, as after a restart of the process; scheduled failures and crashes are dropped.
+  void restart();
+  bool crashed() const { return crashed_; }
+
+  int operations() const { return operations_; }
+  const std::vector<std::string>& journal() const { return journal_; }
+  void clearJournal() { journal_.clear(); }
+
+  std::string read(const std::string& path) override;
+  void write(const std::string& path, std::string_view bytes) override;
+  void createEmpty(const std::string& path) override;
+  bool exists(const std::string& path) override;
+  bool remove(const std::string& path) override;
+  std::vector<std::string> list(const std::string& folder = "") override;
+  void move(const std::string& from, const std::string& to) override;
+
+ private:
+  // Counts and journals an operation, throwing when a failure or crash is due at it. For a write, the
+  // bytes are given so a torn crash can leave their first half behind.
+  void begin(std::string entry, const std::string& path, std::optional<std::string_view> writeBytes = {});
+  [[noreturn]] void crash(const char* mark);
+  // Runs the inner operation, marking the journal entry when it fails.
+  template <class F>
+  auto pass(F&& operation);
+
+  FileSystem& inner_;
+  int operations_ = 0;
+  std::vector<int> failures_;  // absolute operation numbers
+  std::optional<int> crashAt_;
+  bool tornWrite_ = false;
+  bool crashed_ = false;
+  std::vector<std::string> journal_;
+};
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+#pragma once
+// The type registry. Each class registers once, explicitly, from its folder's registration function:
+// its name, its base, a factory, its configured fields (scene data sets them; clones copy them) and its
+// named methods (messages, scene events, delayed calls and routines started by name). A class's entry holds
+// its base's fields and methods too.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/field_codec.h"
+#include "engine/message.h"
+
+namespace engine {
+
+class Registry;
+
+struct FieldInfo {
+  std::string name;
+  std::function<bool(Component&, const Json&, LoadContext&)> read;
+  std::function<void(Component& dst, const Component& src, CloneContext&)> copy;
+};
+
+// A method taking no argument or one. call() returns false on an argument type mismatch.
+struct MethodInfo {
+  std::string name;
+  int id = -1;
+  std::function<bool(Component&, const MessageArg&)> call;
+};
+
+struct RoutineMethodInfo {
+  std::string name;
+  std::function<bool(Component&, const MessageArg&, Routine&)> call;
+};
+
+class TypeInfo {
+ public:
+  std::string name;
+  const TypeInfo* base = nullptr;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<Component>()> factory;  // null for abstract classes
+  uint8_t hookMask = 0;
+  std::vector<FieldInfo> fields;
+  std::unordered_map<std::string, RoutineMethodInfo> routines;
+
+  const FieldInfo* field(std::string_view n) const;
+  const MethodInfo* method(int id) const {
+    return id >= 0 && id < static_cast<int>(methodsById.size()) ? methodsById[id] : nullptr;
+  }
+  const MethodInfo* method(std::string_view n) const;
+  const RoutineMethodInfo* routine(std::string_view n) const;
+  bool isA(const TypeInfo* other) const;
+
+  std::vector<const MethodInfo*> methodsById;
+  std::vector<std::unique_ptr<MethodInfo>> ownMethods;
+};
+
+// Converts a message argument to a receiver's parameter type.
+template <class P>
+bool callWithArg(const MessageArg& a, const std::function<void(P)>& f) {
+  using D = std::remove_cvref_t<P>;
+  if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Component, std::remove_cv_t<std::remove_pointer_t<D>>>) {
+    if (a.empty()) return f(nullptr), true;
+    auto* c = dynamic_cast<D>(a.component());
+    if (!c) return false;
+    return f(c), true;
+  } else if constexpr (std::is_same_v<D, Object*> || std::is_same_v<D, const Object*>) {
+    if (a.empty()) return f(nullptr), true;
+    if (a.object()) return f(a.object()), true;
+    if (a.component()) return f(&a.component()->object()), true;  // a component stands for its object
+    return false;
+  } else if constexpr (std::is_same_v<D, Transform*>) {
+    if (a.empty()) return f(nullptr), true;
+    if (a.object()) return f(&a.object()->transform()), true;
+    if (a.component()) return f(&a.component()->transform()), true;
+    if (auto* t = std::any_cast<Transform*>(&a.value())) return f(*t), true;
+    return false;
+  } else if constexpr (std::is_base_of_v<MessagePayload, D>) {
+    static_assert(std::is_reference_v<P>, "message records are received by reference");
+    if (a.kind() != MessageArg::Kind::Payload) return false;
+    auto* p = dynamic_cast<const D*>(a.payload());
+    if (!p) return false;
+    return f(*const_cast<D*>(p)), true;
+  } else {
+    if (a.empty()) {
+      if constexpr (std::is_default_constructible_v<D>) return f(D{}), true;
+      else return false;
+    }
+    if (auto* v = std::any_cast<D>(&a.value())) return f(*v), true;
+    return false;
+  }
+}
+
+namespace detail {
+void setField(TypeInfo& t, FieldInfo f);
+void setMethod(Registry& r, TypeInfo& t, const std::string& name,
+               std::function<bool(Component&, const MessageArg&)> call);
+void setRoutine(TypeInfo& t, const std::string& name,
+                std::function<bool(Component&, const MessageArg&, Routine&)> call);
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+ public:
+  TypeBuilder(Registry& r, TypeInfo& t) : registry_(r), type_(t) {}
+
+  template <class V, class C>
+  TypeBuilder& field(std::string name, V C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    FieldInfo f;
+    f.name = name;
+    f.read = [member](Component& c, const Json& j, LoadContext& ctx) {
+      return FieldCodec<V>::read(j, static_cast<T&>(c).*member, ctx);
+    };
+    f.copy = [member](Component& dst, const Component& src, CloneContext& ctx) {
+      FieldCodec<V>::copy(static_cast<const T&>(src).*member, static_cast<T&>(dst).*member, ctx);
+    };
+    setField(std::move(f));
+    return *this;
+  }
+
+  // A named method with no argument or one.
+  template <class C>
+  TypeBuilder& method(std::string name, void (C::*fn)()) {
+    return addMethod(name, [fn](Component& c, const MessageArg&) {
+      (static_cast<T&>(c).*fn)();
+      return true;
+    });
+  }
+  template <class C, class P>
+  TypeBuilder& method(std::string name, void (C::*fn)(P)) {
+    return addMethod(name, [fn](Component& c, const MessageArg& a) {
+      std::function<void(P)> call = [&](P p) { (static_cast<T&>(c).*fn)(std::forward<P>(p)); };
+      return callWithArg<P>(a, call);
+    });
+  }
+  // A named routine method (started by name), with no argument or one.
+  template <class C>
+  TypeBuilder& routine(std::string name, Routine (C::*fn)()) {
+    return addRoutine(name, [fn](Component& c, const MessageArg&, Routine& out) {
+      out = (static_cast<T&>(c).*fn)();
+      return true;
+    });
+  }
+  template <class C, class P>
+  TypeBuilder& routine(std::string name, Routine (C::*fn)(P)) {
+    return addRoutine(name, [fn](Component& c, const MessageArg& a, Routine& out) {
+      std::function<void(P)> call = [&](P p) { out = (static_cast<T&>(c).*fn)(std::forward<P>(p)); };
+      return callWithArg<P>(a, call);
+    });
+  }
+
+  TypeInfo& info() { return type_; }
+
+ private:
+  void setField(FieldInfo f) { detail::setField(type_, std::move(f)); }
+  TypeBuilder& addMethod(const std::string& name, std::function<bool(Component&, const MessageArg&)> call) {
+    detail::setMethod(registry_, type_, name, std::move(call));
+    return *this;
+  }
+  TypeBuilder& addRoutine(const std::string& name,
+                          std::function<bool(Component&, const MessageArg&, Routine&)> call) {
+    detail::setRoutine(type_, name, std::move(call));
+    return *this;
+  }
+  Registry& registry_;
+  TypeInfo& type_;
+};
+
+class Registry {
+ public:
+  Registry();
+  // Registers T under `name` with base B (registered before it). Calls T::describe(TypeBuilder<T>&) if any.
+  template <class T, class B>
+  TypeInfo& add(std::string name);
+
+  const TypeInfo* find(std::string_view name) const;
+  const TypeInfo* find(std::type_index t) const;
+  template <class T>
+  const TypeInfo* find() const {
+    return find(std::type_index(typeid(T)));
+  }
+  // The id of a method name, or -1 when no registered class has a method of that name.
+  int methodId(std::string_view name) const;
+  int internMethod(const std::string& name);
+  const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
+
+ private:
+  TypeInfo& addType(std::string name, std::type_index t, const TypeInfo* base);
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::vector<std::unique_ptr<TypeInfo>> types_;
+  std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName_;
+  std::unordered_map<std::type_index, TypeInfo*> byType_;
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> methodIds_;
+  // A small cache from the address of a name (usually a literal) to its id; verified by content.
+  struct CacheEntry {
+    const char* ptr = nullptr;
+    std::string name;
+    int id = -1;
+  };
+  mutable CacheEntry cache_[256];
+};
+
+template <class T, class B>
+TypeInfo& Registry::add(std::string name) {
+  static_assert(std::is_base_of_v<B, T> && std::is_base_of_v<Component, T>);
+  const TypeInfo* base = find<B>();
+  TypeInfo& t = addType(std::move(name), typeid(T), base);
+  if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+    t.factory = [] { return std::unique_ptr<Component>(new T()); };
+  t.hookMask = hookMaskOf<T>();
+  if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) {
+    TypeBuilder<T> b(*this, t);
+    T::describe(b);
+  }
+  return t;
+}
+
+}  // namespace engine

@@ -1,0 +1,850 @@
+#include "engine/world.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/log.h"
+#include "engine/scene_builder.h"
+
+namespace engine {
+namespace {
+World* g_current = nullptr;
+
+// A few receivers without allocation; more spill to the heap.
+template <class T, size_t N>
+class SmallList {
+ public:
+  void push(T v) {
+    if (size_ < N) inline_[size_] = v;
+    else extra_.push_back(v);
+    ++size_;
+  }
+  size_t size() const { return size_; }
+  T& operator[](size_t i) { return i < N ? inline_[i] : extra_[i - N]; }
+
+ private:
+  T inline_[N];
+  std::vector<T> extra_;
+  size_t size_ = 0;
+};
+
+struct Receiver {
+  Component* component;
+  const MethodInfo* method;
+};
+}  // namespace
+
+World::World(Registry& registry, WorldConfig config)
+    : registry_(registry),
+      config_(std::move(config)),
+      resources_(config_.dataRoot + "/resources"),
+      ownClock_(std::make_unique<SystemClock>()),
+      clock_(ownClock_.get()),
+      scheduler_(*this),
+      persistent_(std::make_unique<Scene>()) {
+  persistent_->name = "DontDestroyOnLoad";
+  persistent_->persistent = true;
+  g_current = this;
+}
+
+World::~World() {
+  ++depth_;
+  // Every scene goes, with its hooks, the kept objects last.
+  for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
+    for (auto& r : (*it)->roots) destroyNow(r.get());
+  for (auto& r : persistent_->roots) destroyNow(r.get());
+  --depth_;
+  scenes_.clear();
+  persistent_->roots.clear();
+  scheduler_.compact();
+  freeGraveyard();
+  if (g_current == this) g_current = nullptr;
+}
+
+World* World::current() { return g_current; }
+
+void World::setClock(Clock* clock, FakeClock* advanceWithFrames) {
+  clock_ = clock ? clock : ownClock_.get();
+  frameClock_ = advanceWithFrames;
+}
+
+FileSystem& World::files() {
+  if (!files_) files_ = std::make_unique<DiskFileSystem>(app_.dataFolder.empty() ? "." : app_.dataFolder);
+  return *files_;
+}
+
+void World::setFileSystem(std::unique_ptr<FileSystem> fs) {
+  files_ = std::move(fs);
+  preferences_.reset();
+}
+
+Preferences& World::preferences() {
+  if (!preferences_) preferences_ = std::make_unique<Preferences>(files());
+  return *preferences_;
+}
+
+// ---- Frames ----
+
+void World::step() { step(config_.frameDelta); }
+
+void World::advance(double seconds) {
+  double end = unscaledTime_ + seconds - 1e-9;
+  while (unscaledTime_ < end) step(std::min(config_.frameDelta, std::max(1e-6, end + 1e-9 - unscaledTime_)));
+}
+
+void World::step(double dt) {
+  if (dt < 0) dt = 0;
+  ++depth_;
+  ++frame_;
+  unscaledDelta_ = dt;
+  unscaledTime_ += dt;
+  delta_ = dt * timeScale_;
+  time_ += delta_;
+  if (frameClock_) frameClock_->advance(dt);
+
+  stage_ = Stage::FixedSteps;
+  runFixedSteps();
+  stage_ = Stage::Input;
+  runPhase(Phase::Input);
+  stage_ = Stage::Start;
+  runStarts();
+  stage_ = Stage::Update;
+  runList(updateList_, &Behaviour::Slots::update, &Behaviour::update, "update");
+  stage_ = Stage::Routines;
+  scheduler_.runRoutines();
+  scheduler_.runDelayed();
+  stage_ = Stage::Animation;
+  runPhase(Phase::Animation);
+  stage_ = Stage::LateUpdate;
+  runList(lateList_, &Behaviour::Slots::late, &Behaviour::lateUpdate, "lateUpdate");
+  stage_ = Stage::Rendering;
+  runPhase(Phase::Rendering);
+  runPhase(Phase::Drawing);
+  stage_ = Stage::EndOfFrame;
+  scheduler_.runEndOfFrame();
+  stage_ = Stage::Destruction;
+  runDeferredDestruction();
+  stage_ = Stage::AsyncOperations;
+  runAsyncOperations();
+  stage_ = Stage::Idle;
+  --depth_;
+  scheduler_.compact();
+  compactLists();
+  freeGraveyard();
+}
+
+void World::runFixedSteps() {
+  if (timeScale_ <= 0) return;
+  fixedAccumulator_ += delta_;
+  int n = 0;
+  while (fixedAccumulator_ + 1e-9 >= config_.fixedDelta && n < config_.maxFixedStepsPerFrame) {
+    fixedAccumulator_ -= config_.fixedDelta;
+    ++n;
+    runList(fixedList_, &Behaviour::Slots::fixed, &Behaviour::fixedUpdate, "fixedUpdate");
+    runPhase(Phase::FixedStep);
+  }
+  if (n == config_.maxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, config_.fixedDelta);
+}
+
+void World::runPhase(Phase p) {
+  for (size_t i = 0; i < handlers_.size(); ++i)
+    if (handlers_[i].phase == p) {
+      auto fn = handlers_[i].fn;
+      guardedCall(nullptr, "phase handler", fn);
+    }
+}
+
+int World::addPhaseHandler(Phase phase, std::function<void()> fn) {
+  handlers_.push_back({nextHandlerId_, phase, std::move(fn)});
+  return nextHandlerId_++;
+}
+
+void World::removePhaseHandler(int id) {
+  std::erase_if(handlers_, [id](const PhaseHandler& h) { return h.id == id; });
+}
+
+void World::runStarts() {
+  std::vector<Behaviour*> due;
+  due.swap(startList_);
+  for (Behaviour* b : due) {
+    if (!b) continue;
+    b->pendingStart = false;
+    if (b->started() || !b->running() || !b->isAlive()) continue;  // disabled or destroyed since
+    b->setStarted();
+    guardedCall(b, "start", [b] { b->start(); });
+    if (b->running()) behaviourRunningChanged(*b, true);
+  }
+}
+
+void World::runList(std::vector<Behaviour*>& list, int Behaviour::Slots::*slot, void (Behaviour::*hook)(),
+                    const char* name) {
+  const size_t n = list.size();  // behaviours enabled during the pass wait for the next frame
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = list[i];
+    if (!b || !b->isAlive()) continue;
+    try {
+      (b->*hook)();
+    } catch (const std::exception& e) {
+      Log::error(b->typeName() + "." + name + ": " + e.what());
+    }
+  }
+  (void)slot;
+}
+
+void World::addToList(std::vector<Behaviour*>& list, int& slot, Behaviour* b) {
+  if (slot >= 0) return;
+  slot = static_cast<int>(list.size());
+  list.push_back(b);
+}
+
+void World::removeFromList(std::vector<Behaviour*>& list, int& slot) {
+  if (slot < 0) return;
+  list[slot] = nullptr;
+  slot = -1;
+  ++listHoles_;
+}
+
+void World::behaviourRunningChanged(Behaviour& b, bool running) {
+  auto& s = b.slots();
+  uint8_t mask = b.hookMask();
+  if (running) {
+    if (!b.started()) {
+      if (!b.pendingStart) {
+        b.pendingStart = true;
+        startList_.push_back(&b);
+      }
+      return;
+    }
+    if (mask & kHookUpdate) addToList(updateList_, s.update, &b);
+    if (mask & kHookLateUpdate) addToList(lateList_, s.late, &b);
+    if (mask & kHookFixedUpdate) addToList(fixedList_, s.fixed, &b);
+  } else {
+    removeFromList(updateList_, s.update);
+    removeFromList(lateList_, s.late);
+    removeFromList(fixedList_, s.fixed);
+    if (b.pendingStart) {
+      std::replace(startList_.begin(), startList_.end(), &b, static_cast<Behaviour*>(nullptr));
+      b.pendingStart = false;
+    }
+  }
+}
+
+void World::compactLists() {
+  if (listHoles_ == 0) return;
+  auto compact = [](std::vector<Behaviour*>& list, int Behaviour::Slots::*slot) {
+    size_t w = 0;
+    for (size_t r = 0; r < list.size(); ++r)
+      if (list[r]) {
+        list[w] = list[r];
+        list[w]->slots().*slot = static_cast<int>(w);
+        ++w;
+      }
+    list.resize(w);
+  };
+  compact(updateList_, &Behaviour::Slots::update);
+  compact(lateList_, &Behaviour::Slots::late);
+  compact(fixedList_, &Behaviour::Slots::fixed);
+  listHoles_ = 0;
+}
+
+void World::guarded(Component* c, const char* hook, const std::function<void()>& fn) { guardedCall(c, hook, fn); }
+
+// ---- Activation and lifetime ----
+
+void World::updateActivation(Object& o, bool active) {
+  if (!o.isAlive() || o.activeInHierarchy() == active) return;
+  o.setActiveInHierarchyFlag(active);
+  ++depth_;
+  for (Component* c : o.components()) {
+    if (!c->isAlive() || o.activeInHierarchy() != active) continue;
+    if (active) {
+      if (!c->awakened()) {
+        c->setAwakened();
+        guardedCall(c, "awake", [c] { c->awake(); });
+      }
+      if (auto* b = dynamic_cast<Behaviour*>(c)) b->syncRunning();
+    } else if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      b->syncRunning();
+      scheduler_.stopAll(b);
+    }
+  }
+  for (Object* child : o.children())
+    if (child->activeSelf()) updateActivation(*child, active && o.activeInHierarchy());
+  --depth_;
+}
+
+Component* World::addComponent(Object& o, const TypeInfo& type) {
+  if (!type.factory) {
+    Log::error("Cannot add component \"" + type.name + "\": the type cannot be created");
+    return nullptr;
+  }
+  auto c = type.factory();
+  c->bind(&o, &type, type.hookMask);
+  Component* raw = o.attach(std::move(c));
+  if (o.activeInHierarchy()) {
+    raw->setAwakened();
+    guardedCall(raw, "awake", [raw] { raw->awake(); });
+    if (auto* b = dynamic_cast<Behaviour*>(raw)) b->syncRunning();
+  }
+  return raw;
+}
+
+Scene& World::sceneForNewObjects() {
+  if (scenes_.empty()) {
+    auto s = std::make_unique<Scene>();
+    s->name = "Untitled";
+    scenes_.push_back(std::move(s));
+  }
+  return *scenes_.back();
+}
+
+Object* World::createObject(std::string name, Object* parent) {
+  auto o = std::make_unique<Object>(*this, std::move(name));
+  Object* raw = o.get();
+  adopt(std::move(o), parent && parent->isAlive() ? parent : nullptr);
+  return raw;
+}
+
+void World::adopt(std::unique_ptr<Object> o, Object* parent) {
+  Object& ref = *o;
+  if (parent) {
+    parent->adoptChild(std::move(o));
+  } else {
+    Scene& s = sceneForNewObjects();
+    ref.setSceneOfRoot(&s);
+    s.roots.push_back(std::move(o));
+  }
+  bool active = ref.activeSelf() && (parent ? parent->activeInHierarchy() : true);
+  if (active != ref.activeInHierarchy()) updateActivation(ref, active);
+}
+
+std::unique_ptr<Object> World::detach(Object* o) {
+  if (Object* p = o->parent()) return p->detachChild(o);
+  Scene* s = o->scene();
+  if (!s) return nullptr;
+  auto it = std::find_if(s->roots.begin(), s->roots.end(), [o](auto& p) { return p.get() == o; });
+  if (it == s->roots.end()) return nullptr;
+  auto out = std::move(*it);
+  s->roots.erase(it);
+  out->setSceneOfRoot(nullptr);
+  return out;
+}
+
+void World::dontDestroyOnLoad(Object* o) {
+  if (!o || !o->isAlive()) return;
+  if (o->parent()) {
+    Log::warning("dontDestroyOnLoad only works for root objects: \"" + o->name() + "\"");
+    return;
+  }
+  if (o->scene() == persistent_.get()) return;
+  auto self = detach(o);
+  if (!self) return;
+  self->setSceneOfRoot(persistent_.get());
+  persistent_->roots.push_back(std::move(self));
+}
+
+void World::destroy(Object* o, double delay) {
+  if (!o || !o->isAlive()) return;
+  if (delay > 0) {
+    Ref<Object> ref(o);
+    scheduler_.invoke(nullptr, "destroy", delay, 0, [this, ref] {
+      if (ref) destroy(ref.get());
+    });
+    return;
+  }
+  // Marked at once (the object and its subtree read as missing); hooks run at the end of the frame.
+  std::function<void(Object&)> mark = [&](Object& x) {
+    for (auto& c : x.ownedComponents())
+      if (c->isAlive()) c->markDestroyed();
+    for (auto& ch : x.ownedChildren()) mark(*ch);
+    x.markDestroyed();
+  };
+  mark(*o);
+  pendingObjects_.push_back(o);
+}
+
+void World::destroy(Component* c, double delay) {
+  if (!c || !c->isAlive()) return;
+  if (delay > 0) {
+    Ref<Component> ref(c);
+    scheduler_.invoke(nullptr, "destroy", delay, 0, [this, ref] {
+      if (ref) destroy(ref.get());
+    });
+    return;
+  }
+  c->markDestroyed();
+  pendingComponents_.push_back(c);
+}
+
+void World::disableAndDestroyHooks(Object& o) {
+  ++depth_;
+  std::vector<Object*> order;
+  std::function<void(Object&)> collect = [&](Object& x) {
+    order.push_back(&x);
+    for (auto& ch : x.ownedChildren()) collect(*ch);
+  };
+  collect(o);
+  for (Object* x : order) {
+    for (auto& c : x->ownedComponents()) {
+      c->markDestroyed();
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        b->syncRunning();  // runs onDisable when it was running
+        scheduler_.stopAll(b);
+        scheduler_.cancelAll(b);
+      }
+    }
+    x->markDestroyed();
+  }
+  for (Object* x : order)
+    for (auto& c : x->ownedComponents())
+      if (c->awakened()) {
+        Component* raw = c.get();
+        guardedCall(raw, "onDestroy", [raw] { raw->onDestroy(); });
+      }
+  --depth_;
+}
+
+void World::forget(Object& o) {
+  std::erase_if(pendingObjects_, [&](Object* p) { return p->isChildOf(&o); });
+  std::erase_if(pendingComponents_, [&](Component* c) { return c->object().isChildOf(&o); });
+}
+
+void World::destroyNow(Object* o) {
+  disableAndDestroyHooks(*o);
+  forget(*o);
+  o->setActiveInHierarchyFlag(false);
+}
+
+void World::destroyImmediate(Object* o) {
+  if (!o) return;
+  bool inGrave = std::any_of(graveObjects_.begin(), graveObjects_.end(), [o](auto& g) { return o->isChildOf(g.get()); });
+  if (inGrave) return;
+  destroyNow(o);
+  if (auto self = detach(o)) graveObjects_.push_back(std::move(self));
+  if (depth_ == 0) freeGraveyard();
+}
+
+void World::destroyImmediate(Component* c) {
+  if (!c) return;
+  Object& o = c->object();
+  auto owned = std::find_if(o.ownedComponents().begin(), o.ownedComponents().end(), [c](auto& p) { return p.get() == c; });
+  if (owned == o.ownedComponents().end()) return;
+  ++depth_;
+  bool awakened = c->awakened();
+  c->markDestroyed();
+  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    b->syncRunning();
+    scheduler_.stopAll(b);
+    scheduler_.cancelAll(b);
+  }
+  if (awakened) guardedCall(c, "onDestroy", [c] { c->onDestroy(); });
+  --depth_;
+  std::erase(pendingComponents_, c);
+  if (auto self = o.detachComponent(c)) graveComponents_.push_back(std::move(self));
+  if (depth_ == 0) freeGraveyard();
+}
+
+void World::runDeferredDestruction() {
+  // Destroys requested during these hooks are handled in the same pass.
+  while (!pendingComponents_.empty() || !pendingObjects_.empty()) {
+    if (!pendingComponents_.empty()) {
+      Component* c = pendingComponents_.front();
+      pendingComponents_.erase(pendingComponents_.begin());
+      Object& o = c->object();
+      bool awakened = c->awakened();
+      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        b->syncRunning();
+        scheduler_.stopAll(b);
+        scheduler_.cancelAll(b);
+      }
+      if (awakened) guardedCall(c, "onDestroy", [c] { c->onDestroy(); });
+      if (auto self = o.detachComponent(c)) graveComponents_.push_back(std::move(self));
+      continue;
+    }
+    Object* o = pendingObjects_.front();
+    destroyNow(o);  // removes it and its subtree from the pending lists
+    if (auto self = detach(o)) graveObjects_.push_back(std::move(self));
+  }
+}
+
+void World::freeGraveyard() {
+  if (depth_ > 0) return;
+  scheduler_.compact();
+  while (!graveObjects_.empty() || !graveComponents_.empty()) {
+    auto objects = std::move(graveObjects_);
+    auto components = std::move(graveComponents_);
+    graveObjects_.clear();
+    graveComponents_.clear();
+    components.clear();
+    objects.clear();
+  }
+}
+
+int World::objectCount() const {
+  int n = 0;
+  forEachObject([&](Object&) { return ++n, true; }, true);
+  return n;
+}
+
+// ---- Finds ----
+
+std::vector<Scene*> World::scenes() const {
+  std::vector<Scene*> out;
+  for (auto& s : scenes_) out.push_back(s.get());
+  return out;
+}
+
+Scene* World::activeScene() const { return scenes_.empty() ? nullptr : scenes_.back().get(); }
+
+void World::forEachObject(const std::function<bool(Object&)>& fn, bool includeInactive) const {
+  std::function<bool(Object&)> walk = [&](Object& o) {
+    if (!o.isAlive() || (!includeInactive && !o.activeInHierarchy())) return true;
+    if (!fn(o)) return false;
+    for (auto& ch : o.ownedChildren())
+      if (!walk(*ch)) return false;
+    return true;
+  };
+  auto walkScene = [&](Scene& s) {
+    for (size_t i = 0; i < s.roots.size(); ++i)
+      if (!walk(*s.roots[i])) return false;
+    return true;
+  };
+  if (!walkScene(*persistent_)) return;
+  for (auto& s : scenes_)
+    if (!walkScene(*s)) return;
+}
+
+std::vector<Object*> World::rootObjects() const {
+  std::vector<Object*> out;
+  for (auto& r : persistent_->roots)
+    if (r->isAlive()) out.push_back(r.get());
+  for (auto& s : scenes_)
+    for (auto& r : s->roots)
+      if (r->isAlive()) out.push_back(r.get());
+  return out;
+}
+
+Object* World::find(std::string_view nameOrPath) const {
+  if (nameOrPath.find('/') != std::string_view::npos) {
+    std::string_view p = nameOrPath.front() == '/' ? nameOrPath.substr(1) : nameOrPath;
+    size_t slash = p.find('/');
+    std::string_view first = p.substr(0, slash);
+    for (Object* r : rootObjects())
+      if (r->name() == first && r->activeInHierarchy()) {
+        Object* o = slash == std::string_view::npos ? r : r->findPath(p.substr(slash + 1));
+        if (o && o->activeInHierarchy()) return o;
+      }
+    return nullptr;
+  }
+  Object* found = nullptr;
+  forEachObject([&](Object& o) {
+    if (o.name() == nameOrPath) found = &o;
+    return found == nullptr;
+  });
+  return found;
+}
+
+Object* World::findWithTag(std::string_view tag) const {
+  Object* found = nullptr;
+  forEachObject([&](Object& o) {
+    if (o.tag() == tag) found = &o;
+    return found == nullptr;
+  });
+  return found;
+}
+
+std::vector<Object*> World::findObjectsWithTag(std::string_view tag) const {
+  std::vector<Object*> out;
+  forEachObject([&](Object& o) {
+    if (o.tag() == tag) out.push_back(&o);
+    return true;
+  });
+  return out;
+}
+
+// ---- Messages ----
+
+template <class F>
+int World::deliver(std::string_view name, const MessageArg& arg, bool require, Object* target, F&& collect) {
+  if (!target || !target->isAlive()) return 0;  // a missing target: nothing happens
+  int id = registry_.methodId(name);
+  SmallList<Receiver, 8> receivers;
+  if (id >= 0) collect(id, receivers);
+  ++depth_;
+  for (size_t i = 0; i < receivers.size(); ++i) {
+    Receiver r = receivers[i];
+    Component* c = r.component;
+    if (!c->isAlive() || !c->object().activeInHierarchy()) continue;
+    bool matched = true;
+    try {
+      matched = r.method->call(*c, arg);
+    } catch (const std::exception& e) {
+      Log::error(c->typeName() + "." + std::string(name) + ": " + e.what());
+    } catch (...) {
+      --depth_;
+      throw;
+    }
+    if (!matched)
+      Log::error("Message \"" + std::string(name) + "\" to " + c->typeName() + " on \"" + c->object().name() +
+                 "\": the argument type does not match the receiver");
+  }
+  --depth_;
+  int n = static_cast<int>(receivers.size());
+  if (n == 0 && require)
+    Log::error("Message \"" + std::string(name) + "\" has no receiver on \"" + target->name() + "\"");
+  return n;
+}
+
+namespace {
+template <class L>
+void collectOn(Object& o, int id, L& out) {
+  for (auto& c : o.ownedComponents()) {
+    if (!c->isAlive() || !c->type()) continue;
+    if (const MethodInfo* m = c->type()->method(id)) out.push({c.get(), m});
+  }
+}
+template <class L>
+void collectBelow(Object& o, int id, L& out) {
+  if (!o.isAlive() || !o.activeInHierarchy()) return;
+  collectOn(o, id, out);
+  for (auto& ch : o.ownedChildren()) collectBelow(*ch, id, out);
+}
+}  // namespace
+
+int World::send(Object* target, std::string_view name, const MessageArg& arg, bool require) {
+  return deliver(name, arg, require, target, [&](int id, auto& out) {
+    if (target->activeInHierarchy()) collectOn(*target, id, out);
+  });
+}
+
+int World::broadcast(Object* target, std::string_view name, const MessageArg& arg, bool require) {
+  return deliver(name, arg, require, target, [&](int id, auto& out) { collectBelow(*target, id, out); });
+}
+
+int World::sendUpwards(Object* target, std::string_view name, const MessageArg& arg, bool require) {
+  return deliver(name, arg, require, target, [&](int id, auto& out) {
+    for (Object* o = target; o; o = o->parent())
+      if (o->isAlive() && o->activeInHierarchy()) collectOn(*o, id, out);
+  });
+}
+
+// ---- Scenes ----
+
+std::string World::sceneFile(std::string_view name) const {
+  return config_.dataRoot + "/scenes/" + std::string(name) + ".json";
+}
+
+bool World::replaceScenes(std::unique_ptr<Scene> next, std::vector<std::unique_ptr<Object>> roots) {
+  // Single mode: every loaded scene goes (the kept objects stay), then the new one comes in.
+  ++depth_;
+  auto old = std::move(scenes_);
+  scenes_.clear();
+  for (auto& s : old)
+    for (auto& r : s->roots) destroyNow(r.get());
+  for (auto& s : old)
+    for (auto& r : s->roots) graveObjects_.push_back(std::move(r));
+  Scene& scene = *next;
+  scenes_.push_back(std::move(next));
+  std::vector<Object*> raw;
+  for (auto& r : roots) {
+    r->setSceneOfRoot(&scene);
+    raw.push_back(r.get());
+    scene.roots.push_back(std::move(r));
+  }
+  for (Object* r : raw)
+    if (r->isAlive() && r->activeSelf() && r->scene() == &scene) updateActivation(*r, true);
+  --depth_;
+  if (depth_ == 0) freeGraveyard();
+  return true;
+}
+
+bool World::loadScene(std::string_view name) {
+  std::string file = sceneFile(name);
+  auto content = readJsonFile(file);
+  if (!content) {
+    Log::error("Scene \"" + std::string(name) + "\" couldn't be loaded");
+    return false;
+  }
+  SceneBuilder builder(*this, file);
+  auto roots = builder.buildScene(*content);
+  if (!builder.ok()) {
+    Log::error("Scene \"" + std::string(name) + "\" couldn't be loaded");
+    return false;
+  }
+  auto scene = std::make_unique<Scene>();
+  scene->name = std::string(name);
+  scene->file = file;
+  replaceScenes(std::move(scene), std::move(roots));
+  return true;
+}
+
+std::shared_ptr<AsyncOperation> World::loadSceneAsync(std::string_view sceneName) {
+  auto op = std::make_shared<AsyncOperation>();
+  struct State {
+    std::string name;
+    std::optional<Json> content;
+    int stage = 0;
+  };
+  auto st = std::make_shared<State>();
+  st->name = std::string(sceneName);
+  operations_.push_back({op, [this, st, op]() {
+                           if (st->stage == 0) {
+                             st->content = readJsonFile(sceneFile(st->name));
+                             st->stage = 1;
+                             op->setProgress(0.9f);
+                             if (!st->content) {
+                               Log::error("Scene \"" + st->name + "\" couldn't be loaded");
+                               op->complete(frame_, false);
+                               return true;
+                             }
+                             return false;
+                           }
+                           std::string file = sceneFile(st->name);
+                           SceneBuilder builder(*this, file);
+                           auto roots = builder.buildScene(*st->content);
+                           if (!builder.ok()) {
+                             Log::error("Scene \"" + st->name + "\" couldn't be loaded");
+                             op->complete(frame_, false);
+                             return true;
+                           }
+                           auto scene = std::make_unique<Scene>();
+                           scene->name = st->name;
+                           scene->file = file;
+                           replaceScenes(std::move(scene), std::move(roots));
+                           op->complete(frame_, true);
+                           return true;
+                         }});
+  return op;
+}
+
+std::shared_ptr<AsyncOperation> World::unloadSceneAsync(std::string_view sceneName) {
+  auto op = std::make_shared<AsyncOperation>();
+  std::string name(sceneName);
+  operations_.push_back({op, [this, name, op]() {
+                           auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->name == name; });
+                           if (it == scenes_.end()) {
+                             Log::error("Scene \"" + name + "\" couldn't be unloaded: it is not loaded");
+                             op->complete(frame_, false);
+                             return true;
+                           }
+                           auto scene = std::move(*it);
+                           scenes_.erase(it);
+                           for (auto& r : scene->roots) destroyNow(r.get());
+                           for (auto& r : scene->roots) graveObjects_.push_back(std::move(r));
+                           op->complete(frame_, true);
+                           return true;
+                         }});
+  return op;
+}
+
+std::shared_ptr<AsyncOperation> World::unloadUnusedAssets() {
+  auto op = std::make_shared<AsyncOperation>();
+  operations_.push_back({op, [this, op]() {
+                           resources_.releaseUnused();
+                           op->complete(frame_, true);
+                           return true;
+                         }});
+  return op;
+}
+
+void World::runAsyncOperations() {
+  // Operations started during this phase begin in the next frame.
+  auto ops = std::move(operations_);
+  operations_.clear();
+  std::vector<PendingOp> keep;
+  for (auto& p : ops) {
+    bool done = true;
+    guardedCall(nullptr, "async operation", [&] { done = p.step(); });
+    if (!done) keep.push_back(std::move(p));
+  }
+  keep.insert(keep.end(), std::make_move_iterator(operations_.begin()), std::make_move_iterator(operations_.end()));
+  operations_ = std::move(keep);
+}
+
+// ---- Instantiation ----
+
+Object* World::instantiate(const TemplateResource& t, Object* parent) {
+  SceneBuilder builder(*this, t.file);
+  auto root = builder.buildTemplate(t.object);
+  if (!root) return nullptr;
+  Object* raw = root.get();
+  adopt(std::move(root), parent && parent->isAlive() ? parent : nullptr);
+  return raw;
+}
+
+Object* World::instantiate(const TemplateResource& t, Vec3 position, Quat rotation, Object* parent) {
+  SceneBuilder builder(*this, t.file);
+  auto root = builder.buildTemplate(t.object);
+  if (!root) return nullptr;
+  Object* raw = root.get();
+  // The pose is in world space; set it before activation so creation hooks see it.
+  Object* p = parent && parent->isAlive() ? parent : nullptr;
+  if (p) {
+    raw->transform().setLocalPosition(p->transform().inverseTransformPoint(position));
+    raw->transform().setLocalRotation(glm::inverse(p->transform().rotation()) * rotation);
+  } else {
+    raw->transform().setLocalPosition(position);
+    raw->transform().setLocalRotation(rotation);
+  }
+  adopt(std::move(root), p);
+  return raw;
+}
+
+Object* World::instantiate(std::string_view resourceName, Object* parent) {
+  auto t = resources_.load<TemplateResource>(resourceName);
+  return t ? instantiate(*t, parent) : nullptr;
+}
+
+Object* World::instantiate(Object& original, Object* parent, bool keepWorldPose) {
+  if (!original.isAlive()) return nullptr;
+  CloneContext ctx;
+  std::vector<std::pair<Component*, Component*>> pairs;
+  auto copy = cloneObject(original, ctx, pairs);
+  for (auto& [src, dst] : pairs)
+    if (src->type())
+      for (auto& f : src->type()->fields) f.copy(*dst, *src, ctx);
+  Object* raw = copy.get();
+  Object* p = parent && parent->isAlive() ? parent : nullptr;
+  if (keepWorldPose) {
+    Vec3 pos = original.transform().position();
+    Quat rot = original.transform().rotation();
+    if (p) {
+      raw->transform().setLocalPosition(p->transform().inverseTransformPoint(pos));
+      raw->transform().setLocalRotation(glm::inverse(p->transform().rotation()) * rot);
+    } else {
+      raw->transform().setLocalPosition(pos);
+      raw->transform().setLocalRotation(rot);
+    }
+  }
+  adopt(std::move(copy), p);
+  return raw;
+}
+
+std::unique_ptr<Object> World::cloneObject(Object& original, CloneContext& ctx,
+                                           std::vector<std::pair<Component*, Component*>>& pairs) {
+  auto o = std::make_unique<Object>(*this, original.name());
+  o->setTag(original.tag());
+  o->setLayer(original.layer());
+  o->setActiveSelfFlag(original.activeSelf());
+  o->transform().setLocalPosition(original.transform().localPosition());
+  o->transform().setLocalRotation(original.transform().localRotation());
+  o->transform().setLocalScale(original.transform().localScale());
+  ctx.add(&original, o.get());
+  for (Component* c : original.components()) {
+    const TypeInfo* t = c->type();
+    if (!t || !t->factory) {
+      Log::warning("Cloning \"" + original.name() + "\": a component of an unregistered type is left out");
+      continue;
+    }
+    auto copy = t->factory();
+    copy->bind(o.get(), t, t->hookMask);
+    if (auto* b = dynamic_cast<Behaviour*>(c)) static_cast<Behaviour*>(copy.get())->setEnabled(b->enabled());
+    ctx.add(c, copy.get());
+    pairs.emplace_back(c, copy.get());
+    o->attach(std::move(copy));
+  }
+  for (Object* ch : original.children()) o->adoptChild(cloneObject(*ch, ctx, pairs));
+  return o;
+}
+
+}  // namespace engine

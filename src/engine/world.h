@@ -1,0 +1,297 @@
+#pragma once
+// The world: scenes, objects, the frame loop and the services of the engine.
+//
+// Frame order (one step):
+//   1. fixed steps        while a whole fixed step (0.02 s of scaled time) is due, at most 8 per frame:
+//                         fixedUpdate hooks, then the FixedStep handlers (physics simulation and contacts)
+//   2. input              Input handlers (device poll, gesture callbacks, pointer events)
+//   3. start              start() of the behaviours due (enabled and active, not started, made before this frame)
+//   4. update             update() of started, enabled behaviours on active objects
+//   5. routines, calls    routines due, then delayed calls due
+//   6. animation          Animation handlers (clips, animator, clip events)
+//   7. late update        lateUpdate()
+//   8. rendering          Rendering handlers (cameras, after-render and visibility hooks), then Drawing handlers
+//   9. end of frame       routines waiting for the end of the frame
+//  10. destruction        deferred destroys: onDisable, then onDestroy, then the objects go
+//  11. async operations   scene loads and unloads, asset release; they complete here
+// Time scale 0 stops scaled time, frame delta, waits, delayed calls and fixed steps; frames still run.
+//
+// Messages by name: objects not active in the hierarchy receive nothing; components of an active object
+// receive whether enabled or not. Receivers are collected when the send begins; one destroyed meanwhile is
+// skipped. A receiver without parameter takes a message with an argument; a one-parameter receiver gets a
+// null or default value when the message has none; an argument of the wrong type is one error line and no
+// call. A required receiver that nobody answers is one error line; a message to a missing target does nothing.
+//
+// "Among loaded objects" lookups see the objects active in the hierarchy, in load order (the objects kept
+// across loads first) and then hierarchy order; include-inactive forms see every object.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/app.h"
+#include "engine/component.h"
+#include "engine/datetime.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/preferences.h"
+#include "engine/registry.h"
+#include "engine/resources.h"
+#include "engine/routine.h"
+#include "engine/scheduler.h"
+
+namespace engine {
+
+enum class Phase { FixedStep, Input, Animation, Rendering, Drawing };
+enum class Stage { Idle, FixedSteps, Input, Start, Update, Routines, Animation, LateUpdate, Rendering, EndOfFrame,
+                   Destruction, AsyncOperations };
+
+class Scene {
+ public:
+  std::string name;
+  std::string file;
+  bool persistent = false;
+  std::vector<std::unique_ptr<Object>> roots;
+};
+
+struct WorldConfig {
+  std::string dataRoot = "data";  // holds scenes/ and resources/
+  double frameDelta = 1.0 / 60;   // length of a step() without argument
+  double fixedDelta = 0.02;
+  int maxFixedStepsPerFrame = 8;
+};
+
+class World {
+ public:
+  explicit World(Registry& registry, WorldConfig config = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  // The world most recently made and still alive.
+  static World* current();
+
+  Registry& registry() { return registry_; }
+  Resources& resources() { return resources_; }
+  App& app() { return app_; }
+  const WorldConfig& config() const { return config_; }
+  // The device clock: the system clock unless one is set. A clock set with advanceWithFrames moves on by
+  // every frame's unscaled delta (a FakeClock in tests and accelerated sessions).
+  Clock& clock() { return *clock_; }
+  void setClock(Clock* clock, FakeClock* advanceWithFrames = nullptr);
+  // The app's data folder and the preferences in it; made on first use from app().dataFolder.
+  FileSystem& files();
+  void setFileSystem(std::unique_ptr<FileSystem> fs);
+  Preferences& preferences();
+
+  // Frames.
+  void step();
+  void step(double unscaledDelta);
+  // Runs frames of the configured length until `seconds` of unscaled time have passed.
+  void advance(double seconds);
+  double time() const { return time_; }
+  double deltaTime() const { return delta_; }
+  double unscaledTime() const { return unscaledTime_; }
+  double unscaledDeltaTime() const { return unscaledDelta_; }
+  double fixedDeltaTime() const { return config_.fixedDelta; }
+  double timeScale() const { return timeScale_; }
+  void setTimeScale(double s) { timeScale_ = s < 0 ? 0 : s; }
+  long frame() const { return frame_; }
+  Stage stage() const { return stage_; }
+  // Handlers the media areas plug into the frame; returns an id for removal.
+  int addPhaseHandler(Phase phase, std::function<void()> fn);
+  void removePhaseHandler(int id);
+
+  // Objects.
+  Object* createObject(std::string name, Object* parent = nullptr);
+  template <class T>
+  T* addComponent(Object& o);
+  Component* addComponent(Object& o, const TypeInfo& type);
+  // Deferred to the end of the frame (or after `delay` scaled seconds); reads as missing at once.
+  void destroy(Object* o, double delay = 0);
+  void destroy(Component* c, double delay = 0);
+  void destroyImmediate(Object* o);
+  void destroyImmediate(Component* c);
+  // Moves a root object (with its children) into the scene kept across loads.
+  void dontDestroyOnLoad(Object* o);
+  // Clones a live object with its components' registered fields; references inside the clone point at the
+  // copies. Creation and enable run inside the call.
+  Object* instantiate(Object& original, Object* parent = nullptr, bool keepWorldPose = false);
+  Object* instantiate(const TemplateResource& t, Object* parent = nullptr);
+  Object* instantiate(const TemplateResource& t, Vec3 position, Quat rotation, Object* parent = nullptr);
+  // A template whose root carries a T: the T of the new root.
+  template <class T>
+  T* instantiate(const TemplateResource& t, Object* parent = nullptr) {
+    Object* o = instantiate(t, parent);
+    return o ? o->getComponent<T>() : nullptr;
+  }
+  // Loads the template resource by name and instantiates it; null when missing.
+  Object* instantiate(std::string_view resourceName, Object* parent = nullptr);
+
+  // Finds among loaded objects.
+  Object* find(std::string_view nameOrPath) const;
+  Object* findWithTag(std::string_view tag) const;
+  std::vector<Object*> findObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+  // Every loaded object, depth-first, in load order; stops when fn returns false.
+  void forEachObject(const std::function<bool(Object&)>& fn, bool includeInactive = false) const;
+  std::vector<Object*> rootObjects() const;
+
+  // Messages by name; each returns the number of receivers.
+  int send(Object* target, std::string_view name, const MessageArg& arg = {}, bool requireReceiver = false);
+  int broadcast(Object* target, std::string_view name, const MessageArg& arg = {}, bool requireReceiver = false);
+  int sendUpwards(Object* target, std::string_view name, const MessageArg& arg = {}, bool requireReceiver = false);
+
+  // Scenes from dataRoot/scenes/NAME.json. Single mode: every object not kept across loads is destroyed.
+  // A missing or malformed file is an error line naming it, and nothing changes.
+  bool loadScene(std::string_view name);
+  std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view name);
+  std::shared_ptr<AsyncOperation> unloadSceneAsync(std::string_view name);
+  std::vector<Scene*> scenes() const;  // loaded scenes in load order, without the kept objects
+  Scene* activeScene() const;
+  Scene* persistentScene() const { return persistent_.get(); }
+  std::string sceneFile(std::string_view name) const;
+
+  // Drops the resources nothing references (completes in a later frame) and collects garbage.
+  std::shared_ptr<AsyncOperation> unloadUnusedAssets();
+  void collectGarbage() { ++gcCount_; }
+  int gcCount() const { return gcCount_; }
+  int releasedAssets() const { return resources_.releasedCount(); }
+
+  Scheduler& scheduler() { return scheduler_; }
+  // Runs fn inside a try block: a std::exception becomes an error line naming the component and the hook.
+  void guarded(Component* c, const char* hook, const std::function<void()>& fn);
+  template <class F>
+  void guardedCall(Component* c, const char* hook, F&& fn);
+  // Engine internals.
+  void updateActivation(Object& o, bool activeInHierarchy);
+  void behaviourRunningChanged(Behaviour& b, bool running);
+  void adopt(std::unique_ptr<Object> o, Object* parent);
+  std::unique_ptr<Object> detach(Object* o);
+  int objectCount() const;
+
+ private:
+  friend class SceneBuilder;
+  void runFixedSteps();
+  void runStarts();
+  void runList(std::vector<Behaviour*>& list, int Behaviour::Slots::*slot, void (Behaviour::*hook)(), const char* name);
+  void runPhase(Phase p);
+  void runDeferredDestruction();
+  void runAsyncOperations();
+  void compactLists();
+  void freeGraveyard();
+  void addToList(std::vector<Behaviour*>& list, int& slot, Behaviour* b);
+  void removeFromList(std::vector<Behaviour*>& list, int& slot);
+  void destroyNow(Object* o);
+  void disableAndDestroyHooks(Object& o);
+  void forget(Object& o);
+  Scene& sceneForNewObjects();
+  bool replaceScenes(std::unique_ptr<Scene> next, std::vector<std::unique_ptr<Object>> roots);
+  std::unique_ptr<Object> cloneObject(Object& original, CloneContext& ctx, std::vector<std::pair<Component*, Component*>>& pairs);
+  template <class F>
+  int deliver(std::string_view name, const MessageArg& arg, bool require, Object* target, F&& collect);
+
+  Registry& registry_;
+  WorldConfig config_;
+  Resources resources_;
+  App app_;
+  std::unique_ptr<Clock> ownClock_;
+  Clock* clock_;
+  FakeClock* frameClock_ = nullptr;
+  std::unique_ptr<FileSystem> files_;
+  std::unique_ptr<Preferences> preferences_;
+  Scheduler scheduler_;
+
+  double time_ = 0, delta_ = 0, unscaledTime_ = 0, unscaledDelta_ = 0, timeScale_ = 1, fixedAccumulator_ = 0;
+  long frame_ = 0;
+  Stage stage_ = Stage::Idle;
+
+  struct PhaseHandler {
+    int id;
+    Phase phase;
+    std::function<void()> fn;
+  };
+  std::vector<PhaseHandler> handlers_;
+  int nextHandlerId_ = 1;
+
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  std::unique_ptr<Scene> persistent_;
+  std::vector<Behaviour*> startList_, updateList_, lateList_, fixedList_;
+  int listHoles_ = 0;
+  std::vector<Object*> pendingObjects_;
+  std::vector<Component*> pendingComponents_;
+  std::vector<std::unique_ptr<Object>> graveObjects_;
+  std::vector<std::unique_ptr<Component>> graveComponents_;
+  struct PendingOp {
+    std::shared_ptr<AsyncOperation> op;
+    std::function<bool()> step;  // true when done
+  };
+  std::vector<PendingOp> operations_;
+  int gcCount_ = 0;
+  int depth_ = 0;  // > 0 while engine callbacks run: memory is freed only at 0
+};
+
+template <class F>
+void World::guardedCall(Component* c, const char* hook, F&& fn) {
+  ++depth_;
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::error((c ? c->typeName() : std::string("engine")) + "." + hook + ": " + e.what());
+  } catch (...) {
+    --depth_;
+    throw;
+  }
+  --depth_;
+}
+
+template <class T>
+T* World::addComponent(Object& o) {
+  static_assert(std::is_base_of_v<Component, T>);
+  if (const TypeInfo* t = registry_.find<T>()) return static_cast<T*>(addComponent(o, *t));
+  // An unregistered class: usable from code, unknown to scene data and messages.
+  auto c = std::make_unique<T>();
+  c->bind(&o, nullptr, hookMaskOf<T>());
+  T* raw = c.get();
+  o.attach(std::move(c));
+  if (o.activeInHierarchy()) {
+    raw->setAwakened();
+    guardedCall(raw, "awake", [&] { raw->awake(); });
+    if constexpr (std::is_base_of_v<Behaviour, T>) raw->syncRunning();
+  }
+  return raw;
+}
+
+template <class T>
+T* Object::addComponent() {
+  return world_->addComponent<T>(*this);
+}
+
+template <class T>
+T* World::findObjectOfType(bool includeInactive) const {
+  T* found = nullptr;
+  forEachObject(
+      [&](Object& o) {
+        found = o.getComponent<T>();
+        return found == nullptr;
+      },
+      includeInactive);
+  return found;
+}
+
+template <class T>
+std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  forEachObject(
+      [&](Object& o) {
+        for (T* t : o.getComponents<T>()) out.push_back(t);
+        return true;
+      },
+      includeInactive);
+  return out;
+}
+
+}  // namespace engine

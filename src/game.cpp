@@ -1,0 +1,5 @@
+#include "game.h"
+
+namespace game {
+void registerGameTypes(engine::Registry&) {}
+}

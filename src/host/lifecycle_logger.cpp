@@ -1,0 +1,53 @@
+#include "host/lifecycle_logger.h"
+
+#include "engine/log.h"
+#include "engine/world.h"
+#include "host/host_types.h"
+
+namespace host {
+
+void LifecycleLogger::describe(engine::TypeBuilder<LifecycleLogger>& b) {
+  b.field("label", &LifecycleLogger::label)
+      .field("heartbeat", &LifecycleLogger::heartbeat)
+      .field("nextScene", &LifecycleLogger::nextScene)
+      .field("sceneDelay", &LifecycleLogger::sceneDelay)
+      .field("persistent", &LifecycleLogger::persistent)
+      .field("greet", &LifecycleLogger::greet)
+      .field("greeting", &LifecycleLogger::greeting)
+      .method("hello", &LifecycleLogger::hello)
+      .method("beat", &LifecycleLogger::beat)
+      .routine("changeScene", &LifecycleLogger::changeScene);
+}
+
+void LifecycleLogger::say(const std::string& what) const { engine::Log::info(label + ": " + what); }
+
+void LifecycleLogger::awake() {
+  say("awake");
+  if (persistent) world().dontDestroyOnLoad(&object());
+}
+void LifecycleLogger::onEnable() { say("enabled"); }
+void LifecycleLogger::onDisable() { say("disabled"); }
+void LifecycleLogger::onDestroy() { say("destroyed"); }
+
+void LifecycleLogger::start() {
+  say("start");
+  if (heartbeat > 0) invokeRepeating(std::string_view("beat"), heartbeat, heartbeat);
+  if (greet && !greeting.empty()) world().send(greet.get(), greeting, label);
+  if (!nextScene.empty()) startRoutine("changeScene");
+}
+
+void LifecycleLogger::hello(std::string from) { say("hello from " + from); }
+
+void LifecycleLogger::beat() { say("heartbeat " + std::to_string(++beats_)); }
+
+engine::Routine LifecycleLogger::changeScene() {
+  co_yield engine::WaitSeconds{sceneDelay};
+  say("loading scene \"" + nextScene + "\"");
+  auto op = world().loadSceneAsync(nextScene);
+  co_yield op;
+  say(op->succeeded() ? "scene \"" + nextScene + "\" loaded" : "scene \"" + nextScene + "\" failed");
+}
+
+void registerHostTypes(engine::Registry& registry) { registry.add<LifecycleLogger, engine::Behaviour>("LifecycleLogger"); }
+
+}  // namespace host

@@ -1,0 +1,80 @@
+#include "support/world_fixture.h"
+
+#include <atomic>
+#include <fstream>
+
+#include "engine/engine_types.h"
+#include "engine/random.h"
+#include "game.h"
+#include "host/host_types.h"
+
+namespace testing_support {
+namespace {
+std::filesystem::path makeTempRoot() {
+  static std::atomic<int> counter{0};
+  auto base = std::filesystem::temp_directory_path() /
+              ("engine-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(base);
+  std::filesystem::create_directories(base / "data" / "scenes");
+  std::filesystem::create_directories(base / "data" / "resources");
+  std::filesystem::create_directories(base / "app");
+  return base;
+}
+}  // namespace
+
+WorldFixture::WorldFixture() {
+  engine::Log::setEcho(false);
+  auto base = makeTempRoot();
+  root = base / "data";
+  appData = base / "app";
+  clock.setLocal(engine::DateTime::make(2024, 5, 1, 10, 0, 0, 0, engine::DateKind::Local));
+  engine::SeedSource::fix(12345);
+  engine::registerEngineTypes(registry);
+  game::registerGameTypes(registry);
+  host::registerHostTypes(registry);
+}
+
+WorldFixture::~WorldFixture() {
+  world_.reset();
+  engine::SeedSource::unfix();
+  std::error_code ec;
+  std::filesystem::remove_all(root.parent_path(), ec);
+  engine::Log::setEcho(true);
+}
+
+engine::World& WorldFixture::world() {
+  if (!world_) {
+    registerTestTypes(registry);
+    engine::WorldConfig config;
+    config.dataRoot = root.string();
+    world_ = std::make_unique<engine::World>(registry, config);
+    world_->setClock(&clock, &clock);
+    world_->app().dataFolder = appData.string();
+  }
+  return *world_;
+}
+
+void WorldFixture::writeFile(const std::filesystem::path& relative, std::string_view text) {
+  auto path = root / relative;
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+void WorldFixture::writeScene(std::string_view name, std::string_view json) {
+  writeFile(std::filesystem::path("scenes") / (std::string(name) + ".json"), json);
+}
+
+void WorldFixture::writeResource(std::string_view name, std::string_view json) {
+  writeFile(std::filesystem::path("resources") / (std::string(name) + ".json"), json);
+}
+
+void WorldFixture::loadScene(std::string_view json, std::string_view name) {
+  writeScene(name, json);
+  ASSERT_TRUE(world().loadScene(name)) << "scene failed to load";
+}
+
+void WorldFixture::steps(int n) {
+  for (int i = 0; i < n; ++i) world().step();
+}
+
+}  // namespace testing_support

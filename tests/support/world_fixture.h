@@ -1,0 +1,45 @@
+#pragma once
+// The shared test fixture: a world with a fake clock, a temporary data folder, every type registered,
+// and helpers to write small scenes and resources from inline JSON and to step frames.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/datetime.h"
+#include "engine/log.h"
+#include "engine/registry.h"
+#include "engine/world.h"
+
+namespace testing_support {
+
+class WorldFixture : public ::testing::Test {
+ protected:
+  WorldFixture();
+  ~WorldFixture() override;
+  // Override to register classes that exist only in the tests; called before the world is made.
+  virtual void registerTestTypes(engine::Registry&) {}
+  // Makes the world (done lazily by world() so subclasses can register types first).
+  engine::World& world();
+
+  // data/scenes/NAME.json and data/resources/NAME.json in the temporary data root.
+  void writeScene(std::string_view name, std::string_view json);
+  void writeResource(std::string_view name, std::string_view json);
+  void writeFile(const std::filesystem::path& relative, std::string_view text);
+  // Writes the scene and loads it at once; fails the test when the load fails.
+  void loadScene(std::string_view json, std::string_view name = "Inline");
+  void steps(int n);
+
+  engine::Registry registry;
+  engine::FakeClock clock;
+  std::filesystem::path root;      // the data root: scenes/ and resources/
+  std::filesystem::path appData;   // the app's data folder
+  engine::LogCapture log;
+
+ private:
+  std::unique_ptr<engine::World> world_;
+};
+
+}  // namespace testing_support
