@@ -68,8 +68,8 @@ void BM_DirectCall(benchmark::State& state) {
   engine::Registry registry;
   engine::World world(registry);
   Target* t = world.createObject("o")->addComponent<Target>();
-  benchmark::DoNotOptimize(t);
   for (auto _ : state) {
+    benchmark::DoNotOptimize(t);  // an opaque pointer: a real virtual call, not an inlined increment
     t->receive();
     benchmark::ClobberMemory();
   }

@@ -1,5 +1,7 @@
 #include "engine/component.h"
 
+#include <memory_resource>
+
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/world.h"
@@ -7,6 +9,23 @@
 namespace engine {
 
 Component::~Component() = default;
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address sanitizer every component is a heap block of its own, so use-after-free is caught.
+void* Component::operator new(std::size_t size) { return ::operator new(size); }
+void Component::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+#else
+namespace {
+std::pmr::memory_resource& componentPool() {
+  static auto* pool = new std::pmr::unsynchronized_pool_resource();  // lives as long as the process
+  return *pool;
+}
+}  // namespace
+void* Component::operator new(std::size_t size) { return componentPool().allocate(size, alignof(std::max_align_t)); }
+void Component::operator delete(void* p, std::size_t size) noexcept {
+  componentPool().deallocate(p, size, alignof(std::max_align_t));
+}
+#endif
 
 const std::string& Component::typeName() const {
   static const std::string unregistered = "Component";

@@ -31,6 +31,10 @@ class World;
 class Component : public Lifetime {
  public:
   ~Component() override;
+  // Components come from size-class pools, so the behaviours a frame walks sit close together in memory.
+  // Components are made and destroyed on the main thread only.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
   Object& object() const { return *object_; }
   Transform& transform() const { return object_->transform(); }
   World& world() const { return object_->world(); }

@@ -19,13 +19,17 @@ class Lifetime {
   Lifetime& operator=(const Lifetime&) = delete;
   virtual ~Lifetime() { life_->alive = false; }
   // False from the moment the target was destroyed.
-  bool isAlive() const { return life_->alive; }
+  bool isAlive() const { return alive_; }
   const std::shared_ptr<LifeBlock>& lifeBlock() const { return life_; }
 
  protected:
-  void markDead() { life_->alive = false; }
+  void markDead() {
+    alive_ = false;
+    life_->alive = false;
+  }
 
  private:
+  bool alive_ = true;  // a copy of the block's flag, read without the indirection
   std::shared_ptr<LifeBlock> life_;
 };
 

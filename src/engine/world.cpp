@@ -178,10 +178,11 @@ void World::runStarts() {
 
 void World::runList(std::vector<Behaviour*>& list, int Behaviour::Slots::*slot, void (Behaviour::*hook)(),
                     const char* name) {
+  // The lists hold only running, live behaviours: disable and destroy take them out at once.
   const size_t n = list.size();  // behaviours enabled during the pass wait for the next frame
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = list[i];
-    if (!b || !b->isAlive()) continue;
+    if (!b) continue;
     try {
       (b->*hook)();
     } catch (const std::exception& e) {
@@ -204,10 +205,21 @@ void World::removeFromList(std::vector<Behaviour*>& list, int& slot) {
   ++listHoles_;
 }
 
+void World::unlist(Behaviour& b) {
+  auto& s = b.slots();
+  removeFromList(updateList_, s.update);
+  removeFromList(lateList_, s.late);
+  removeFromList(fixedList_, s.fixed);
+  if (b.pendingStart) {
+    std::replace(startList_.begin(), startList_.end(), &b, static_cast<Behaviour*>(nullptr));
+    b.pendingStart = false;
+  }
+}
+
 void World::behaviourRunningChanged(Behaviour& b, bool running) {
   auto& s = b.slots();
   uint8_t mask = b.hookMask();
-  if (running) {
+  if (running && b.isAlive()) {
     if (!b.started()) {
       if (!b.pendingStart) {
         b.pendingStart = true;
@@ -219,13 +231,7 @@ void World::behaviourRunningChanged(Behaviour& b, bool running) {
     if (mask & kHookLateUpdate) addToList(lateList_, s.late, &b);
     if (mask & kHookFixedUpdate) addToList(fixedList_, s.fixed, &b);
   } else {
-    removeFromList(updateList_, s.update);
-    removeFromList(lateList_, s.late);
-    removeFromList(fixedList_, s.fixed);
-    if (b.pendingStart) {
-      std::replace(startList_.begin(), startList_.end(), &b, static_cast<Behaviour*>(nullptr));
-      b.pendingStart = false;
-    }
+    unlist(b);
   }
 }
 
@@ -355,7 +361,10 @@ void World::destroy(Object* o, double delay) {
   // Marked at once (the object and its subtree read as missing); hooks run at the end of the frame.
   std::function<void(Object&)> mark = [&](Object& x) {
     for (auto& c : x.ownedComponents())
-      if (c->isAlive()) c->markDestroyed();
+      if (c->isAlive()) {
+        c->markDestroyed();
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) unlist(*b);
+      }
     for (auto& ch : x.ownedChildren()) mark(*ch);
     x.markDestroyed();
   };
@@ -373,6 +382,7 @@ void World::destroy(Component* c, double delay) {
     return;
   }
   c->markDestroyed();
+  if (auto* b = dynamic_cast<Behaviour*>(c)) unlist(*b);
   pendingComponents_.push_back(c);
 }
 

@@ -169,6 +169,8 @@ class World {
   // Engine internals.
   void updateActivation(Object& o, bool activeInHierarchy);
   void behaviourRunningChanged(Behaviour& b, bool running);
+  // Takes a behaviour out of the per-frame lists (it stays running until its hooks say otherwise).
+  void unlist(Behaviour& b);
   void adopt(std::unique_ptr<Object> o, Object* parent);
   std::unique_ptr<Object> detach(Object* o);
   int objectCount() const;
