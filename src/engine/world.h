@@ -23,7 +23,15 @@
 // call. A required receiver that nobody answers is one error line; a message to a missing target does nothing.
 //
 // "Among loaded objects" lookups see the objects active in the hierarchy, in load order (the objects kept
-// across loads first) and then hierarchy order; include-inactive forms see every object.
+// across loads first) and then hierarchy order; include-inactive forms see every object. Components keep
+// data order, then the order in which they were added at run time.
+//
+// Instantiate and scene loads run creation, then enable, of every new component, object by object in
+// hierarchy order (a scene in its file's order), before the call returns; objects made inactive are created
+// when first activated. Destroy is deferred to the end of the frame but reads as missing at once; destroying
+// twice, or nothing, does nothing; a delayed destroy counts scaled seconds. A single-mode load destroys every
+// object not kept across loads (disable, then destroy hooks); unloading the only loaded scene is allowed.
+// Asynchronous operations complete in the last phase of a frame; a routine waiting for one resumes in the next.
 #include <functional>
 #include <memory>
 #include <string>
@@ -114,8 +122,9 @@ class World {
   void destroyImmediate(Component* c);
   // Moves a root object (with its children) into the scene kept across loads.
   void dontDestroyOnLoad(Object* o);
-  // Clones a live object with its components' registered fields; references inside the clone point at the
-  // copies. Creation and enable run inside the call.
+  // Clones a live object with its components' registered fields at their current values (run-time-only state
+  // starts at its defaults); references inside the clone point at the copies. Creation and enable run inside
+  // the call. The clone keeps the original's name.
   Object* instantiate(Object& original, Object* parent = nullptr, bool keepWorldPose = false);
   Object* instantiate(const TemplateResource& t, Object* parent = nullptr);
   Object* instantiate(const TemplateResource& t, Vec3 position, Quat rotation, Object* parent = nullptr);

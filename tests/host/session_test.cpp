@@ -1,0 +1,89 @@
+// The program people run: options, the default session and interactive commands.
+#include <gmock/gmock.h>
+
+#include <sstream>
+
+#include "host/session.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+class Host : public testing_support::WorldFixture {
+ protected:
+  host::Options options() {
+    std::string error;
+    auto o = host::parseOptions({"--data-root", root.string(), "--data-dir", appData.string(), "--seed", "7"}, error);
+    EXPECT_TRUE(o) << error;
+    return *o;
+  }
+  void SetUp() override {
+    writeFile("project.json", R"({"firstScene": "Start"})");
+    writeScene("Start", R"({"objects": [{"name": "Talker", "components": [{"type": "LifecycleLogger",
+        "label": "talker", "heartbeat": 1.0}]}, {"name": "Quiet", "active": false}]})");
+  }
+};
+
+TEST_F(Host, optionsAreParsedOrRefusedWithAReason) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;  // empty: accepted
+  } cases[] = {
+      {{"--seconds", "3", "--speed", "2", "--interactive"}, ""},
+      {{"--help"}, ""},
+      {{"--bogus"}, "unknown option: --bogus"},
+      {{"--seconds"}, "--seconds needs a value"},
+      {{"--seconds", "-1"}, "--seconds: not a non-negative number: -1"},
+      {{"--seed", "x"}, "--seed: not a non-negative integer: x"},
+  };
+  for (auto& c : cases) {
+    std::string error;
+    auto o = host::parseOptions(c.args, error);
+    EXPECT_EQ(o.has_value(), c.error.empty()) << c.args[0];
+    EXPECT_EQ(error, c.error);
+  }
+  std::string error;
+  auto o = host::parseOptions({"--seconds", "3", "--data-dir", "/x"}, error);
+  ASSERT_TRUE(o);
+  EXPECT_DOUBLE_EQ(o->seconds, 3);
+  EXPECT_EQ(o->dataDir, "/x");
+}
+
+TEST_F(Host, defaultSessionPrintsATranscriptAndEnds) {
+  auto o = options();
+  o.seconds = 3.5;
+  std::istringstream in;
+  std::ostringstream out;
+  EXPECT_EQ(host::run(o, in, out), 0);
+  std::string t = out.str();
+  EXPECT_THAT(t, HasSubstr("starting scene \"Start\""));
+  EXPECT_THAT(t, HasSubstr("talker: awake"));
+  EXPECT_THAT(t, HasSubstr("talker: heartbeat 3"));
+  EXPECT_THAT(t, HasSubstr("Quiet (inactive)"));
+}
+
+TEST_F(Host, interactiveCommands) {
+  auto o = options();
+  o.interactive = true;
+  std::istringstream in("step 2\nwait 1.5\nlook\nfly\nwait x\nquit\n");
+  std::ostringstream out;
+  EXPECT_EQ(host::run(o, in, out), 0);
+  std::string t = out.str();
+  EXPECT_THAT(t, HasSubstr("talker: heartbeat 1"));
+  EXPECT_THAT(t, HasSubstr("Talker [LifecycleLogger]"));
+  EXPECT_THAT(t, HasSubstr("unknown command: fly"));
+  EXPECT_THAT(t, HasSubstr("wait needs a number of seconds"));
+  EXPECT_THAT(t, HasSubstr("bye"));
+}
+
+TEST_F(Host, missingFirstSceneEndsWithAnError) {
+  auto o = options();
+  o.scene = "Nowhere";
+  std::istringstream in;
+  std::ostringstream out;
+  EXPECT_EQ(host::run(o, in, out), 1);
+  EXPECT_THAT(out.str(), HasSubstr("Nowhere.json"));
+}
+
+}  // namespace
