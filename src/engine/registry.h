@@ -13,6 +13,7 @@
 
 #include "engine/component.h"
 #include "engine/field_codec.h"
+#include "engine/log.h"
 #include "engine/message.h"
 
 namespace engine {
@@ -212,6 +213,7 @@ template <class T, class B>
 TypeInfo& Registry::add(std::string name) {
   static_assert(std::is_base_of_v<B, T> && std::is_base_of_v<Component, T>);
   const TypeInfo* base = find<B>();
+  if (!base) Log::error("Type \"" + name + "\": its base class is not registered (register it first)");
   TypeInfo& t = addType(std::move(name), typeid(T), base);
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
     t.factory = [] { return std::unique_ptr<Component>(new T()); };

@@ -54,9 +54,9 @@ World::~World() {
     for (auto& r : (*it)->roots) destroyNow(r.get());
   for (auto& r : persistent_->roots) destroyNow(r.get());
   --depth_;
+  scheduler_.compact();  // routine frames go before the components they belong to
   scenes_.clear();
   persistent_->roots.clear();
-  scheduler_.compact();
   freeGraveyard();
   if (g_current == this) g_current = nullptr;
 }
@@ -773,6 +773,19 @@ void World::runAsyncOperations() {
 
 // ---- Instantiation ----
 
+namespace {
+// Sets the local pose of a detached object so that it has this world pose once it is under `parent`.
+void setWorldPoseUnder(Object& o, Object* parent, Vec3 position, Quat rotation) {
+  if (parent) {
+    o.transform().setLocalPosition(parent->transform().inverseTransformPoint(position));
+    o.transform().setLocalRotation(glm::inverse(parent->transform().rotation()) * rotation);
+  } else {
+    o.transform().setLocalPosition(position);
+    o.transform().setLocalRotation(rotation);
+  }
+}
+}  // namespace
+
 Object* World::instantiate(const TemplateResource& t, Object* parent) {
   SceneBuilder builder(*this, t.file);
   auto root = builder.buildTemplate(t.object);
@@ -789,13 +802,7 @@ Object* World::instantiate(const TemplateResource& t, Vec3 position, Quat rotati
   Object* raw = root.get();
   // The pose is in world space; set it before activation so creation hooks see it.
   Object* p = parent && parent->isAlive() ? parent : nullptr;
-  if (p) {
-    raw->transform().setLocalPosition(p->transform().inverseTransformPoint(position));
-    raw->transform().setLocalRotation(glm::inverse(p->transform().rotation()) * rotation);
-  } else {
-    raw->transform().setLocalPosition(position);
-    raw->transform().setLocalRotation(rotation);
-  }
+  setWorldPoseUnder(*raw, p, position, rotation);
   adopt(std::move(root), p);
   return raw;
 }
@@ -815,17 +822,7 @@ Object* World::instantiate(Object& original, Object* parent, bool keepWorldPose)
       for (auto& f : src->type()->fields) f.copy(*dst, *src, ctx);
   Object* raw = copy.get();
   Object* p = parent && parent->isAlive() ? parent : nullptr;
-  if (keepWorldPose) {
-    Vec3 pos = original.transform().position();
-    Quat rot = original.transform().rotation();
-    if (p) {
-      raw->transform().setLocalPosition(p->transform().inverseTransformPoint(pos));
-      raw->transform().setLocalRotation(glm::inverse(p->transform().rotation()) * rot);
-    } else {
-      raw->transform().setLocalPosition(pos);
-      raw->transform().setLocalRotation(rot);
-    }
-  }
+  if (keepWorldPose) setWorldPoseUnder(*raw, p, original.transform().position(), original.transform().rotation());
   adopt(std::move(copy), p);
   return raw;
 }

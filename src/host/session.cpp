@@ -112,6 +112,7 @@ class Session {
     sink_ = engine::Log::addSink([this](const engine::LogLine& l) { print(l); });
   }
   ~Session() {
+    lastTime_ = world_->time();
     world_.reset();
     engine::Log::removeSink(sink_);
     engine::Log::setEcho(true);
