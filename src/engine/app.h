@@ -22,6 +22,8 @@ class App {
   std::string platform = "Android";
   int screenWidth = 1080;
   int screenHeight = 1920;
+  // Dots per inch of the screen; gesture thresholds in density-independent pixels scale by screenDpi / 160.
+  float screenDpi = 420;
   // In screen pixels; an empty rectangle (the default) means the whole screen, see safeAreaOrScreen.
   Rect safeArea;
   int sleepTimeout = kSystemSetting;

@@ -58,6 +58,7 @@ World::~World() {
   scenes_.clear();
   persistent_->roots.clear();
   freeGraveyard();
+  services_.clear();
   if (g_current == this) g_current = nullptr;
 }
 
@@ -154,8 +155,9 @@ void World::runPhase(Phase p) {
     }
 }
 
-int World::addPhaseHandler(Phase phase, std::function<void()> fn) {
-  handlers_.push_back({nextHandlerId_, phase, std::move(fn)});
+int World::addPhaseHandler(Phase phase, std::function<void()> fn, int order) {
+  auto at = std::find_if(handlers_.begin(), handlers_.end(), [order](const PhaseHandler& h) { return h.order > order; });
+  handlers_.insert(at, {nextHandlerId_, phase, order, std::move(fn)});
   return nextHandlerId_++;
 }
 

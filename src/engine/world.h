@@ -36,6 +36,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/app.h"
@@ -106,9 +107,13 @@ class World {
   void setTimeScale(double s) { timeScale_ = s < 0 ? 0 : s; }
   long frame() const { return frame_; }
   Stage stage() const { return stage_; }
-  // Handlers the media areas plug into the frame; returns an id for removal.
-  int addPhaseHandler(Phase phase, std::function<void()> fn);
+  // Handlers the media areas plug into the frame, run by ascending order, then in order of addition;
+  // returns an id for removal. Device input polls at order -100, before the gesture libraries.
+  int addPhaseHandler(Phase phase, std::function<void()> fn, int order = 0);
   void removePhaseHandler(int id);
+  // One engine service of type T per world (device input, gesture libraries, ...), made on first use as T(World&).
+  template <class T>
+  T& service();
 
   // Objects.
   Object* createObject(std::string name, Object* parent = nullptr);
@@ -223,8 +228,10 @@ class World {
   struct PhaseHandler {
     int id;
     Phase phase;
+    int order;
     std::function<void()> fn;
   };
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
   std::vector<PhaseHandler> handlers_;
   int nextHandlerId_ = 1;
 
@@ -257,6 +264,16 @@ void World::guardedCall(Component* c, const char* hook, F&& fn) {
     throw;
   }
   --depth_;
+}
+
+template <class T>
+T& World::service() {
+  for (auto& [type, ptr] : services_)
+    if (type == std::type_index(typeid(T))) return *static_cast<T*>(ptr.get());
+  auto made = std::make_shared<T>(*this);
+  T& ref = *made;
+  services_.emplace_back(std::type_index(typeid(T)), std::move(made));
+  return ref;
 }
 
 template <class T>
