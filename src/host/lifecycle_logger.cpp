@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "host/gesture_logger.h"
 #include "host/host_types.h"
 
 namespace host {
@@ -48,6 +49,9 @@ engine::Routine LifecycleLogger::changeScene() {
   say(op->succeeded() ? "scene \"" + nextScene + "\" loaded" : "scene \"" + nextScene + "\" failed");
 }
 
-void registerHostTypes(engine::Registry& registry) { registry.add<LifecycleLogger, engine::Behaviour>("LifecycleLogger"); }
+void registerHostTypes(engine::Registry& registry) {
+  registry.add<LifecycleLogger, engine::Behaviour>("LifecycleLogger");
+  registry.add<GestureLogger, engine::Behaviour>("GestureLogger");
+}
 
 }  // namespace host

@@ -14,6 +14,7 @@
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "game.h"
+#include "host/console.h"
 #include "host/host_types.h"
 
 namespace host {
@@ -110,6 +111,8 @@ class Session {
     app.dataFolder = options.dataDir.empty() ? engine::App::defaultDataFolder(kIdentifier) : options.dataDir;
     engine::Log::setEcho(false);
     sink_ = engine::Log::addSink([this](const engine::LogLine& l) { print(l); });
+    project_ = engine::readJsonFile(options.dataRoot + "/project.json", false);
+    console_ = std::make_unique<Console>(*world_, out_, [this](double s) { wait(s); });
   }
   ~Session() {
     lastTime_ = world_->time();
@@ -120,11 +123,9 @@ class Session {
 
   bool start() {
     std::string scene = options_.scene;
-    if (scene.empty()) {
-      auto project = engine::readJsonFile(options_.dataRoot + "/project.json");
-      if (project && project->is_object() && project->contains("firstScene") && (*project)["firstScene"].is_string())
-        scene = (*project)["firstScene"].get<std::string>();
-    }
+    if (scene.empty() && project_ && project_->is_object() && project_->contains("firstScene") &&
+        (*project_)["firstScene"].is_string())
+      scene = (*project_)["firstScene"].get<std::string>();
     if (scene.empty()) {
       out_ << "no first scene: give --scene NAME or set \"firstScene\" in " << options_.dataRoot << "/project.json\n";
       return false;
@@ -148,47 +149,28 @@ class Session {
     }
   }
 
-  void look() {
-    for (engine::Object* r : world_->rootObjects()) {
-      if (r->scene() == world_->persistentScene()) out_ << "(kept across loads) ";
-      describe(*r, 0);
-    }
-  }
-
   int interactive(std::istream& in) {
-    out_ << "commands: wait S, step [N], look, load SCENE, quit\n";
+    out_ << "type help for the commands\n";
     std::string line;
-    while (!world_->app().quitRequested && (out_ << "> " << std::flush, std::getline(in, line))) {
-      std::istringstream words(line);
-      std::string cmd;
-      words >> cmd;
-      if (cmd.empty()) continue;
-      if (cmd == "quit" || cmd == "exit") break;
-      if (cmd == "help") out_ << "commands: wait S, step [N], look, load SCENE, quit\n";
-      else if (cmd == "wait") {
-        std::string s;
-        words >> s;
-        auto secs = engine::parseDouble(s);
-        if (!secs || *secs < 0) out_ << "wait needs a number of seconds\n";
-        else wait(*secs);
-      } else if (cmd == "step") {
-        std::string s;
-        words >> s;
-        auto n = s.empty() ? std::optional<int>(1) : engine::parseInt(s);
-        if (!n || *n < 0) out_ << "step needs a number of frames\n";
-        else
-          for (int i = 0; i < *n; ++i) world_->step();
-      } else if (cmd == "look") look();
-      else if (cmd == "load") {
-        std::string name;
-        words >> name;
-        if (name.empty()) out_ << "load needs a scene name\n";
-        else world_->loadScene(name);
-      } else out_ << "unknown command: " << cmd << " (type help)\n";
-    }
+    while (!world_->app().quitRequested && (out_ << "> " << std::flush, std::getline(in, line)))
+      if (!console_->run(line)) break;
     out_ << "bye\n";
     return 0;
   }
+
+  // The scripted route of the default session (data/project.json "session"), then the rest of its time.
+  void route() {
+    double end = world_->unscaledTime() + options_.seconds;
+    if (project_ && project_->contains("session") && (*project_)["session"].is_array())
+      for (auto& cmd : (*project_)["session"])
+        if (cmd.is_string() && world_->unscaledTime() < end) {
+          out_ << "> " << cmd.get<std::string>() << "\n";
+          if (!console_->run(cmd.get<std::string>())) return;
+        }
+    if (world_->unscaledTime() < end) wait(end - world_->unscaledTime());
+  }
+
+  void look() { console_->run("look"); }
 
   engine::World& world() { return *world_; }
 
@@ -199,20 +181,6 @@ class Session {
     if (l.level != engine::LogLevel::Info) out_ << engine::Log::levelName(l.level) << ": ";
     out_ << l.text << "\n";
   }
-  void describe(engine::Object& o, int depth) {
-    out_ << std::string(depth * 2, ' ') << o.name();
-    if (!o.activeInHierarchy()) out_ << " (inactive)";
-    out_ << " [";
-    bool first = true;
-    for (auto* c : o.components()) {
-      out_ << (first ? "" : ", ") << c->typeName();
-      if (auto* b = dynamic_cast<engine::Behaviour*>(c); b && !b->enabled()) out_ << " (disabled)";
-      first = false;
-    }
-    out_ << "]\n";
-    for (auto* ch : o.children()) describe(*ch, depth + 1);
-  }
-
   const Options& options_;
   std::ostream& out_;
   engine::Registry registry_;
@@ -220,6 +188,8 @@ class Session {
   std::unique_ptr<engine::World> world_;
   int sink_ = 0;
   double lastTime_ = 0;
+  std::optional<engine::Json> project_;
+  std::unique_ptr<Console> console_;
 };
 
 }  // namespace
@@ -232,7 +202,7 @@ int run(const Options& options, std::istream& in, std::ostream& out) {
   Session session(options, out);
   if (!session.start()) return 1;
   if (options.interactive) return session.interactive(in);
-  session.wait(options.seconds);
+  session.route();
   out << "session ended after " << engine::format("{0:F2}", session.world().time()) << " s of game time\n";
   session.look();
   return 0;

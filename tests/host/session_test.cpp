@@ -77,6 +77,24 @@ TEST_F(Host, interactiveCommands) {
   EXPECT_THAT(t, HasSubstr("bye"));
 }
 
+TEST_F(Host, deviceCommandsGoThroughTheDeviceLayer) {
+  writeScene("Touch", R"({"objects": [{"name": "TouchManager", "components": [{"type": "GestureManager"}]},
+      {"name": "Hands", "components": [{"type": "GestureLogger", "askName": true}]}]})");
+  auto o = options();
+  o.scene = "Touch";
+  o.interactive = true;
+  std::istringstream in(
+      "step\ntap 100 200\nswipe right\ndrag 500 500 500 100 0.3\npinch 0.5\ntilt 0 1 0\ntype Leo\nback\n"
+      "type again\nswipe sideways\ntap 1\nquit\n");
+  std::ostringstream out;
+  EXPECT_EQ(host::run(o, in, out), 0);
+  std::string t = out.str();
+  for (const char* line : {"tap at (100, 200)", "swipe Right: 300 px", "swipe Down: 400 px in 0.3", "pinch: 300 px to 150 px",
+                           "tilt (0.00, 1.00, 0.00)", "keyboard: typed \"Leo\"", "back key", "no keyboard is open",
+                           "swipe needs left, right, up or down", "tap needs X Y"})
+    EXPECT_THAT(t, HasSubstr(line));
+}
+
 TEST_F(Host, missingFirstSceneEndsWithAnError) {
   auto o = options();
   o.scene = "Nowhere";

@@ -1,0 +1,204 @@
+#include "host/console.h"
+
+#include <cmath>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "engine/device/input.h"
+#include "engine/format.h"
+#include "engine/world.h"
+
+namespace host {
+
+Console::Console(engine::World& world, std::ostream& out, std::function<void(double)> wait)
+    : world_(world), out_(out), wait_(std::move(wait)) {}
+
+const char* Console::help() {
+  return "commands:\n"
+         "  wait S                 run S game seconds\n"
+         "  step [N]               run N frames (1)\n"
+         "  tap X Y                touch and lift at a screen point (pixels from the bottom left)\n"
+         "  drag X0 Y0 X1 Y1 [S]   move a finger from one point to another over S seconds (0.5)\n"
+         "  swipe left|right|up|down [PIXELS]   a quick flick from the screen's centre (300)\n"
+         "  pinch FACTOR           two fingers spreading (above 1) or closing (below 1)\n"
+         "  tilt X Y Z             the accelerometer reading\n"
+         "  back                   the back key\n"
+         "  type TEXT              type into the on-screen keyboard and confirm\n"
+         "  look                   the loaded objects\n"
+         "  load SCENE             load a scene\n"
+         "  quit\n";
+}
+
+namespace {
+std::vector<double> numbers(std::istringstream& words, size_t n, bool& ok) {
+  std::vector<double> out;
+  std::string w;
+  while (out.size() < n && words >> w) {
+    auto v = engine::parseDouble(w);
+    if (!v) {
+      ok = false;
+      return out;
+    }
+    out.push_back(*v);
+  }
+  ok = out.size() == n;
+  return out;
+}
+}  // namespace
+
+void Console::tap(float x, float y) {
+  auto& in = world_.service<engine::Input>();
+  in.touchDown(0, {x, y});
+  world_.step();
+  in.touchUp(0);
+  world_.step();
+  world_.step();
+}
+
+void Console::drag(float x0, float y0, float x1, float y1, double seconds, int finger) {
+  auto& in = world_.service<engine::Input>();
+  int frames = std::max(1, static_cast<int>(std::lround(seconds / world_.config().frameDelta)));
+  in.touchDown(finger, {x0, y0});
+  world_.step();
+  for (int i = 1; i <= frames; ++i) {
+    float t = static_cast<float>(i) / frames;
+    in.touchMove(finger, {x0 + (x1 - x0) * t, y0 + (y1 - y0) * t});
+    world_.step();
+  }
+  in.touchUp(finger);
+  world_.step();
+  world_.step();
+}
+
+void Console::pinch(float factor) {
+  auto& in = world_.service<engine::Input>();
+  const engine::Vec2 c(world_.app().screenWidth / 2.0f, world_.app().screenHeight / 2.0f);
+  const float r0 = 150, r1 = 150 * factor;
+  const int frames = 18;
+  in.touchDown(0, {c.x - r0, c.y});
+  in.touchDown(1, {c.x + r0, c.y});
+  world_.step();
+  for (int i = 1; i <= frames; ++i) {
+    float r = r0 + (r1 - r0) * static_cast<float>(i) / frames;
+    in.touchMove(0, {c.x - r, c.y});
+    in.touchMove(1, {c.x + r, c.y});
+    world_.step();
+  }
+  in.touchUp(1);
+  world_.step();
+  in.touchUp(0);
+  world_.step();
+  world_.step();
+}
+
+bool Console::run(const std::string& line) {
+  std::istringstream words(line);
+  std::string cmd;
+  words >> cmd;
+  if (cmd.empty() || cmd[0] == '#') return true;
+  bool ok = true;
+  auto& in = world_.service<engine::Input>();
+  if (cmd == "quit" || cmd == "exit") return false;
+  if (cmd == "help") {
+    out_ << help();
+  } else if (cmd == "wait") {
+    auto v = numbers(words, 1, ok);
+    if (!ok || v[0] < 0) out_ << "wait needs a number of seconds\n";
+    else wait_(v[0]);
+  } else if (cmd == "step") {
+    std::string s;
+    words >> s;
+    auto n = s.empty() ? std::optional<int>(1) : engine::parseInt(s);
+    if (!n || *n < 0) out_ << "step needs a number of frames\n";
+    else
+      for (int i = 0; i < *n; ++i) world_.step();
+  } else if (cmd == "tap") {
+    auto v = numbers(words, 2, ok);
+    if (!ok) out_ << "tap needs X Y\n";
+    else tap(static_cast<float>(v[0]), static_cast<float>(v[1]));
+  } else if (cmd == "drag") {
+    auto v = numbers(words, 4, ok);
+    if (!ok) {
+      out_ << "drag needs X0 Y0 X1 Y1 [seconds]\n";
+    } else {
+      bool more = true;
+      auto s = numbers(words, 1, more);
+      drag(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3]),
+           more && s[0] > 0 ? s[0] : 0.5);
+    }
+  } else if (cmd == "swipe") {
+    std::string dir;
+    words >> dir;
+    bool more = true;
+    auto len = numbers(words, 1, more);
+    float d = more && len[0] > 0 ? static_cast<float>(len[0]) : 300;
+    engine::Vec2 v = dir == "left" ? engine::Vec2(-d, 0) : dir == "right" ? engine::Vec2(d, 0)
+                     : dir == "up" ? engine::Vec2(0, d) : dir == "down" ? engine::Vec2(0, -d) : engine::Vec2(0);
+    if (v == engine::Vec2(0)) {
+      out_ << "swipe needs left, right, up or down\n";
+    } else {
+      float cx = world_.app().screenWidth / 2.0f, cy = world_.app().screenHeight / 2.0f;
+      drag(cx, cy, cx + v.x, cy + v.y, 0.1);
+    }
+  } else if (cmd == "pinch") {
+    auto v = numbers(words, 1, ok);
+    if (!ok || v[0] <= 0) out_ << "pinch needs a factor above 0\n";
+    else pinch(static_cast<float>(v[0]));
+  } else if (cmd == "tilt") {
+    auto v = numbers(words, 3, ok);
+    if (!ok) out_ << "tilt needs X Y Z\n";
+    else {
+      in.setAcceleration({static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])});
+      world_.step();
+    }
+  } else if (cmd == "back") {
+    in.pressKey(engine::KeyCode::Escape);
+    world_.step();
+    world_.step();
+  } else if (cmd == "type") {
+    std::string text;
+    std::getline(words, text);
+    if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+    if (!in.keyboard.active()) {
+      out_ << "no keyboard is open\n";
+    } else {
+      in.keyboard.typeText(text);
+      in.keyboard.done();
+      world_.step();
+    }
+  } else if (cmd == "look") {
+    look();
+  } else if (cmd == "load") {
+    std::string name;
+    words >> name;
+    if (name.empty()) out_ << "load needs a scene name\n";
+    else world_.loadScene(name);
+  } else {
+    out_ << "unknown command: " << cmd << " (type help)\n";
+  }
+  return true;
+}
+
+void Console::look() {
+  for (engine::Object* r : world_.rootObjects()) {
+    if (r->scene() == world_.persistentScene()) out_ << "(kept across loads) ";
+    describe(*r, 0);
+  }
+}
+
+void Console::describe(engine::Object& o, int depth) {
+  out_ << std::string(depth * 2, ' ') << o.name();
+  if (!o.activeInHierarchy()) out_ << " (inactive)";
+  out_ << " [";
+  bool first = true;
+  for (auto* c : o.components()) {
+    out_ << (first ? "" : ", ") << c->typeName();
+    if (auto* b = dynamic_cast<engine::Behaviour*>(c); b && !b->enabled()) out_ << " (disabled)";
+    first = false;
+  }
+  out_ << "]\n";
+  for (auto* ch : o.children()) describe(*ch, depth + 1);
+}
+
+}  // namespace host
