@@ -105,7 +105,7 @@ float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp
 
 float moveTowardsAngle(float current, float target, float maxDelta) {
   float d = deltaAngle(current, target);
-  if (-maxDelta < d && d < maxDelta) return current + d;
+  if (-maxDelta < d && d < maxDelta) return target;
   return moveTowards(current, current + d, maxDelta);
 }
 
@@ -188,16 +188,20 @@ Quat lookRotation(Vec3 forward, Vec3 up) {
 }
 
 Quat fromToRotation(Vec3 from, Vec3 to) {
-  Vec3 f = normalizeSafe(from), t = normalizeSafe(to);
-  if (f == Vec3(0) || t == Vec3(0)) return identity();
-  float d = glm::dot(f, t);
-  if (d < -1.0f + 1e-6f) {
-    Vec3 axis = Vec3(0, 1, 0) - f * f.y;  // +y made perpendicular to f
-    if (glm::length(axis) < 1e-3f) axis = Vec3(1, 0, 0) - f * f.x;
-    return Quat(0, glm::normalize(axis));
+  // In double: for nearly opposite vectors 1 + cos cancels to nothing in float.
+  glm::dvec3 f(from), t(to);
+  double lf = glm::length(f), lt = glm::length(t);
+  if (lf < 1e-20 || lt < 1e-20) return identity();
+  f /= lf;
+  t /= lt;
+  double d = glm::dot(f, t);
+  if (d < -1.0 + 1e-12) {
+    glm::dvec3 axis = glm::dvec3(0, 1, 0) - f * f.y;  // +y made perpendicular to f
+    if (glm::length(axis) < 1e-3) axis = glm::dvec3(1, 0, 0) - f * f.x;
+    return Quat(0, Vec3(glm::normalize(axis)));
   }
   // Half-way quaternion: (1 + cos, sin * axis) normalized halves the angle.
-  return glm::normalize(Quat(1.0f + d, glm::cross(f, t)));
+  return Quat(glm::normalize(glm::dquat(1.0 + d, glm::cross(f, t))));
 }
 
 Quat normalizeRaw(float x, float y, float z, float w) {

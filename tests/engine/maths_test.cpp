@@ -190,7 +190,7 @@ TEST(MathsQuaternions, Rotations) {
       {"lookRotation with custom up", m::lookRotation(kZ, kX) * kY, kX},
       {"lookRotation straight up still points there", m::lookRotation(kY) * kZ, kY},
       {"fromEuler: z first, then x, then y", m::fromEuler({90, 90, 0}) * kZ, {0, -1, 0}},
-      {"fromEuler roll then yaw", m::fromEuler({0, 90, 90}) * kX, {0, 1, 0}},
+      {"fromEuler: z before x", m::fromEuler({90, 0, 90}) * kX, {0, 0, 1}},
   };
   expectRows(rotated);
 
@@ -534,7 +534,7 @@ TEST(MathsScalars, Functions) {
       {"lerpAngle backwards", m::lerpAngle(10, 350, 0.25f), 5},
       {"lerpAngle clamps t", m::lerpAngle(350, 10, 2), 370},
       {"moveTowardsAngle across 0", m::moveTowardsAngle(350, 10, 5), 355},
-      {"moveTowardsAngle lands", m::moveTowardsAngle(350, 10, 30), 370},
+      {"moveTowardsAngle lands on the target as given", m::moveTowardsAngle(350, 10, 30), 10},
       {"moveTowardsAngle backwards", m::moveTowardsAngle(10, 350, 5), 5},
       {"smoothStep midway", m::smoothStep(0, 10, 0.5f), 5},
       {"smoothStep eases", m::smoothStep(0, 10, 0.25f), 1.5625f},
