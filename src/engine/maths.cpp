@@ -146,10 +146,11 @@ float signedAngle(Vec2 from, Vec2 to) { return angle(from, to) * sign(from.x * t
 
 void toAngleAxis(Quat q, float& degrees, Vec3& axis) {
   q = glm::normalize(q);
-  if (q.w < 0) q = -q;
+  // A half turn keeps its axis even when rounding left w slightly negative.
+  if (q.w < -1e-6f) q = -q;
   Vec3 v(q.x, q.y, q.z);
   float s = glm::length(v);
-  degrees = 2.0f * std::atan2(s, q.w) * kRadToDeg;
+  degrees = 2.0f * std::atan2(s, std::fabs(q.w)) * kRadToDeg;
   axis = s > 1e-20f ? v / s : Vec3(1, 0, 0);
 }
 

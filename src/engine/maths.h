@@ -328,7 +328,9 @@ inline Vec3 multiplyPoint(const Mat4& m, Vec3 p) {
   return r.w != 0 ? Vec3(r) / r.w : Vec3(r);
 }
 // m * (p, 1) for an affine m: the bottom row is ignored.
-inline Vec3 multiplyPoint3x4(const Mat4& m, Vec3 p) { return Vec3(m[0]) * p.x + Vec3(m[1]) * p.y + Vec3(m[2]) * p.z + Vec3(m[3]); }
+inline Vec3 multiplyPoint3x4(const Mat4& m, Vec3 p) {
+  return Vec3(m[0]) * p.x + Vec3(m[1]) * p.y + Vec3(m[2]) * p.z + Vec3(m[3]);
+}
 // m * (v, 0): a direction, without translation.
 inline Vec3 multiplyVector(const Mat4& m, Vec3 v) { return glm::mat3(m) * v; }
 

@@ -74,7 +74,11 @@ void expectRows(const QuatRow (&rows)[N]) {
 
 const Vec3 kX{1, 0, 0}, kY{0, 1, 0}, kZ{0, 0, 1}, kZero{0};
 
-Quat aboutY(float degrees) { return Quat(std::cos(degrees * 0.5f * m::kDegToRad), 0, std::sin(degrees * 0.5f * m::kDegToRad), 0); }
+// A turn about +y built by hand, to compare against.
+Quat aboutY(float degrees) {
+  float half = degrees * 0.5f * m::kDegToRad;
+  return Quat(std::cos(half), 0, std::sin(half), 0);
+}
 
 TEST(MathsVectors, Operations) {
   Vec3 a{0, 0, 0}, b{10, 20, 30};
@@ -87,6 +91,8 @@ TEST(MathsVectors, Operations) {
       {"moveTowards partway", m::moveTowards(kZero, Vec3{3, 4, 0}, 2), {1.2f, 1.6f, 0}},
       {"moveTowards overshoot lands on target", m::moveTowards(kZero, Vec3{3, 4, 0}, 10), {3, 4, 0}},
       {"moveTowards already there", m::moveTowards(b, b, 1), b},
+      {"moveTowards negative step backs away", m::moveTowards(kZero, Vec3{0, 0, 2}, -1), {0, 0, -1}},
+      {"moveTowards negative step at target stays", m::moveTowards(b, b, -1), b},
       {"normalizeSafe", m::normalizeSafe(Vec3{0, 0, -7}), {0, 0, -1}},
       {"normalizeSafe zero stays zero", m::normalizeSafe(kZero), kZero},
       {"cross x y", m::cross(kX, kY), kZ},
@@ -162,7 +168,8 @@ TEST(MathsQuaternions, Rotations) {
       {"quarter turn", m::angleAxis(90, kY), 90, kY},
       {"over 180 flips the axis", m::angleAxis(270, kY), 90, -kY},
       {"negated quaternion", -m::angleAxis(30, kX), 30, kX},
-      {"half turn", m::angleAxis(180, kZ), 180, kZ},
+      {"half turn keeps its axis", m::angleAxis(180, kZ), 180, kZ},
+      {"half turn about a negative axis", m::angleAxis(180, -kX), 180, -kX},
       {"identity", m::identity(), 0, kX},
       {"unnormalized input", Quat(2, 0, 0, 0), 0, kX},
   };
@@ -316,6 +323,7 @@ TEST(MathsRaysAndPlanes, Queries) {
       {"behind gives negative enter", Ray({0, 0, 0}, -kY), false, -3},
       {"parallel", Ray({0, 0, 0}, kX), false, 0},
       {"parallel in the plane", Ray({0, 3, 0}, kZ), false, 0},
+      {"starting on the plane", Ray({0, 3, 0}, -kY), false, 0},
   };
   for (const auto& r : raycastRows) {
     float enter = 123;
@@ -379,7 +387,8 @@ TEST(MathsBounds, Queries) {
       {"contains on a corner", box.contains({0, 1, 2}), true},
       {"contains outside", box.contains({2.01f, 2, 3}), false},
       {"intersects overlapping", box.intersects({{2, 3, 4}, {1, 1, 1}}), true},
-      {"intersects touching", box.intersects({{3, 2, 3}, {1, 1, 1}}), true},
+      {"intersects touching the max side", box.intersects({{3, 2, 3}, {1, 1, 1}}), true},
+      {"intersects touching the min side", box.intersects({{-1, 2, 3}, {1, 1, 1}}), true},
       {"intersects separated on one axis", box.intersects({{1, 2, 5.5f}, {1, 1, 1}}), false},
       {"intersects contained", box.intersects({{1, 2, 3}, {0.1f, 0.1f, 0.1f}}), true},
   };
@@ -406,12 +415,16 @@ TEST(MathsBounds, Queries) {
       {"parallel outside a slab", Ray({-5, 10, 3}, kX), false, 0},
       {"missing past a corner", Ray({-5, 2, 3}, {1, 1, 0}), false, 0},
       {"grazing a face", Ray({-5, 3, 3}, kX), true, 5},
+      {"zero direction inside", Ray({1, 2, 3}, kZero), true, 0},
+      {"zero direction outside", Ray({-5, 2, 3}, kZero), false, 0},
   };
   for (const auto& r : rayRows) {
     float distance = 0;
     bool hit = box.intersectRay(r.ray, distance);
     EXPECT_EQ(hit, r.hit) << r.label;
-    if (hit && r.hit) EXPECT_NEAR(distance, r.distance, 1e-5f) << r.label;
+    if (hit && r.hit) {
+      EXPECT_NEAR(distance, r.distance, 1e-5f) << r.label;
+    }
   }
 }
 
