@@ -2,8 +2,14 @@
 
 #include "engine/device/gestures.h"
 #include "engine/registry.h"
+#include "engine/render/render_types.h"
+#include "engine/ui/text/text_types.h"
 
 namespace engine {
 // Component and Behaviour are registered by the registry itself; the media areas add theirs here.
-void registerEngineTypes(Registry& r) { r.add<GestureManager, Behaviour>("GestureManager"); }
+void registerEngineTypes(Registry& r) {
+  r.add<GestureManager, Behaviour>("GestureManager");
+  registerRenderTypes(r);
+  registerTextTypes(r);
+}
 }  // namespace engine

@@ -19,6 +19,7 @@
 namespace engine {
 
 class Registry;
+class World;
 
 struct FieldInfo {
   std::string name;
@@ -188,6 +189,10 @@ class Registry {
   // The id of a method name, or -1 when no registered class has a method of that name.
   int methodId(std::string_view name) const;
   int internMethod(const std::string& name);
+  // Set-up a module needs in every world made with this registry (data kinds, frame passes); each world runs
+  // them, in order of addition, at the end of its construction.
+  void addWorldSetup(std::function<void(World&)> setup) { worldSetups_.push_back(std::move(setup)); }
+  const std::vector<std::function<void(World&)>>& worldSetups() const { return worldSetups_; }
   const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
 
  private:
@@ -197,6 +202,7 @@ class Registry {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::vector<std::unique_ptr<TypeInfo>> types_;
+  std::vector<std::function<void(World&)>> worldSetups_;
   std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> methodIds_;

@@ -45,6 +45,7 @@ World::World(Registry& registry, WorldConfig config)
   persistent_->name = "DontDestroyOnLoad";
   persistent_->persistent = true;
   g_current = this;
+  for (auto& setup : registry_.worldSetups()) setup(*this);
 }
 
 World::~World() {
