@@ -75,33 +75,29 @@ SwipeDirection TouchGestures::direction(Vec2 v) const {
   return octants[(octant % 8 + 8) % 8];
 }
 
-Gesture TouchGestures::record(int id, const Finger& f, Vec2 pos, int count, double now) const {
+Gesture TouchGestures::track(Vec2 start, Vec2 last, Vec2 pos, double startTime, double lastTime, int count,
+                             double now) const {
   Gesture g;
-  g.fingerIndex = id;
   g.touchCount = count;
-  g.startPosition = f.start;
+  g.startPosition = start;
   g.position = pos;
-  g.deltaPosition = pos - f.last;
-  g.actionTime = static_cast<float>(now - f.startTime);
-  g.deltaTime = static_cast<float>(now - f.lastTime);
-  g.swipeVector = pos - f.start;
+  g.deltaPosition = pos - last;
+  g.actionTime = static_cast<float>(now - startTime);
+  g.deltaTime = static_cast<float>(now - lastTime);
+  g.swipeVector = pos - start;
   g.swipeLength = glm::length(g.swipeVector);
   g.swipe = direction(g.swipeVector);
   return g;
 }
 
+Gesture TouchGestures::record(int id, const Finger& f, Vec2 pos, int count, double now) const {
+  Gesture g = track(f.start, f.last, pos, f.startTime, f.lastTime, count, now);
+  g.fingerIndex = id;
+  return g;
+}
+
 Gesture TouchGestures::pairRecord(Vec2 pa, Vec2 pb, int count, double now) const {
-  Gesture g;
-  Vec2 mid = (pa + pb) * 0.5f;
-  g.touchCount = count;
-  g.startPosition = pair_.start;
-  g.position = mid;
-  g.deltaPosition = mid - pair_.lastMid;
-  g.actionTime = static_cast<float>(now - pair_.startTime);
-  g.deltaTime = static_cast<float>(now - pair_.lastTime);
-  g.swipeVector = mid - pair_.start;
-  g.swipeLength = glm::length(g.swipeVector);
-  g.swipe = direction(g.swipeVector);
+  Gesture g = track(pair_.start, pair_.lastMid, (pa + pb) * 0.5f, pair_.startTime, pair_.lastTime, count, now);
   g.twoFingerDistance = glm::length(pb - pa);
   g.twistAngle = pair_.twist;
   return g;

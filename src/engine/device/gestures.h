@@ -86,6 +86,8 @@ class TouchGestures {
     double startTime = 0, lastTime = 0;
     float twist = 0;
   };
+  // The record of something that began at `start` and was last reported at `last`.
+  Gesture track(Vec2 start, Vec2 last, Vec2 pos, double startTime, double lastTime, int count, double now) const;
   Gesture record(int id, const Finger& f, Vec2 pos, int count, double now) const;
   Gesture pairRecord(Vec2 pa, Vec2 pb, int count, double now) const;
   SwipeDirection direction(Vec2 v) const;
