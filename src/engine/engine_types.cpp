@@ -4,6 +4,7 @@
 #include "engine/registry.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/text/text_types.h"
+#include "engine/ui/ui_types.h"
 
 namespace engine {
 // Component and Behaviour are registered by the registry itself; the media areas add theirs here.
@@ -11,5 +12,6 @@ void registerEngineTypes(Registry& r) {
   r.add<GestureManager, Behaviour>("GestureManager");
   registerRenderTypes(r);
   registerTextTypes(r);
+  registerUiTypes(r);
 }
 }  // namespace engine
