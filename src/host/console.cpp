@@ -5,8 +5,15 @@
 #include <sstream>
 #include <vector>
 
+#include <utf8.h>
+
 #include "engine/device/input.h"
 #include "engine/format.h"
+#include "engine/render/screen_picture.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text/legacy_text.h"
+#include "engine/ui/text/rich_text.h"
+#include "engine/ui/text/text_mesh.h"
 #include "engine/world.h"
 
 namespace host {
@@ -187,6 +194,34 @@ void Console::look() {
   }
 }
 
+namespace {
+// The characters of a laid-out text that are drawn; inline sprites and quads show as "[]".
+std::string visibleText(const engine::TextInfo& info) {
+  std::string out;
+  for (const engine::CharacterInfo& c : info.characters) {
+    bool space = c.character == U' ' || c.character == U'\n' || c.character == U'\t';
+    if (!c.isVisible && !space) continue;  // white space is never "drawn" but belongs to the text
+    if (c.kind != engine::ElementKind::Character) out += "[]";
+    else if (c.character == U'\n') out += ' ';
+    else utf8::append(static_cast<char32_t>(c.character), std::back_inserter(out));
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// The screen rectangle of an interface element: its world corners seen through the canvas's camera.
+std::string screenRect(const engine::RectTransform& rt) {
+  auto corners = rt.getWorldCorners();
+  engine::Vec2 lo(1e30f), hi(-1e30f);
+  for (const engine::Vec3& c : corners) {
+    engine::Vec2 p = engine::RectTransform::worldToScreenPoint(rt.eventCamera(), c);
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  return engine::format(" screen ({0:F0}, {1:F0}) {2:F0} x {3:F0}", lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+}
+}  // namespace
+
 void Console::describe(engine::Object& o, int depth) {
   out_ << std::string(depth * 2, ' ') << o.name();
   if (!o.activeInHierarchy()) out_ << " (inactive)";
@@ -197,7 +232,13 @@ void Console::describe(engine::Object& o, int depth) {
     if (auto* b = dynamic_cast<engine::Behaviour*>(c); b && !b->enabled()) out_ << " (disabled)";
     first = false;
   }
-  out_ << "]\n";
+  out_ << "]";
+  if (auto* rt = o.getComponent<engine::RectTransform>()) out_ << screenRect(*rt);
+  if (auto* t = o.getComponent<engine::RichText>()) out_ << " \"" << visibleText(t->textInfo()) << "\"";
+  if (auto* t = o.getComponent<engine::LegacyText>()) out_ << " \"" << visibleText(t->textInfo()) << "\"";
+  if (auto* t = o.getComponent<engine::TextMesh>()) out_ << " \"" << t->text << "\"";
+  if (auto* t = o.getComponent<engine::ScreenText>()) out_ << " \"" << t->text << "\"";
+  out_ << "\n";
   for (auto* ch : o.children()) describe(*ch, depth + 1);
 }
 

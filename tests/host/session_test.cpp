@@ -95,6 +95,21 @@ TEST_F(Host, deviceCommandsGoThroughTheDeviceLayer) {
     EXPECT_THAT(t, HasSubstr(line));
 }
 
+TEST_F(Host, lookListsInterfaceElementsWithScreenRectanglesAndVisibleTexts) {
+  writeScene("Menu", R"({"objects": [{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+      "children": [{"name": "Hello", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0.5],
+        "anchorMax": [0.5, 0.5], "sizeDelta": [400, 100]},
+        {"type": "RichText", "text": "Hello <b>there</b>", "maxVisibleCharacters": 7}]}]}]})");
+  auto o = options();
+  o.scene = "Menu";
+  o.interactive = true;
+  std::istringstream in("look\nquit\n");
+  std::ostringstream out;
+  EXPECT_EQ(host::run(o, in, out), 0);
+  EXPECT_THAT(out.str(), HasSubstr("Canvas [RectTransform, Canvas] screen (0, 0) 1080 x 1920"));
+  EXPECT_THAT(out.str(), HasSubstr("Hello [RectTransform, RichText] screen (340, 910) 400 x 100 \"Hello t\""));
+}
+
 TEST_F(Host, missingFirstSceneEndsWithAnError) {
   auto o = options();
   o.scene = "Nowhere";
