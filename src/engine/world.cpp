@@ -220,6 +220,7 @@ void World::unlist(Behaviour& b) {
 }
 
 void World::behaviourRunningChanged(Behaviour& b, bool running) {
+  ++runningVersion_;
   auto& s = b.slots();
   uint8_t mask = b.hookMask();
   if (running && b.isAlive()) {

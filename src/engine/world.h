@@ -183,6 +183,9 @@ class World {
   // Engine internals.
   void updateActivation(Object& o, bool activeInHierarchy);
   void behaviourRunningChanged(Behaviour& b, bool running);
+  // Changes whenever a behaviour starts or stops running: per-frame passes that look for behaviours of a kind
+  // among loaded objects cache what they found until it changes.
+  long runningVersion() const { return runningVersion_; }
   // Takes a behaviour out of the per-frame lists (it stays running until its hooks say otherwise).
   void unlist(Behaviour& b);
   void adopt(std::unique_ptr<Object> o, Object* parent);
@@ -249,6 +252,7 @@ class World {
   };
   std::vector<PendingOp> operations_;
   int gcCount_ = 0;
+  long runningVersion_ = 0;
   int depth_ = 0;  // > 0 while engine callbacks run: memory is freed only at 0
 };
 

@@ -12,17 +12,18 @@ ImmediateGui::ImmediateGui(World& world) : world_(world) {
 ImmediateGui::~ImmediateGui() { world_.removePhaseHandler(handler_); }
 
 void ImmediateGui::runPass() {
-  struct Client {
-    Ref<Component> component;
-    IImmediateGui* gui;
-  };
-  std::vector<Client> clients;
-  world_.forEachObject([&](Object& o) {
-    for (Component* c : o.components())
-      if (auto* gui = dynamic_cast<IImmediateGui*>(c))
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enabled()) clients.push_back({Ref<Component>(c), gui});
-    return true;
-  });
+  // The drawing behaviours among loaded objects, found again only when some behaviour started or stopped running.
+  if (world_.runningVersion() != clientsVersion_) {
+    clientsVersion_ = world_.runningVersion();
+    clients_.clear();
+    world_.forEachObject([&](Object& o) {
+      for (Component* c : o.components())
+        if (auto* gui = dynamic_cast<IImmediateGui*>(c))
+          if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enabled()) clients_.push_back({Ref<Component>(c), gui});
+      return true;
+    });
+  }
+  auto clients = clients_;  // a drawing behaviour may turn others on or off
   calls_.clear();
   ++passes_;
   inPass_ = true;

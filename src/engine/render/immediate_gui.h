@@ -78,6 +78,12 @@ class ImmediateGui {
   void runPass();
 
  private:
+  struct Client {
+    Ref<Component> component;
+    IImmediateGui* gui;
+  };
+  std::vector<Client> clients_;
+  long clientsVersion_ = -1;
   bool record(GuiDrawCall call);
   World& world_;
   int handler_ = 0;
