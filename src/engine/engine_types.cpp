@@ -1,5 +1,6 @@
 #include "engine/engine_types.h"
 
+#include "engine/audio/audio_types.h"
 #include "engine/device/gestures.h"
 #include "engine/registry.h"
 #include "engine/render/render_types.h"
@@ -13,5 +14,6 @@ void registerEngineTypes(Registry& r) {
   registerRenderTypes(r);
   registerTextTypes(r);
   registerUiTypes(r);
+  registerAudioTypes(r);
 }
 }  // namespace engine

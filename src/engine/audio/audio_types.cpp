@@ -1,0 +1,16 @@
+#include "engine/audio/audio_types.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/registry.h"
+#include "engine/world.h"
+
+namespace engine {
+
+void registerAudioTypes(Registry& r) {
+  r.add<AudioSource, Behaviour>("AudioSource");
+  r.add<AudioListener, Behaviour>("AudioListener");
+  r.addWorldSetup([](World& w) { w.service<AudioSystem>(); });
+}
+
+}  // namespace engine
