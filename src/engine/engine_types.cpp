@@ -1,5 +1,6 @@
 #include "engine/engine_types.h"
 
+#include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/device/gestures.h"
 #include "engine/registry.h"
@@ -15,5 +16,6 @@ void registerEngineTypes(Registry& r) {
   registerTextTypes(r);
   registerUiTypes(r);
   registerAudioTypes(r);
+  registerAnimationTypes(r);
 }
 }  // namespace engine
