@@ -102,6 +102,11 @@ Object::~Object() {
   components_.clear();
 }
 
+void Object::markDestroyed() {
+  if (isAlive()) world_->noteDestroyed();
+  markDead();
+}
+
 void Object::setLayerRecursively(int l, bool activeOnly) {
   if (activeOnly && !activeSelf_) return;
   layer_ = l;

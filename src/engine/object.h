@@ -152,7 +152,7 @@ class Object final : public Lifetime {
   std::unique_ptr<Object> detachChild(Object* child);
   std::unique_ptr<Component> detachComponent(Component* c);
   void adoptChild(std::unique_ptr<Object> child, int index = -1);
-  void markDestroyed() { markDead(); }
+  void markDestroyed();
   void setSceneOfRoot(Scene* s) { scene_ = s; }
   void setActiveInHierarchyFlag(bool v) { activeInHierarchy_ = v; }
   void setActiveSelfFlag(bool v) { activeSelf_ = v; }

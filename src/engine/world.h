@@ -186,6 +186,10 @@ class World {
   // Changes whenever a behaviour starts or stops running: per-frame passes that look for behaviours of a kind
   // among loaded objects cache what they found until it changes.
   long runningVersion() const { return runningVersion_; }
+  // Changes whenever an object is destroyed: hot loops may keep plain pointers to objects they also hold Refs
+  // to, and refresh the pointers from the Refs only when it changed.
+  long destroyEpoch() const { return destroyEpoch_; }
+  void noteDestroyed() { ++destroyEpoch_; }
   // Takes a behaviour out of the per-frame lists (it stays running until its hooks say otherwise).
   void unlist(Behaviour& b);
   void adopt(std::unique_ptr<Object> o, Object* parent);
@@ -253,6 +257,7 @@ class World {
   std::vector<PendingOp> operations_;
   int gcCount_ = 0;
   long runningVersion_ = 0;
+  long destroyEpoch_ = 0;
   int depth_ = 0;  // > 0 while engine callbacks run: memory is freed only at 0
 };
 

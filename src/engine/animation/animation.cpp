@@ -236,6 +236,19 @@ void Animation::applyPose() {
       maxLayer = std::max(maxLayer, s->layer);
     }
   if (minLayer > maxLayer) return;
+  // One state at full weight alone: its curves are the pose, written without blending.
+  AnimationState* only = nullptr;
+  int contributing = 0;
+  for (auto& s : states_)
+    if (s->isAlive() && s->enabled && !s->waiting && s->weight > 0 && s->clip) {
+      ++contributing;
+      only = s.get();
+    }
+  if (contributing == 1 && only->weight >= 0.999f && only->blendMode != AnimationBlendMode::Additive &&
+      !pose_->rootMotion) {
+    pose_->writeDirect(*only->clip, wrapTime(only->time, only->clip->length, only->wrapMode));
+    return;
+  }
   int layer = minLayer;
   while (true) {
     pose_->beginLayer();

@@ -218,6 +218,7 @@ int Pose::channelFor(const std::string& path, const std::string& property) {
   Channel c;
   Object* target = path.empty() ? root_ : root_->findPath(path);
   c.target = Ref<Object>(target);
+  c.raw = target;
   auto dot = property.find('.');
   std::string head = property.substr(0, dot), tail = dot == std::string::npos ? "" : property.substr(dot + 1);
   int axis = tail == "x" ? 0 : tail == "y" ? 1 : tail == "z" ? 2 : -1;
@@ -266,7 +267,10 @@ void Pose::rebind() {
   frameTouched_.clear();
 }
 
-void Pose::beginLayer() { layerTouched_.clear(); }
+void Pose::beginLayer() {
+  refresh();  // endLayer reads current values through the plain pointers
+  layerTouched_.clear();
+}
 
 void Pose::add(const AnimationClip& clip, float t, float w, bool additive) {
   if (w <= 0) return;
@@ -311,6 +315,7 @@ void Pose::endLayer(float layerWeight) {
 }
 
 void Pose::apply() {
+  refresh();
   deltaPosition = Vec3(0);
   for (int idx : frameTouched_) {
     Channel& ch = channels_[idx];
@@ -326,8 +331,24 @@ void Pose::apply() {
   frameTouched_.clear();
 }
 
+void Pose::refresh() {
+  long e = root_->world().destroyEpoch();
+  if (e == epoch_) return;
+  epoch_ = e;
+  for (Channel& ch : channels_) ch.raw = ch.target.get();
+}
+
+void Pose::writeDirect(const AnimationClip& clip, float t) {
+  refresh();
+  const std::vector<int>& b = bind(clip);
+  for (size_t i = 0; i < b.size(); ++i) {
+    Channel& ch = channels_[b[i]];
+    if (ch.kind != Kind::None) write(ch, clip.curves[i].curve.evaluate(t));
+  }
+}
+
 float Pose::read(Channel& c) {
-  Object* o = c.target.get();
+  Object* o = c.raw;
   if (!o) return 0;
   switch (c.kind) {
     case Kind::Position: return o->transform().localPosition()[c.axis];
@@ -342,7 +363,7 @@ float Pose::read(Channel& c) {
 }
 
 void Pose::write(Channel& c, float v) {
-  Object* o = c.target.get();
+  Object* o = c.raw;
   if (!o) return;
   Transform& t = o->transform();
   switch (c.kind) {

@@ -73,6 +73,8 @@ class Pose {
   void add(const AnimationClip& clip, float localTime, float weight, bool additive);
   void endLayer(float layerWeight);
   void apply();
+  // The pose of one clip alone at full weight, written at once (what add, endLayer and apply would give).
+  void writeDirect(const AnimationClip& clip, float localTime);
   // Root motion: the root's localPosition curves are not written; apply() reports the change of their
   // value since the previous apply (0 on the first) in deltaPosition. A loop's wrap reads as a jump back.
   bool rootMotion = false;
@@ -82,6 +84,7 @@ class Pose {
   enum class Kind { None, Position, Euler, Scale, Active, Material, Field };
   struct Channel {
     Ref<Object> target;
+    Object* raw = nullptr;  // target while the world's destroy epoch is epoch_
     Kind kind = Kind::None;
     int axis = 0;
     std::string name;
@@ -94,6 +97,8 @@ class Pose {
     float lastRoot = 0;
   };
   int channelFor(const std::string& path, const std::string& property);
+  void refresh();
+  long epoch_ = -1;
   float read(Channel& c);
   void write(Channel& c, float v);
   Object* root_;
