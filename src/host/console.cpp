@@ -7,6 +7,7 @@
 
 #include <utf8.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/device/input.h"
 #include "engine/format.h"
 #include "engine/render/screen_picture.h"
@@ -238,6 +239,10 @@ void Console::describe(engine::Object& o, int depth) {
   if (auto* t = o.getComponent<engine::LegacyText>()) out_ << " \"" << visibleText(t->textInfo()) << "\"";
   if (auto* t = o.getComponent<engine::TextMesh>()) out_ << " \"" << t->text << "\"";
   if (auto* t = o.getComponent<engine::ScreenText>()) out_ << " \"" << t->text << "\"";
+  for (auto* a : o.getComponents<engine::AudioSource>())
+    if (a->clip)
+      out_ << engine::format(" sound \"{0}\" {1} at {2:F2} s", a->clip->name(), a->isPlaying() ? "playing" : "stopped",
+                             a->time());
   out_ << "\n";
   for (auto* ch : o.children()) describe(*ch, depth + 1);
 }
