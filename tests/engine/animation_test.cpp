@@ -3,6 +3,8 @@
 #include "engine/animation/animation.h"
 #include "engine/animation/animation_types.h"
 #include "engine/animation/animator.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "engine/world.h"
 #include "support/world_fixture.h"
 
@@ -14,7 +16,9 @@ class EventSink : public Behaviour {
  public:
   static void describe(TypeBuilder<EventSink>& b) {
     b.method("hit", &EventSink::hit).method("count", &EventSink::count).method("stopAll", &EventSink::stopAll);
+    b.field("level", &EventSink::level);
   }
+  float level = 0;
   void hit(int v) { hits.push_back(v); }
   void count() { ++counted; }
   void stopAll() { getComponent<Animation>()->stop(); }
@@ -219,6 +223,61 @@ TEST_F(AnimatorFixture, UnknownParameterWarnsOnceAndDoesNothing) {
   a->setBool("Nope", true);
   EXPECT_FALSE(a->getBool("Nope"));
   EXPECT_EQ(log.count(LogLevel::Warning, "Nope"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnimationFixture, CurvesSetMaterialFloatsComponentFieldsAndActiveFlags) {
+  writeResource("look", R"({"kind": "clip", "length": 2, "wrapMode": "ClampForever", "curves": [
+      {"path": "", "property": "material._Fade", "keys": [[0, 0, 1, 1], [2, 2, 1, 1]]},
+      {"path": "", "property": "EventSink.level", "keys": [[0, 10, 0, 0], [2, 10, 0, 0]]},
+      {"path": "Lamp", "property": "active", "keys": [[0, 1, 0, 0], [1, 1, 0, 0], [1.01, 0, 0, 0]]}]})");
+  loadScene(R"({"objects": [{"name": "A", "components": [{"type": "EventSink"}, {"type": "MeshRenderer"},
+      {"type": "Animation", "clips": ["look"], "playAutomatically": false}], "children": [{"name": "Lamp"}]}]})");
+  Object* a = world().find("A");
+  auto* r = a->getComponent<MeshRenderer>();
+  r->sharedMaterials = {std::make_shared<Material>()};
+  auto* anim = a->getComponent<Animation>();
+  anim->play("look");
+  AnimationState* st = anim->state("look");
+  st->speed = 0;
+  st->time = 0.5f;  // the sampling idiom: set by hand, sample, read at once
+  anim->sample();
+  EXPECT_NEAR(r->material()->getFloat("_Fade"), 0.5f, 1e-4);
+  EXPECT_FLOAT_EQ(a->getComponent<EventSink>()->level, 10);
+  EXPECT_TRUE(a->findPath("Lamp")->activeSelf());
+  st->time = 1.5f;
+  anim->sample();
+  EXPECT_NEAR(r->material()->getFloat("_Fade"), 1.5f, 1e-4);
+  EXPECT_FALSE(a->findPath("Lamp")->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// A 1D blend tree over "Speed": two constant clips at thresholds 0 and 1 give x between 0 and 10.
+TEST_F(AnimationFixture, BlendTreeMixesItsChildrenByTheParameter) {
+  writeResource("rest", R"({"kind": "clip", "length": 1, "wrapMode": "Loop", "curves": [
+      {"path": "", "property": "localPosition.x", "keys": [[0, 0, 0, 0], [1, 0, 0, 0]]}]})");
+  writeResource("run", R"({"kind": "clip", "length": 1, "wrapMode": "Loop", "curves": [
+      {"path": "", "property": "localPosition.x", "keys": [[0, 10, 0, 0], [1, 10, 0, 0]]}]})");
+  writeResource("moves", R"({"kind": "animatorController", "parameters": [{"name": "Speed", "type": "Float"}],
+      "layers": [{"name": "Base", "stateMachine": {"defaultState": "Move", "states": [{"name": "Move",
+        "blendTree": {"type": "1D", "parameter": "Speed", "children": [{"clip": "rest", "threshold": 0},
+                                                                        {"clip": "run", "threshold": 1}]}}]}}]})");
+  loadScene(R"({"objects": [{"name": "A", "components": [{"type": "Animator", "controller": "moves"}]}]})");
+  Animator* a = world().find("A")->getComponent<Animator>();
+  struct Case {
+    float speed, x;
+  } cases[] = {{0, 0}, {0.25f, 2.5f}, {1, 10}, {3, 10}, {-1, 0}};
+  for (auto& c : cases) {
+    a->setFloat("Speed", c.speed);
+    steps(1);
+    EXPECT_NEAR(x(), c.x, 1e-3) << "speed " << c.speed;
+  }
 }
 
 }  // namespace
