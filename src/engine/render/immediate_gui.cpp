@@ -60,20 +60,24 @@ bool ImmediateGui::record(GuiDrawCall call) {
   return true;
 }
 
-void ImmediateGui::drawTexture(Rect r, std::shared_ptr<Texture> texture, ScaleMode mode) {
+namespace {
+GuiDrawCall textureCall(Rect r, std::shared_ptr<Texture> texture) {
   GuiDrawCall call;
   call.kind = GuiDrawCall::Kind::Texture;
   call.rect = r;
   call.texture = std::move(texture);
+  return call;
+}
+}  // namespace
+
+void ImmediateGui::drawTexture(Rect r, std::shared_ptr<Texture> texture, ScaleMode mode) {
+  GuiDrawCall call = textureCall(r, std::move(texture));
   call.scaleMode = mode;
   record(std::move(call));
 }
 
 void ImmediateGui::drawTextureWithTexCoords(Rect r, std::shared_ptr<Texture> texture, Rect texCoords) {
-  GuiDrawCall call;
-  call.kind = GuiDrawCall::Kind::Texture;
-  call.rect = r;
-  call.texture = std::move(texture);
+  GuiDrawCall call = textureCall(r, std::move(texture));
   call.texCoords = texCoords;
   record(std::move(call));
 }
