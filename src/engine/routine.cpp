@@ -33,6 +33,4 @@ std::unique_ptr<Routine> Routine::takeNested() {
   return std::move(h_.promise().nested);
 }
 
-Routine Routine::fromFunction(std::function<void()> fn) { fn(); co_return; }
-
 }  // namespace engine

@@ -150,8 +150,6 @@ class Routine {
   bool valid() const { return h_ != nullptr; }
   // After a NestedRoutine yield: the routine that was yielded.
   std::unique_ptr<Routine> takeNested();
-  // Wraps a function as a routine of one step (runs it on the first next()).
-  static Routine fromFunction(std::function<void()> fn);
 
  private:
   explicit Routine(std::coroutine_handle<promise_type> h) : h_(h) {}

@@ -111,14 +111,14 @@ void World::step(double dt) {
   stage_ = Stage::Start;
   runStarts();
   stage_ = Stage::Update;
-  runList(updateList_, &Behaviour::Slots::update, &Behaviour::update, "update");
+  runList(updateList_, &Behaviour::update, "update");
   stage_ = Stage::Routines;
   scheduler_.runRoutines();
   scheduler_.runDelayed();
   stage_ = Stage::Animation;
   runPhase(Phase::Animation);
   stage_ = Stage::LateUpdate;
-  runList(lateList_, &Behaviour::Slots::late, &Behaviour::lateUpdate, "lateUpdate");
+  runList(lateList_, &Behaviour::lateUpdate, "lateUpdate");
   stage_ = Stage::Rendering;
   runPhase(Phase::Rendering);
   runPhase(Phase::Drawing);
@@ -142,7 +142,7 @@ void World::runFixedSteps() {
   while (fixedAccumulator_ + 1e-9 >= config_.fixedDelta && n < config_.maxFixedStepsPerFrame) {
     fixedAccumulator_ -= config_.fixedDelta;
     ++n;
-    runList(fixedList_, &Behaviour::Slots::fixed, &Behaviour::fixedUpdate, "fixedUpdate");
+    runList(fixedList_, &Behaviour::fixedUpdate, "fixedUpdate");
     runPhase(Phase::FixedStep);
   }
   if (n == config_.maxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, config_.fixedDelta);
@@ -179,8 +179,7 @@ void World::runStarts() {
   }
 }
 
-void World::runList(std::vector<Behaviour*>& list, int Behaviour::Slots::*slot, void (Behaviour::*hook)(),
-                    const char* name) {
+void World::runList(std::vector<Behaviour*>& list, void (Behaviour::*hook)(), const char* name) {
   // The lists hold only running, live behaviours: disable and destroy take them out at once.
   const size_t n = list.size();  // behaviours enabled during the pass wait for the next frame
   for (size_t i = 0; i < n; ++i) {
@@ -192,7 +191,6 @@ void World::runList(std::vector<Behaviour*>& list, int Behaviour::Slots::*slot, 
       Log::error(b->typeName() + "." + name + ": " + e.what());
     }
   }
-  (void)slot;
 }
 
 void World::addToList(std::vector<Behaviour*>& list, int& slot, Behaviour* b) {

@@ -200,7 +200,7 @@ class World {
   friend class SceneBuilder;
   void runFixedSteps();
   void runStarts();
-  void runList(std::vector<Behaviour*>& list, int Behaviour::Slots::*slot, void (Behaviour::*hook)(), const char* name);
+  void runList(std::vector<Behaviour*>& list, void (Behaviour::*hook)(), const char* name);
   void runPhase(Phase p);
   void runDeferredDestruction();
   void runAsyncOperations();
