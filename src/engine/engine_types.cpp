@@ -4,6 +4,7 @@
 #include "engine/audio/audio_types.h"
 #include "engine/device/gestures.h"
 #include "engine/registry.h"
+#include "engine/services/services_types.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/text/text_types.h"
 #include "engine/ui/ui_types.h"
@@ -17,5 +18,6 @@ void registerEngineTypes(Registry& r) {
   registerUiTypes(r);
   registerAudioTypes(r);
   registerAnimationTypes(r);
+  registerServiceTypes(r);
 }
 }  // namespace engine

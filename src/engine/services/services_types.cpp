@@ -1,0 +1,16 @@
+#include "engine/services/services_types.h"
+
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/registry.h"
+#include "engine/services/video_player.h"
+#include "engine/world.h"
+
+namespace engine {
+
+void registerServiceTypes(Registry& r) {
+  r.add<NavMeshAgent, Behaviour>("NavMeshAgent");
+  r.add<VideoPlayer, Behaviour>("VideoPlayer");
+  r.addWorldSetup([](World& w) { w.resources().addKind("videoClip", loadVideoClip); });
+}
+
+}  // namespace engine
