@@ -1,0 +1,6 @@
+#include "engine/registry.h"
+#include "game.h"
+
+namespace game {
+void registerObjectsTypes(engine::Registry& registry) {}
+}
