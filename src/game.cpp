@@ -2,8 +2,10 @@
 
 namespace game {
 void registerGameTypes(engine::Registry& registry) {
-  registerStateTypes(registry);
+  // The scene folder first: its ExtendedBehaviour is the base of components in every other folder.
   registerSceneTypes(registry);
+  registerStateTypes(registry);
+  registerInputTypes(registry);
   registerControlsTypes(registry);
   registerObjectsTypes(registry);
   registerCareTypes(registry);

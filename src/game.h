@@ -7,6 +7,7 @@ void registerGameTypes(engine::Registry& registry);
 // One registration function per game folder, each in its folder's *_types.cpp.
 void registerSceneTypes(engine::Registry& registry);
 void registerStateTypes(engine::Registry& registry);
+void registerInputTypes(engine::Registry& registry);
 void registerControlsTypes(engine::Registry& registry);
 void registerObjectsTypes(engine::Registry& registry);
 void registerCareTypes(engine::Registry& registry);

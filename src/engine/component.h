@@ -9,6 +9,11 @@
 //   lateUpdate  every frame, after all updates, routines and animation
 //   onDisable   on its own disable, on deactivation of its object or an ancestor, and before onDestroy
 //   onDestroy   when the component or its object is destroyed (after onDisable)
+//   onTriggerEnter   in the fixed step, after the simulation: a trigger pair began touching
+//   onTriggerStay    in the fixed step, after the simulation: every step a trigger pair touches (its first too)
+//   onTriggerExit    in the fixed step, after the simulation, or at once when a touching collider is disabled
+//   onCollisionEnter in the fixed step, after the simulation: two solid colliders began touching
+// Contact hooks reach every enabled behaviour on active objects of either side (see engine/physics/physics.h).
 // A behaviour that changes its own enabled flag inside onEnable or onDisable: the flag changes at once and
 // the matching hook runs right after the current one, only while the object is active in the hierarchy.
 // Routines survive disable and end with deactivation or destruction of the object; delayed calls survive
@@ -25,8 +30,10 @@
 
 namespace engine {
 
+class Collider;
 class TypeInfo;
 class World;
+struct Collision;
 
 class Component : public Lifetime {
  public:
@@ -86,6 +93,10 @@ class Behaviour : public Component {
   virtual void update() {}
   virtual void lateUpdate() {}
   virtual void onDisable() {}
+  virtual void onTriggerEnter(Collider& other) {}
+  virtual void onTriggerStay(Collider& other) {}
+  virtual void onTriggerExit(Collider& other) {}
+  virtual void onCollisionEnter(const Collision& collision) {}
 
   // Routines. The routine runs at once up to its first yield, inside the call.
   // Starting one on an object not active in the hierarchy gives an error line and runs nothing.

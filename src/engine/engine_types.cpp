@@ -3,6 +3,7 @@
 #include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/device/gestures.h"
+#include "engine/physics/physics_types.h"
 #include "engine/registry.h"
 #include "engine/services/services_types.h"
 #include "engine/render/render_types.h"
@@ -19,5 +20,6 @@ void registerEngineTypes(Registry& r) {
   registerAudioTypes(r);
   registerAnimationTypes(r);
   registerServiceTypes(r);
+  registerPhysicsTypes(r);
 }
 }  // namespace engine

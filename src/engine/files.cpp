@@ -115,7 +115,11 @@ std::string DiskFileSystem::read(const std::string& path) {
   return bytes;
 }
 
-void DiskFileSystem::write(const std::string& path, std::string_view bytes) {
+void DiskFileSystem::write(const std::string& path, std::string_view bytes) { writeBytes(path, bytes, true); }
+
+void DiskFileSystem::writeUnsynced(const std::string& path, std::string_view bytes) { writeBytes(path, bytes, false); }
+
+void DiskFileSystem::writeBytes(const std::string& path, std::string_view bytes, bool sync) {
   std::string name = full(path);
   makeParent(name);
   int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -132,8 +136,23 @@ void DiskFileSystem::write(const std::string& path, std::string_view bytes) {
     if (n < 0) fail("cannot write");
     done += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) fail("cannot flush to disk");
+  if (sync && syncing_ && ::fsync(fd) != 0) fail("cannot flush to disk");
   if (::close(fd) != 0) throw FileError(name, "cannot close: " + errnoText(errno));
+  if (sync && syncing_) syncFolder(parentOf(name));
+}
+
+void DiskFileSystem::flush(const std::string& path) {
+  if (!syncing_) return;
+  std::string name = full(path);
+  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    int failed = ::fsync(fd);
+    int err = errno;
+    ::close(fd);
+    if (failed != 0) throw FileError(name, "cannot flush to disk: " + errnoText(err));
+  } else if (errno != ENOENT && errno != ENOTDIR) {
+    throw FileError(name, "cannot open to flush: " + errnoText(errno));
+  }
   syncFolder(parentOf(name));
 }
 
@@ -149,13 +168,17 @@ bool DiskFileSystem::exists(const std::string& path) {
   return S_ISREG(info.st_mode);
 }
 
-bool DiskFileSystem::remove(const std::string& path) {
+bool DiskFileSystem::remove(const std::string& path) { return removeFile(path, true); }
+
+bool DiskFileSystem::removeUnsynced(const std::string& path) { return removeFile(path, false); }
+
+bool DiskFileSystem::removeFile(const std::string& path, bool sync) {
   std::string name = full(path);
   if (::unlink(name.c_str()) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return false;
     throw FileError(name, "cannot remove: " + errnoText(errno));
   }
-  syncFolder(parentOf(name));
+  if (sync && syncing_) syncFolder(parentOf(name));
   return true;
 }
 
@@ -185,6 +208,7 @@ void DiskFileSystem::move(const std::string& from, const std::string& to) {
   makeParent(target);
   if (::rename(source.c_str(), target.c_str()) != 0)
     throw FileError(source, "cannot move to '" + target + "': " + errnoText(errno));
+  if (!syncing_) return;
   syncFolder(parentOf(target));
   if (parentOf(source) != parentOf(target)) syncFolder(parentOf(source));
 }
@@ -346,6 +370,21 @@ std::vector<std::string> FaultyFileSystem::list(const std::string& folder) {
 void FaultyFileSystem::move(const std::string& from, const std::string& to) {
   begin("move " + from + " " + to, from);
   pass([&] { inner_.move(from, to); });
+}
+
+void FaultyFileSystem::writeUnsynced(const std::string& path, std::string_view bytes) {
+  begin("writeUnsynced " + path, path, bytes);
+  pass([&] { inner_.writeUnsynced(path, bytes); });
+}
+
+bool FaultyFileSystem::removeUnsynced(const std::string& path) {
+  begin("removeUnsynced " + path, path);
+  return pass([&] { return inner_.removeUnsynced(path); });
+}
+
+void FaultyFileSystem::flush(const std::string& path) {
+  begin("flush " + path, path);
+  pass([&] { inner_.flush(path); });
 }
 
 }  // namespace engine

@@ -41,6 +41,13 @@ class FileSystem {
   // Renames a file, replacing the target; a missing source is a FileError.
   virtual void move(const std::string& from, const std::string& to) = 0;
 
+  // write and remove without waiting for the change to reach the disk; flush() makes it durable. For
+  // callers that order their own flushes. By default the same as the durable forms.
+  virtual void writeUnsynced(const std::string& path, std::string_view bytes) { write(path, bytes); }
+  virtual bool removeUnsynced(const std::string& path) { return remove(path); }
+  // Makes the file's bytes and its entry in its folder (or, for a missing file, its removal) durable.
+  virtual void flush(const std::string& path) {}
+
   // UTF-8 text; a leading byte-order mark is skipped.
   std::string readText(const std::string& path);
   // UTF-8 text written with a byte-order mark.
@@ -64,10 +71,18 @@ class DiskFileSystem : public FileSystem {
   bool remove(const std::string& path) override;
   std::vector<std::string> list(const std::string& folder = "") override;
   void move(const std::string& from, const std::string& to) override;
+  void writeUnsynced(const std::string& path, std::string_view bytes) override;
+  bool removeUnsynced(const std::string& path) override;
+  void flush(const std::string& path) override;
+  // With syncing off nothing waits for the disk, not even write and remove (for measurements only).
+  void setSyncing(bool on) { syncing_ = on; }
 
  private:
   std::string full(const std::string& path, bool allowRoot = false) const;
+  void writeBytes(const std::string& path, std::string_view bytes, bool sync);
+  bool removeFile(const std::string& path, bool sync);
   std::string root_;
+  bool syncing_ = true;
 };
 
 // Files in memory, for tests. Folders exist implicitly through the files in them.
@@ -94,8 +109,9 @@ struct SimulatedCrash {
 };
 
 // Wraps another file system and counts its operations (each read, write, createEmpty, exists, remove, list
-// and move counts one, numbered from 1). The journal records each as "write save1", "move a b", "list"
-// (root) or "list saves", marked " (failed)" when it threw FileError, " (crashed)" when it threw
+// and move counts one, numbered from 1, and so do writeUnsynced, removeUnsynced and flush). The journal
+// records each as "write save1", "move a b", "list" (root), "list saves", "writeUnsynced save1",
+// "removeUnsynced save1" or "flush save1", marked " (failed)" when it threw FileError, " (crashed)" when it threw
 // SimulatedCrash, " (torn)" for a crash that left half of a write behind. readText/writeText count as one.
 class FaultyFileSystem : public FileSystem {
  public:
@@ -121,6 +137,9 @@ class FaultyFileSystem : public FileSystem {
   bool remove(const std::string& path) override;
   std::vector<std::string> list(const std::string& folder = "") override;
   void move(const std::string& from, const std::string& to) override;
+  void writeUnsynced(const std::string& path, std::string_view bytes) override;
+  bool removeUnsynced(const std::string& path) override;
+  void flush(const std::string& path) override;
 
  private:
   // Counts and journals an operation, throwing when a failure or crash is due at it. For a write, the

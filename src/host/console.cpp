@@ -10,12 +10,14 @@
 #include "engine/audio/audio_source.h"
 #include "engine/device/input.h"
 #include "engine/format.h"
+#include "engine/render/quality.h"
 #include "engine/render/screen_picture.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text/legacy_text.h"
 #include "engine/ui/text/rich_text.h"
 #include "engine/ui/text/text_mesh.h"
 #include "engine/world.h"
+#include "scene/my_scene_manager.h"
 
 namespace host {
 
@@ -34,7 +36,8 @@ const char* Console::help() {
          "  back                   the back key\n"
          "  type TEXT              type into the on-screen keyboard and confirm\n"
          "  look                   the loaded objects\n"
-         "  load SCENE             load a scene\n"
+         "  load SCENE             change scene (through the scene manager once there is one)\n"
+         "  shadows on|off         the settings' shadow switch (stored in the save)\n"
          "  quit\n";
 }
 
@@ -181,7 +184,18 @@ bool Console::run(const std::string& line) {
     std::string name;
     words >> name;
     if (name.empty()) out_ << "load needs a scene name\n";
+    else if (auto* manager = game::MySceneManager::getManager()) manager->loadScene(name);
     else world_.loadScene(name);
+  } else if (cmd == "shadows") {
+    std::string v;
+    words >> v;
+    auto* manager = game::MySceneManager::getManager();
+    if (v != "on" && v != "off") out_ << "shadows needs on or off\n";
+    else if (!manager) out_ << "no scene manager yet\n";
+    else {
+      manager->setupShadows(v == "on");
+      out_ << "shadows " << v << ": quality level \"" << world_.service<engine::QualitySettings>().levelName() << "\"\n";
+    }
   } else {
     out_ << "unknown command: " << cmd << " (type help)\n";
   }

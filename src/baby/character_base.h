@@ -1,0 +1,285 @@
+#pragma once
+// CharacterBase: the baby's behaviour controller. It owns the baby's state record and decides on its own,
+// on named random timers, when the baby cries and when it sleeps; care activities calm it through counted
+// requests, send it into a forced nap, wake it, block crying or sleeping and set its illness level.
+//
+// The record flows one way: writers read a copy of `state`, change only the flags they are responsible for
+// and write the whole copy back in the same frame, never later (a write replaces the whole record and the
+// timers change `sleeping`, `crying` and `awake` at any time). Every write re-selects the baby's clip.
+//
+// The timers run only in the room, once the room controller has linked itself (`generateChildren`): each
+// is a delayed call of its own name, and scheduling one first cancels the pending one of that name, so
+// each exists at most once ("doChangeCry", "doChangeSleep", "setupStopCry"; the one-frame routine
+// "canCryAtNextFrame"; the re-check routine "setupSleepRescan" every `setupSleepRescanTime` seconds).
+#include <functional>
+#include <optional>
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/random.h"
+#include "engine/ref.h"
+#include "engine/registry.h"
+#include "engine/routine.h"
+
+namespace game {
+
+class CharacterStateViewer;
+class DragAnimation;
+class GenerateChildren;
+class GUIInfo;
+class QuiltState;
+
+// The baby's record, field by field in record order: type, name, default.
+#define GAME_CHARACTER_STATE_FIELDS(X)                                                                  \
+  X(bool, firstAnimation, false) /* only while the first clip after initialisation is chosen */         \
+  X(bool, terminated, false)     /* the clip being chosen follows a clip end; cleared by every store */ \
+  X(bool, dressing, false)                                                                              \
+  X(bool, washing, false)                                                                               \
+  X(bool, washingFace, false)                                                                           \
+  X(bool, feeding, false)                                                                               \
+  X(bool, preHugging, false)                                                                            \
+  X(bool, hugging, false)                                                                               \
+  X(bool, quiltUp, false) /* the quilt covers the baby; recomputed from the quilt on every store */     \
+  X(bool, rattling, false)                                                                              \
+  X(bool, pacifier, false)                                                                              \
+  X(bool, duck, false)                                                                                  \
+  X(bool, musicBox, false)                                                                              \
+  X(bool, sleeping, false) /* owned by the sleep timers */                                              \
+  X(bool, crying, false)   /* owned by the cry timers */                                                \
+  X(bool, peluche, false)                                                                               \
+  X(bool, awake, true) /* eyes open; while sleeping the cot toggles it */                               \
+  X(int, touched, 0)   /* clip choices still to show a tap's reaction */                                \
+  X(bool, outdoor, false)                                                                               \
+  X(bool, outdoorCrying, false)                                                                         \
+  X(bool, crawling, false)                                                                              \
+  X(bool, crawlingDown, false)                                                                          \
+  X(bool, crawlingUpDown, false)                                                                        \
+  X(bool, crawlingUp, false)                                                                            \
+  X(bool, crawlingStop, false)                                                                          \
+  X(bool, highChair, false)                                                                             \
+  X(bool, highChairFeedReady, false)                                                                    \
+  X(bool, highChairFeedAccepted, false) /* the eight one-shot high-chair flags start here */            \
+  X(bool, highChairFeedRefused, false)                                                                  \
+  X(bool, highChairFeedWater, false)                                                                    \
+  X(bool, highChairFeedKeys, false)                                                                     \
+  X(bool, highChairFeedBall, false)                                                                     \
+  X(bool, highChairFeedRattle01, false)                                                                 \
+  X(bool, highChairFeedRattle02, false)                                                                 \
+  X(bool, highChairFeedCar, false)                                                                      \
+  X(bool, walker, false)                                                                                \
+  X(bool, walkerMove, false)                                                                            \
+  X(bool, walkerStarted, false)                                                                         \
+  X(bool, walkerForward, true)                                                                          \
+  X(bool, walkerAccelerate, false)                                                                      \
+  X(bool, walkerDecelerate, false)                                                                      \
+  X(bool, walkerRun, false)                                                                             \
+  X(bool, walkerHit, false)                                                                             \
+  X(bool, walkerEnded, false)                                                                           \
+  X(bool, illness, false)                                                                               \
+  X(bool, illness1, false)                                                                              \
+  X(bool, illness2, false)                                                                              \
+  X(bool, illness3, false)                                                                              \
+  X(bool, curingIllness, false) /* cleared whenever the illness changes */                              \
+  X(bool, curingSneeze, false)                                                                          \
+  X(bool, rocking, false)                                                                               \
+  X(int, rocker, 0)                                                                                     \
+  X(bool, birthday, false)                                                                              \
+  X(bool, birthdayWait1, false)                                                                         \
+  X(bool, birthdayWait2, false)                                                                         \
+  X(bool, birthdayOpen, false)                                                                          \
+  X(bool, birthdayWirstle, false)                                                                       \
+  X(bool, birthdayCandle, false)                                                                        \
+  X(bool, walking, false)                                                                               \
+  X(bool, carpet, false)                                                                                \
+  X(int, currentGame, 0)                                                                                \
+  X(bool, car, false)                                                                                   \
+  X(bool, carHit, false)                                                                                \
+  X(bool, talk, false)                                                                                  \
+  X(bool, talkRight, false)
+
+class CharacterBase : public engine::Behaviour {
+ public:
+  static void describe(engine::TypeBuilder<CharacterBase>& b);
+
+  // The baby's behaviour record, passed by value. Not saved: every start begins from the default.
+  struct State {
+#define GAME_CHARACTER_STATE_MEMBER(type, name, init) type name = init;
+    GAME_CHARACTER_STATE_FIELDS(GAME_CHARACTER_STATE_MEMBER)
+#undef GAME_CHARACTER_STATE_MEMBER
+    bool operator==(const State&) const = default;
+  };
+  using Action = std::function<void()>;
+  // A condition over the record.
+  using Condition = std::function<bool(const State&)>;
+
+  // ---- Configured ----
+  engine::Ref<CharacterStateViewer> stateViewer;  // optional inspection copy of the record
+  int startDay = 0, stopDay = 0;                  // first awake window, seconds of the day
+  int startNight = 0, stopNight = 0;              // second awake window
+  bool resetAtNext = false;                       // every clip choice restarts the graph
+  float defaultTransitionTime = -1;               // fade of a clip; -1: the character's default
+  // Timing defaults; the current values below start equal and are copied back by the timers.
+  float defaultImmediateCry = 0.2f;               // chance of an immediate cry
+  float defaultMinWaitCry = 60, defaultMaxWaitCry = 1800;          // quiet period
+  float defaultMinCry = 300, defaultMaxCry = 1800;                 // length of a cry
+  float defaultMinCryAfterPause = 15, defaultMaxCryAfterPause = 30;  // decision after canCry/shouldCry
+  float defaultMaxSleepingTollerance = 300;                        // lateness of a sleep change
+  float defaultMinSleepingAfterPause = 15, defaultMaxSleepingAfterPause = 30;  // after a canSleep write
+  float currentDaySleepingMin = 450, currentDaySleepingMax = 900;  // length of a forced nap
+  float setupSleepRescanTime = 1;                                  // period of the sleep re-check
+
+  // ---- Current timing values (other code may change one for one period) ----
+  float currentImmediateCry = 0.2f;
+  float currentMinWaitCry = 60, currentMaxWaitCry = 1800;
+  float currentMinCry = 300, currentMaxCry = 1800;
+  float currentMinCryAfterPause = 15, currentMaxCryAfterPause = 30;
+  float currentMaxSleepingTollerance = 300;
+  float currentMinSleepingAfterPause = 15, currentMaxSleepingAfterPause = 30;
+  float currentTransitionTime = -1;  // fade of the next clip; back to the default after every clip choice
+
+  // ---- Switches and links ----
+  bool canChangeCryAutomatically = true;  // false: no cry decision is scheduled or taken any more
+  int blockCry = 0;                       // above 0: the baby cannot start crying
+  int blockSleep = 0;                     // above 0: the schedule wants the baby awake
+  int stopCryNumber = 0;                  // calming requests in force (not clamped)
+  bool sleepNowActived = false;           // a forced nap is in force
+  bool startedSleepNow = false;           // a forced nap was started and has not ended
+  bool skipStateUpdate = false;           // sleep changes go straight into the record, without a write
+  engine::Ref<QuiltState> quiltState;               // the cot's quilt, set by the room controller
+  engine::Ref<GenerateChildren> generateChildren;   // the room controller: its clock drives the timers
+  engine::Ref<GUIInfo> guiInfo;                     // the interface context, found among the parents
+  engine::Ref<DragAnimation> trapunta;              // the quilt's drag-to-open animation, filled by it
+  engine::Ref<engine::Behaviour> character;         // the character whose clips this behaviour chooses;
+                                                    // it links itself through initialize()
+  engine::Random random = engine::Random::fromClock();
+
+  // ---- Where the animation graph and the clip queue plug in ----
+  Condition skipReset;              // holds for a written record: the clip in progress goes on
+  Condition startCryAfterSleeping;  // tested when the baby wakes
+  // The graph's part of every clip choice: with restart the graph is reset and the clip in progress ends;
+  // otherwise the graph's next clip is queued. Runs after the choice's `terminated` and `firstAnimation`
+  // upkeep and before `touched` is lowered and the one-shot flags are cleared.
+  std::function<void(bool restart)> onSelectClip;
+  engine::Event<> stateChanged;  // after every full write
+
+  // ---- The record ----
+  State state() const { return current_; }
+  // The full write: store, interface mirror, forced-nap check, clip re-selection, stateChanged.
+  void setState(const State& s);
+  State fastState() const { return current_; }
+  // Store, then clip re-selection.
+  void setFastState(const State& s);
+  State baseState() const { return current_; }
+  // Store only: the current record becomes the previous one, `terminated` is cleared, `quiltUp` follows
+  // the quilt when one is linked and the viewer gets a copy.
+  void setBaseState(const State& s);
+  // The record as it was before the last store.
+  State oldState() const { return old_; }
+  // Re-selects the clip for the current record (after a store-only write).
+  void tryUpdateState();
+  // A clip choice: a restart, or a request for the next clip.
+  void updateState(bool restart);
+  // The character asks for a clip (its queue ran empty).
+  void requestAnimation();
+  // The next clip is to start at once: with a linked character and no fade, without cross-fade.
+  void setupAnimationNow(bool fade);
+  // Clears the eight one-shot high-chair flags in the current record.
+  void resetAnimationState();
+
+  // ---- Crying ----
+  bool canCry() const;
+  void setCanCry(bool value);
+  bool shouldCry() const { return shouldCry_; }
+  void setShouldCry(bool value);
+  // Takes the cry decision now (t < 0) or schedules it t s ahead, replacing a pending one.
+  void changeCry(float t);
+  // Arms the cry timer: a cry or a quiet period of random length.
+  void setupCry();
+  // The cry decision.
+  void doChangeCry();
+  // With the chance currentImmediateCry the baby starts crying now (fast: the decision is left pending).
+  void canCryNow(bool fast);
+  void canCryNow() { canCryNow(false); }
+  // A counted calming request: the first one calms the baby after min..max s and then calls whenStopCry,
+  // a nested one calls whenStopCry at once.
+  void stopCry(float min, float max, Action whenStopCry);
+  // A counted calming request: the first one calms the baby now.
+  void stopCry();
+  // The calming itself.
+  void setupStopCry();
+  // Releases one calming request; when none remains, crying may resume from the next frame.
+  void canStartCry();
+  // Cancels a calming that is scheduled and has not happened yet.
+  void cancelStopCry();
+  void setupCryFast() { setupCry(); }
+
+  // ---- Sleeping ----
+  bool canSleep() const { return canSleep_ && blockSleep <= 0; }
+  void setCanSleep(bool value);
+  // Whether the schedule wants the baby asleep now: outside both awake windows.
+  bool currentSleep() const;
+  // Runs the sleep change now (t < 0) or schedules it t s ahead, replacing a pending one of longer delay
+  // (with force, any pending one).
+  void changeSleep(float t, bool force = false);
+  // The sleep change.
+  void doChangeSleep();
+  // The sleep check: re-plans the next change from the schedule.
+  void setupSleep();
+  void setupSleepFast() { setupSleep(); }
+  // Forced nap: asleep now, woken by the schedule 450..900 s later.
+  void sleepNow();
+  void exitSleepNow();
+  // Optionally replaces the record; opens the eyes of a baby sleeping outside a forced nap.
+  State goAwake(bool fast, std::optional<State> st = std::nullopt);
+
+  // ---- Illness ----
+  // 0, 1, 2: ill of that kind; anything else: healthy.
+  void setupIllness(int illness);
+
+  // Sends "rescanAreas" to this object and its parents.
+  void updateCollections();
+
+  // ---- Initialisation ----
+  // The character links itself at its start.
+  void initialize(engine::Behaviour* linkedCharacter);
+  void startSetup();
+  bool initialized() const { return initialized_; }
+
+  void awake() override;
+  void onEnable() override;
+  void start() override;
+
+ private:
+  void store(const State& s);
+  void initAll();
+  void copyCryDefaults();
+  void copySleepDefaults();
+  float range(float min, float max);
+  bool cryCondition() const;
+  engine::Routine canCryAtNextFrame();
+  engine::Routine sleepRescan();
+
+  State current_;
+  State old_;
+  bool canCry_ = true;
+  bool shouldCry_ = false;
+  bool nextShouldCry_ = false;
+  bool crySetup_ = false;
+  bool firstSetupCry_ = true;
+  Action stopCryAction_;
+  bool canSleep_ = true;
+  bool currentSleeping_ = false;
+  bool firstSetupSleep_ = true;
+  float sleepTime_ = -1;
+  bool goChangeSleep_ = false;
+  bool scheduleRunning_ = false;
+  bool inSleepNow_ = false;
+  bool directSleepWrite_ = false;  // a write is ending a forced nap: the sleep change must not write again
+  bool initializeDone_ = false;
+  bool startSetupDone_ = false;
+  bool initialized_ = false;
+  bool firstSetup_ = true;
+  bool quiltReported_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#include "care/book_text.h"
+
+#include "engine/render/material.h"
+
+namespace game {
+
+void BookText::describe(engine::TypeBuilder<BookText>& b) {
+  b.field("texture", &BookText::texture)
+      .field("multiplier", &BookText::multiplier)
+      .field("targetRenderer", &BookText::targetRenderer)
+      .field("targetTexture", &BookText::targetTexture)
+      .field("skipFrames", &BookText::skipFrames)
+      .method("resetFrames", &BookText::resetFrames)
+      .method("renderWhenReady", &BookText::renderWhenReady);
+}
+
+void BookText::awake() {
+  baseSkipFrames = skipFrames;
+  renderWhenReady();
+}
+
+float BookText::ratio() const {
+  return texture && texture->width() > 0 ? static_cast<float>(texture->height()) / texture->width() : 1.0f;
+}
+
+void BookText::resetFrames() {
+  updated = false;
+  skipFrames = baseSkipFrames < 0 ? 0 : baseSkipFrames;
+}
+
+void BookText::update() {
+  if (skipFrames > 0) --skipFrames;
+  if (skipFrames == 0 && !updated) renderWhenReady();
+}
+
+void BookText::renderWhenReady() {
+  if (!renderTexture_ && texture) {
+    int w = static_cast<int>(texture->width() * multiplier), h = static_cast<int>(texture->height() * multiplier);
+    if (w > 0 && h > 0) renderTexture_ = std::make_shared<engine::RenderTexture>(w, h, 16);
+  }
+  if (skipFrames != 0) return;
+  auto* cam = getComponent<engine::Camera>();
+  if (!cam || !renderTexture_) return;
+  cam->targetTexture = renderTexture_;
+  cam->render();
+  if (engine::Renderer* page = targetRenderer.get()) page->material()->setTexture(targetTexture, renderTexture_);
+  updated = true;
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#pragma once
+// A book page rendered from its own camera: once the frame delay has run out the camera renders into the
+// page's render texture, which goes on the page's material.
+#include <memory>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/registry.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+
+namespace game {
+
+class BookText : public engine::Behaviour {
+ public:
+  static void describe(engine::TypeBuilder<BookText>& b);
+
+  std::shared_ptr<engine::Texture> texture;  // the page texture; its size sets the render size
+  float multiplier = 1;
+  engine::Ref<engine::Renderer> targetRenderer;  // the page that shows the result
+  std::string targetTexture = "_MainTex";
+  int skipFrames = 0;       // frames to wait before a render
+  int baseSkipFrames = -1;  // the configured delay, kept for restarts
+  bool updated = false;     // rendered since the last restart
+
+  std::shared_ptr<engine::RenderTexture> renderTexture() const { return renderTexture_; }
+  float ratio() const;
+  // Renders once the delay has run out, then shows the result on the page.
+  void renderWhenReady();
+  // Marks the page stale and restarts the frame delay.
+  void resetFrames();
+  // Each frame: counts the delay down; a stale page renders when it has run out.
+  void update() override;
+
+  void awake() override;
+
+ private:
+  std::shared_ptr<engine::RenderTexture> renderTexture_;
+};
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+// Garments: putting a garment on the baby, and the marker on the garment templates of the baby model.
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/registry.h"
+
+namespace game {
+
+class ConnectedTemplate;
+
+class Dress : public engine::Behaviour {
+ public:
+  static void describe(engine::TypeBuilder<Dress>&) {}
+  // Links the item to itself with a ConnectedObject on its object.
+  static void addElement(ConnectedTemplate* obj, engine::Component* child, bool outdoor);
+};
+
+class Dressable : public engine::Behaviour {
+ public:
+  static void describe(engine::TypeBuilder<Dressable>& b) {
+    b.field("layer", &Dressable::layer).field("hideNames", &Dressable::hideNames).field("tickness", &Dressable::tickness);
+  }
+  std::string layer;                   // the clothes layer to parent under
+  std::vector<std::string> hideNames;  // the body-part groups it hides
+  float tickness = 0;
+};
+
+}  // namespace game

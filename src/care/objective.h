@@ -1,0 +1,32 @@
+#pragma once
+// Objective: one daily objective of the objectives engine. Its states are kept as fields here; the kinds
+// of objectives decide them.
+#include <string>
+
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/registry.h"
+
+namespace game {
+
+class Objective : public engine::Behaviour {
+ public:
+  static void describe(engine::TypeBuilder<Objective>& b);
+
+  std::string actionString;  // key of the objective's action text
+  bool done = false;         // completed
+  bool failed = false;       // past its window without completion, or listed failed
+  bool current = false;      // active now
+  bool isInactive = false;   // the baby is younger than the objective's first day
+  engine::Ref<Objective> shownObjective;  // whose texts are shown for this one; none: itself
+
+  bool inactive() const { return isInactive; }
+  // The objective whose texts are shown for this one.
+  Objective* showedObjective() { return shownObjective ? shownObjective.get() : this; }
+  virtual std::string ToString() const { return ""; }
+  virtual std::string ToString(int index) const { return ""; }
+  // Marks the objective done unless it is inactive.
+  virtual void tryDone();
+};
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#pragma once
+// The cot quilt: keeps whether it is folded back in the room record, tells the baby's behaviour whether the
+// quilt covers it, decides when the quilt may be dragged and flips the baby's `awake` flag in the cot on
+// random timers.
+#include <string>
+
+#include "engine/component.h"
+#include "engine/random.h"
+#include "engine/ref.h"
+#include "engine/registry.h"
+#include "engine/routine.h"
+
+namespace game {
+
+class CharacterBase;
+class DataField;
+class DragAnimation;
+class GUIInfo;
+class RoomData;
+class SwapScene;
+
+class QuiltState : public engine::Behaviour {
+ public:
+  static void describe(engine::TypeBuilder<QuiltState>& b);
+
+  std::string roomDataString = "room";   // section of the room record
+  engine::Ref<SwapScene> scene;          // the scene root whose store is read; the current one when unset
+  engine::Ref<engine::Object> child;     // the baby object
+  float minTimeAwakeOn = 3, maxTimeAwakeOn = 15;     // delay range while the eyes are closed
+  float minTimeAwakeOff = 15, maxTimeAwakeOff = 180; // delay range while the eyes are open
+  float reSetupTime = 1;                 // period of the repeated check
+  engine::Ref<GUIInfo> guiInfo;          // the interface context
+
+  engine::Ref<CharacterBase> characterBase;  // the baby behaviour the quilt reads and writes
+  engine::Ref<DragAnimation> dragAnimation;  // on the same object
+  bool firstSetup = false;                   // true only while the saved state is applied at start
+
+  // The quilt is folded back (the baby is not covered): the room record's quiltExpanded.
+  bool expanded();
+  bool sleeping() const { return sleeping_; }
+  // The baby fell asleep or woke: re-decides whether the quilt may be dragged, re-arms the awake timers.
+  void setSleeping(bool value);
+  bool initialized() const { return initialized_; }
+
+  // Cancels the pending awake toggles and arms the next one ("lateAwakeOn" while the eyes are closed,
+  // "lateAwakeOff" while open); unless fast, first re-applies the quilt to the baby's state.
+  void setupAwake(bool fast);
+  // Re-applies the quilt to the baby's state (skipped when fast or nothing changed).
+  void setup(bool fast);
+  // Lets the quilt be dragged when it covers the baby, or when the baby sleeps with its eyes closed, else
+  // only during a forced nap.
+  void setupSleep();
+  void stopLateAwakes();
+  void lateAwakeOn() { lateAwake(true); }
+  void lateAwakeOff() { lateAwake(false); }
+  // From the drag-to-open object: the quilt's new state.
+  void changeExpansion(bool expanded);
+
+  void awake() override;
+  void update() override;
+
+ private:
+  RoomData* room();
+  void lateAwake(bool awake);
+  float drawDelay(bool awake);
+  void armToggle(bool toggleToAwake, float delay);
+  engine::Routine firstActivation();
+
+  engine::Ref<DataField> roomField_;  // the section holding the room record, fetched on first use
+  engine::Random random_ = engine::Random::fromClock();
+  bool sleeping_ = false;
+  bool initialized_ = false;
+};
+
+}  // namespace game

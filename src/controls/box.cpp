@@ -1,0 +1,75 @@
+#include "controls/box.h"
+
+#include "engine/log.h"
+#include "engine/world.h"
+#include "scene/swap_scene.h"
+#include "state/baby_data.h"
+#include "state/data.h"
+
+namespace game {
+
+void Box::describe(engine::TypeBuilder<Box>& b) {
+  b.field("background", &Box::background)
+      .field("text", &Box::text)
+      .field("maleSprite", &Box::maleSprite)
+      .field("femaleSprite", &Box::femaleSprite);
+}
+
+void reportUnknownBoxButton(const std::string& resource, std::string_view button) {
+  engine::Log::error("Box \"" + resource + "\": the button \"" + std::string(button) +
+                     "\" is not a member of its button set");
+}
+
+Box* Box::create(const std::string& resource, const std::string& text, bool withSex) {
+  engine::World* world = engine::World::current();
+  if (!world) return nullptr;
+  SwapScene* root = world->findObjectOfType<SwapScene>();
+  engine::Object* o = world->instantiate(resource, root ? &root->object() : nullptr);
+  if (!o) {
+    engine::Log::error("Box: the resource \"" + resource + "\" is missing");
+    return nullptr;
+  }
+  Box* box = o->getComponent<Box>();
+  if (!box) {
+    engine::Log::error("Box: the resource \"" + resource + "\" has no Box on its root");
+    world->destroy(o);
+    return nullptr;
+  }
+  if (engine::RichText* t = box->text.get()) t->text = text;
+  if (withSex) {
+    Data* store = root ? root->data() : nullptr;
+    BabyData* baby = store ? store->getData<BabyData>("baby") : nullptr;
+    if (engine::Image* bg = box->background.get()) {
+      bool male = baby ? baby->male : true;
+      bg->overrideSprite = male ? box->maleSprite : box->femaleSprite;
+    }
+  }
+  return box;
+}
+
+void Box::Action(BoxButton* button) {
+  if (closed_) return;  // one answer per box, even when two buttons report in one frame
+  closed_ = true;
+  if (callback && button) {
+    auto call = callback;  // the box goes below; keep the callback alive while it runs
+    call(button->object().name());
+  }
+  world().destroy(&object());
+}
+
+void BoxButton::describe(engine::TypeBuilder<BoxButton>& b) { b.method("Click", &BoxButton::Click); }
+
+void BoxButton::awake() {
+  button_ = getComponent<engine::Button>();
+  if (engine::Button* b = button_.get()) listener_ = b->onClick.add([this] { Click(); });
+}
+
+void BoxButton::onDestroy() {
+  if (engine::Button* b = button_.get()) b->onClick.remove(listener_);
+}
+
+void BoxButton::Click() {
+  if (Box* box = object().getComponentInParent<Box>(true)) box->Action(this);
+}
+
+}  // namespace game

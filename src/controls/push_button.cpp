@@ -1,0 +1,167 @@
+#include "controls/push_button.h"
+
+#include <algorithm>
+
+#include "engine/world.h"
+#include "objects/drop_area.h"
+
+namespace game {
+
+template <class T>
+void PushButtonBase::describeBase(engine::TypeBuilder<T>& b) {
+  b.field("resizeFactor", &T::resizeFactor)
+      .field("resizeTime", &T::resizeTime)
+      .field("leftPad", &T::leftPad)
+      .field("topPad", &T::topPad)
+      .field("rightPad", &T::rightPad)
+      .field("bottomPad", &T::bottomPad)
+      .field("referenceCamera", &T::referenceCamera)
+      .field("scalePadWithHeight", &T::scalePadWithHeight)
+      .method("generateRectMessage", &T::generateRectMessage);
+}
+
+void PushButtonBase::storeRect(engine::Rect r) {
+  touchRect_ = r;
+  if (!dropArea_) dropArea_ = getComponent<DropAreaRect>();
+  if (DropAreaRect* d = dropArea_.get()) d->rect = r;
+}
+
+void PushButtonBase::dragStep(engine::Vec2 endPosition, bool first, bool last) {
+  bool on = onButton(endPosition);
+  if (first || last || on != growing_) {
+    growing_ = on;
+    stopAllRoutines();
+    if (object().activeInHierarchy()) startRoutine("doAnimation", pressAnimation(on && !last));
+  }
+  if (last && on) sendMessage("ActionSelected");
+}
+
+// ---- PushableGUI ----
+
+void PushableGUI::describe(engine::TypeBuilder<PushableGUI>& b) {
+  describeBase(b);
+  b.field("selfSufficient", &PushableGUI::selfSufficient)
+      .field("showTime", &PushableGUI::showTime)
+      .field("dontShow", &PushableGUI::dontShow)
+      .method("setupPushable", &PushableGUI::setupPushable);
+}
+
+void PushableGUI::awake() {
+  restScale_ = transform().localScale();
+  picture_ = getComponent<engine::ScreenPicture>();
+}
+
+void PushableGUI::setupPushable() { restScale_ = transform().localScale(); }
+
+float PushableGUI::alpha() const {
+  engine::ScreenPicture* p = picture_.get();
+  return p ? p->color.a * 2 : 0;
+}
+
+void PushableGUI::setAlpha(float value) {
+  if (engine::ScreenPicture* p = picture_.get()) p->color.a = value * 0.5f;
+}
+
+void PushableGUI::generateRect(bool fast) {
+  updated_ = true;
+  engine::ScreenPicture* pic = picture_.get();
+  engine::Camera* cam = referenceCamera ? referenceCamera.get() : engine::Camera::main(world());
+  if (pic && cam) {
+    bool was = pic->enabled();
+    pic->setEnabled(true);
+    engine::Rect r = pic->screenRect(*cam);
+    pic->setEnabled(was);
+    float k = scalePadWithHeight != 0 ? world().app().screenHeight / scalePadWithHeight : 1.0f;
+    storeRect(engine::Rect::fromMinMax(r.xMin() - k * leftPad, r.yMin() - k * topPad, r.xMax() + k * rightPad,
+                                       r.yMax() + k * bottomPad));
+  }
+  if (!fast && object().activeInHierarchy()) startRoutine("regenerate", regenerateNextFrame());
+}
+
+engine::Routine PushableGUI::regenerateNextFrame() {
+  co_yield nullptr;
+  generateRect(true);
+}
+
+engine::Routine PushableGUI::pressAnimation(bool grow) {
+  for (;;) {
+    co_yield nullptr;
+    float step = resizeTime > 0 ? static_cast<float>(world().deltaTime()) / resizeTime * resizeFactor : resizeFactor;
+    size = std::clamp(size + (grow ? step : -step), 1.0f, 1 + resizeFactor);
+    transform().setLocalScale(restScale_ * size);
+    if (size == (grow ? 1 + resizeFactor : 1.0f)) co_return;
+  }
+}
+
+// ---- resizeText ----
+
+void resizeText::describe(engine::TypeBuilder<resizeText>& b) {
+  describeBase(b);
+  b.field("scalePadWithWidth", &resizeText::scalePadWithWidth)
+      .field("maximumWidthRatio", &resizeText::maximumWidthRatio)
+      .field("baseImage", &resizeText::baseImage)
+      .field("pressedImage", &resizeText::pressedImage)
+      .field("backMesh", &resizeText::backMesh)
+      .field("updateMesh", &resizeText::updateMesh)
+      .field("dontUnselect", &resizeText::dontUnselect)
+      .field("dropArea", &resizeText::dropArea)
+      .method("generateRect", &resizeText::generateRect);
+}
+
+void resizeText::generateRect(bool fast) {
+  if (!dropArea_) dropArea_ = getComponent<DropAreaRect>();
+  if (!dropArea_) return;
+  updated_ = true;
+  regenerate_ = false;
+  auto* renderer = getComponent<engine::Renderer>();
+  engine::Camera* cam = referenceCamera ? referenceCamera.get() : engine::Camera::main(world());
+  if (renderer && cam) {
+    bool was = renderer->enabled();
+    renderer->setEnabled(true);
+    engine::Bounds bounds = renderer->bounds();
+    renderer->setEnabled(was);
+    engine::Vec3 lo = cam->worldToScreenPoint(bounds.min());
+    engine::Vec3 hi = cam->worldToScreenPoint(bounds.max());
+    const auto& app = world().app();
+    float ratio = std::min(static_cast<float>(app.screenWidth / std::max(1, app.screenHeight)), maximumWidthRatio);
+    float byHeight = scalePadWithHeight != 0 ? app.screenHeight / scalePadWithHeight : 0;
+    float byWidth = scalePadWithWidth != 0 ? ratio * app.screenWidth / scalePadWithWidth : 0;
+    float k = 1;
+    if (scalePadWithHeight != 0 && scalePadWithWidth != 0) k = std::min(byHeight, byWidth);
+    else if (scalePadWithHeight != 0) k = byHeight;
+    else if (scalePadWithWidth != 0) k = byWidth;
+    storeRect(engine::Rect::fromMinMax(std::min(lo.x, hi.x) - k * leftPad, std::min(lo.y, hi.y) - k * topPad,
+                                       std::max(lo.x, hi.x) + k * rightPad, std::max(lo.y, hi.y) + k * bottomPad));
+  }
+  if (!fast && isActiveAndEnabled()) regenerate_ = true;
+}
+
+void resizeText::update() {
+  if (regenerate_) generateRect(true);
+}
+
+bool resizeText::onButton(engine::Vec2 point) const {
+  if (DropArea* area = dropArea.get()) return area->drop(point) != nullptr;
+  return touchRect_.contains(point);
+}
+
+void resizeText::changeTexture(bool selected, bool fast) {
+  bool pressedLook = selected || (fast && dontUnselect);
+  if (engine::Renderer* back = backMesh.get(); back && updateMesh)
+    back->material()->setMainTexture(pressedLook ? pressedImage : baseImage);
+}
+
+engine::Routine resizeText::pressAnimation(bool grow) {
+  changeTexture(grow, true);
+  if (resizeFactor == 0) co_return;
+  for (;;) {
+    co_yield nullptr;
+    engine::Vec3 s = transform().localScale();
+    float step = resizeTime > 0 ? static_cast<float>(world().deltaTime()) / resizeTime * resizeFactor : resizeFactor;
+    float x = std::clamp(s.x + (grow ? step : -step), 1.0f, 1 + resizeFactor);
+    transform().setLocalScale({x, x, s.z});
+    if (x == (grow ? 1 + resizeFactor : 1.0f)) co_return;
+  }
+}
+
+}  // namespace game

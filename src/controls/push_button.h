@@ -1,0 +1,104 @@
+#pragma once
+// Menu push buttons fed by drag events (a tap is a drag that starts and ends on the button): the button
+// grows while a finger is on it and sends "ActionSelected" to its own object when released on it.
+// PushableGUI is a screen-space picture; resizeText a 3D text whose rendered bounds make the touch rectangle.
+// Both keep their touch rectangle, enlarged by pads, in the rectangular drop area on the same object.
+#include <memory>
+
+#include "engine/component.h"
+#include "engine/maths.h"
+#include "engine/ref.h"
+#include "engine/registry.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen_picture.h"
+#include "engine/render/texture.h"
+
+namespace game {
+
+class DropArea;
+class DropAreaRect;
+
+// The pressing shared by both kinds: one drag step, its end position in pixels.
+class PushButtonBase : public engine::Behaviour {
+ public:
+  float resizeFactor = 0.2f;  // grows to 1 + this while pressed
+  float resizeTime = 0.2f;    // seconds to grow or shrink fully
+  float leftPad = 5, topPad = 5, rightPad = 5, bottomPad = 5;  // pixels added on each side
+  engine::Ref<engine::Camera> referenceCamera;
+  float scalePadWithHeight = 0;
+
+  // The drag step: grows while the finger is on the button, shrinks otherwise; the last step on the button
+  // sends "ActionSelected" to this object.
+  void dragStep(engine::Vec2 endPosition, bool first, bool last);
+  engine::Rect touchRect() const { return touchRect_; }
+  bool updated() const { return updated_; }
+
+ protected:
+  template <class T>
+  static void describeBase(engine::TypeBuilder<T>& b);
+  virtual bool onButton(engine::Vec2 point) const { return touchRect_.contains(point); }
+  virtual engine::Routine pressAnimation(bool grow) = 0;
+  void storeRect(engine::Rect r);
+
+  engine::Rect touchRect_;
+  bool growing_ = false;
+  bool updated_ = false;
+  engine::Ref<DropAreaRect> dropArea_;
+};
+
+class PushableGUI : public PushButtonBase {
+ public:
+  static void describe(engine::TypeBuilder<PushableGUI>& b);
+  bool selfSufficient = false;  // fade in when enabled and out when disabled
+  float showTime = 1;
+  bool dontShow = false;
+
+  float size = 1;
+  // The picture's alpha on the full-strength scale (screen-space pictures show full strength at 0.5).
+  float alpha() const;
+  void setAlpha(float value);
+  void generateRect(bool fast);
+  void generateRectMessage() { generateRect(false); }
+  void setupPushable();
+
+  void awake() override;
+
+ protected:
+  engine::Routine pressAnimation(bool grow) override;
+
+ private:
+  engine::Routine regenerateNextFrame();
+  engine::Vec3 restScale_{1};
+  engine::Ref<engine::ScreenPicture> picture_;
+};
+
+// The 3D text button. Enabling it recomputes its touch rectangle from the text's rendered bounds.
+class resizeText : public PushButtonBase {
+ public:
+  static void describe(engine::TypeBuilder<resizeText>& b);
+  float scalePadWithWidth = 0;
+  float maximumWidthRatio = 2;
+  std::shared_ptr<engine::Texture> baseImage, pressedImage;
+  engine::Ref<engine::Renderer> backMesh;  // renderer behind the text
+  bool updateMesh = true;
+  bool dontUnselect = false;
+  engine::Ref<DropArea> dropArea;  // when set, it decides whether the finger is on the button
+
+  // Recomputes the touch rectangle from the renderer's bounds (again on the next frame unless fast).
+  void generateRect(bool fast);
+  void generateRectMessage() { generateRect(false); }
+  void changeTexture(bool selected, bool fast);
+
+  void onEnable() override { generateRect(false); }
+  void update() override;
+
+ protected:
+  bool onButton(engine::Vec2 point) const override;
+  engine::Routine pressAnimation(bool grow) override;
+
+ private:
+  bool regenerate_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+// Binds a canvas toggle to a saved value: at its start the toggle shows the saved state; switching it on
+// stores the on state through Set(). Subclasses say what the saved state is (IsSet) and how to store it.
+#include "engine/animation/animator.h"
+#include "engine/ref.h"
+#include "engine/registry.h"
+#include "engine/ui/selectable.h"
+#include "scene/extended_behaviour.h"
+
+namespace game {
+
+class ToggleButton : public ExtendedBehaviour {
+ public:
+  static void describe(engine::TypeBuilder<ToggleButton>& b);
+
+  bool changeStatusAtStart = true;
+  engine::Ref<engine::Animator> animator;
+  engine::Ref<engine::Toggle> toggle;  // on the same object
+  bool skipNextSet = false;            // the next switch-on stores nothing
+
+  // Whether the saved state is on. Every subclass supplies it; the base refuses (std::logic_error).
+  virtual bool IsSet();
+  // Stores the on state; nothing in the base.
+  virtual void Set() {}
+  // Shows the toggle on or off; switching on stores the state unless skipNextSet, which is then cleared.
+  void ChangeValue(bool set);
+  void OnPanelOpening();
+
+  void awake() override;
+  void onDestroy() override;
+
+ private:
+  int listener_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,6 @@
+#pragma once
+namespace engine {
+class Registry;
+// Registers the physics components and makes each world's Physics service.
+void registerPhysicsTypes(Registry& registry);
+}  // namespace engine

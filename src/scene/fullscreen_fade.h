@@ -1,0 +1,25 @@
+#pragma once
+// The black veil in front of everything: one factor, 0 clear to 1 opaque black, painted through the colour of
+// the plane's shared material. The veil's own camera (on the same object) draws only while the factor is not 0.
+#include "engine/component.h"
+#include "engine/registry.h"
+#include "engine/render/renderer.h"
+
+namespace game {
+
+class FullscreenFade : public engine::Behaviour {
+ public:
+  static void describe(engine::TypeBuilder<FullscreenFade>& b);
+
+  engine::Ref<engine::Renderer> plane;  // the veil; its shared material's colour is the veil
+  float currentFactor = 0;              // the last factor set; the configured value is applied at creation
+
+  float factor() const { return currentFactor; }
+  // Colour blends from transparent to opaque black by the value limited to 0..1; the factor keeps the value
+  // as given; the camera is enabled exactly while the factor is not 0.
+  void setFactor(float value);
+
+  void awake() override;
+};
+
+}  // namespace game

@@ -1,0 +1,471 @@
+#include "state/base_data.h"
+
+#include <cxxabi.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <cmath>
+#include <limits>
+#include <typeinfo>
+#include <unordered_set>
+
+#include "engine/format.h"
+#include "engine/world.h"
+#include "state/data_field.h"
+
+namespace game {
+using engine::Json;
+
+namespace record_encoding {
+
+Json floatNumber(float value) { return Json(std::isfinite(value) ? static_cast<double>(value) : 0.0); }
+
+std::optional<float> readFloat(const Json& member) {
+  if (!member.is_number()) return std::nullopt;
+  double d = member.get<double>();
+  if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return std::nullopt;
+  return static_cast<float>(d);
+}
+
+namespace {
+// A number truncated toward zero, when the result fits the integer type N.
+template <class N>
+std::optional<N> truncated(const Json& member) {
+  if (member.is_number_integer() && !member.is_number_unsigned()) {
+    auto v = member.get<int64_t>();
+    if (v < std::numeric_limits<N>::min() || v > std::numeric_limits<N>::max()) return std::nullopt;
+    return static_cast<N>(v);
+  }
+  if (member.is_number_unsigned()) {
+    auto v = member.get<uint64_t>();
+    if (v > static_cast<uint64_t>(std::numeric_limits<N>::max())) return std::nullopt;
+    return static_cast<N>(v);
+  }
+  double d = std::trunc(member.get<double>());
+  // The bounds are powers of two, exact as doubles: [-2^(b-1), 2^(b-1)).
+  constexpr double limit = static_cast<double>(std::numeric_limits<N>::max()) + 1.0;
+  if (!(d >= -limit && d < limit)) return std::nullopt;
+  return static_cast<N>(d);
+}
+}  // namespace
+
+std::optional<int> readInt(const Json& member) {
+  if (member.is_string()) {
+    auto v = engine::parseInt64(member.get_ref<const std::string&>());
+    if (!v) return std::nullopt;
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(*v)));
+  }
+  if (!member.is_number()) return 0;
+  return truncated<int>(member);
+}
+
+std::optional<int64_t> readInt64(const Json& member) {
+  if (member.is_string()) return engine::parseInt64(member.get_ref<const std::string&>());
+  if (!member.is_number()) return std::nullopt;
+  return truncated<int64_t>(member);
+}
+
+}  // namespace record_encoding
+
+namespace {
+using namespace record_encoding;
+
+std::string decimal(int64_t value) {
+  char buffer[24];
+  auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, r.ptr);
+}
+
+const std::string& textOf(const Json& member) {
+  static const std::string none;
+  return member.is_string() ? member.get_ref<const std::string&>() : none;
+}
+
+float floatOf(const Json& member, bool* ok) {
+  if (!member.is_number()) return 0;
+  auto f = readFloat(member);
+  if (!f) *ok = false;
+  return f.value_or(0);
+}
+
+// Reads every element with `convert` (an optional of the element type); nullopt when one fails.
+template <class V, class F>
+std::optional<std::vector<V>> readArray(const Json& member, F convert) {
+  if (!member.is_array()) return std::nullopt;
+  std::vector<V> out;
+  out.reserve(member.size());
+  for (auto& item : member) {
+    std::optional<V> v = convert(item);
+    if (!v) return std::nullopt;
+    out.push_back(std::move(*v));
+  }
+  return out;
+}
+
+template <class V, class F>
+std::optional<OrderedMap<V>> readMap(const Json& member, F convert) {
+  if (!member.is_object()) return std::nullopt;
+  OrderedMap<V> out;
+  for (auto& [name, item] : member.get_ref<const Json::object_t&>()) {
+    std::optional<V> v = convert(item);
+    if (!v || !out.tryAdd(name, std::move(*v))) return std::nullopt;  // a repeated name fails too
+  }
+  return out;
+}
+
+std::optional<float> elementFloat(const Json& item) {
+  if (!item.is_number()) return 0.0f;
+  return readFloat(item);
+}
+std::optional<std::string> elementText(const Json& item) { return textOf(item); }
+
+}  // namespace
+
+std::string BaseData::ToString() const {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status),
+                                                   std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : typeid(*this).name();
+  auto colon = name.rfind("::");
+  return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+bool BaseData::changeSync() {
+  bool was = changed_;
+  changed_ = false;
+  oldNode_ = currentNode_;
+  return was;
+}
+
+void BaseData::load(DataNode node) {
+  if (!node) return;
+  currentNode_ = node;
+  loading_ = true;
+  dataStream();
+  oldNode_ = std::move(node);
+}
+
+void BaseData::save(DataNode node) {
+  if (!node) return;
+  currentNode_ = std::move(node);
+  loading_ = false;
+  dataStream();
+}
+
+void BaseData::change() {
+  if (savesHeld_ > 0) return;
+  if (dataField) dataField->change();
+}
+
+void BaseData::discardChanges() { oldNode_ = currentNode_; }
+
+engine::World* BaseData::world() const {
+  if (dataField && dataField->isAlive()) return &dataField->world();
+  return engine::World::current();
+}
+
+engine::DateTime BaseData::localNow() const {
+  if (auto* w = world()) return w->clock().localNow();
+  return engine::SystemClock().localNow();
+}
+
+engine::DateTime BaseData::utcNow() const {
+  if (auto* w = world()) return w->clock().utcNow();
+  return engine::SystemClock().utcNow();
+}
+
+const Json* BaseData::loadMember(std::string_view name) const {
+  if (!currentNode_ || !currentNode_->is_object()) return nullptr;
+  auto& members = currentNode_->get_ref<const Json::object_t&>();
+  for (auto& [k, v] : members)
+    if (k == name) return &v;
+  return nullptr;
+}
+
+void BaseData::saveMember(std::string_view name, Json value) {
+  if (!currentNode_->is_object()) *currentNode_ = Json::object();
+  auto& members = currentNode_->get_ref<Json::object_t&>();
+  for (auto it = members.begin(); it != members.end(); ++it)
+    if (it->first == name) {
+      members.erase(it);
+      break;
+    }
+  static_cast<Json::object_t::Container&>(members).emplace_back(std::string(name), std::move(value));
+}
+
+const Json* BaseData::oldMember(std::string_view name, bool isChanging, bool* hasBase) const {
+  *hasBase = isChanging && oldNode_ && oldNode_->is_object();
+  if (!*hasBase) return nullptr;
+  for (auto& [k, v] : oldNode_->get_ref<const Json::object_t&>())
+    if (k == name) return &v;
+  return nullptr;
+}
+
+// ---- typed operations ----
+// Each loads when loading_, else compares with the comparison base (a missing old member marks a scalar
+// as changed but never an array or a map) and writes the member.
+
+void BaseData::dataString(std::string& value, std::string_view name, bool isChanging) {
+  if (loading_) {
+    if (const Json* m = loadMember(name)) value = textOf(*m);
+    return;
+  }
+  bool base;
+  const Json* old = oldMember(name, isChanging, &base);
+  if (base && (!old || textOf(*old) != value)) changed_ = true;
+  saveMember(name, Json(value));
+}
+
+void BaseData::dataBool(bool& value, std::string_view name, bool isChanging) {
+  if (loading_) {
+    if (const Json* m = loadMember(name)) value = m->is_boolean() && m->get<bool>();
+    return;
+  }
+  bool base;
+  const Json* old = oldMember(name, isChanging, &base);
+  if (base && (!old || (old->is_boolean() && old->get<bool>()) != value)) changed_ = true;
+  saveMember(name, Json(value));
+}
+
+void BaseData::dataInt(int& value, std::string_view name, bool isChanging) {
+  if (loading_) {
+    if (const Json* m = loadMember(name))
+      if (auto v = readInt(*m)) value = *v;
+    return;
+  }
+  bool base;
+  const Json* old = oldMember(name, isChanging, &base);
+  if (base) {
+    std::optional<int> before = old ? readInt(*old) : std::nullopt;
+    if (!before || *before != value) changed_ = true;
+  }
+  saveMember(name, Json(decimal(value)));
+}
+
+void BaseData::dataInt64(int64_t& value, std::string_view name, bool isChanging) {
+  if (loading_) {
+    if (const Json* m = loadMember(name))
+      if (auto v = readInt64(*m)) value = *v;
+    return;
+  }
+  bool base;
+  const Json* old = oldMember(name, isChanging, &base);
+  if (base) {
+    std::optional<int64_t> before = old ? readInt64(*old) : std::nullopt;
+    if (!before || *before != value) changed_ = true;
+  }
+  saveMember(name, Json(decimal(value)));
+}
+
+void BaseData::dataFloat(float& value, std::string_view name, bool isChanging) {
+  if (loading_) {
+    if (const Json* m = loadMember(name)) {
+      if (!m->is_number()) value = 0;
+      else if (auto v = readFloat(*m)) value = *v;
+    }
+    return;
+  }
+  bool base;
+  const Json* old = oldMember(name, isChanging, &base);
+  if (base) {
+    bool ok = true;
+    if (!old || floatOf(*old, &ok) != value || !ok) changed_ = true;
+  }
+  saveMember(name, floatNumber(value));
+}
+
+void BaseData::dataFloatArray(std::vector<float>& value, std::string_view name, bool isChanging) {
+  if (loading_) {
+    if (const Json* m = loadMember(name))
+      if (auto v = readArray<float>(*m, elementFloat)) value = std::move(*v);
+    return;
+  }
+  bool base;
+  const Json* old = oldMember(name, isChanging, &base);
+  if (base && old) {
+    auto before = readArray<float>(*old, elementFloat);
+    if (!before || *before != value) changed_ = true;
+  }
+  Json array = Json::array();
+  for (float f : value) array.push_back(floatNumber(f));
+  saveMember(name, std::move(array));
+}
+
+void BaseData::dataIntArray(std::vector<int>& value, std::string_view name, bool isChanging) {
+  if (loading_) {
+    if (const Json* m = loadMember(name))
+      if (auto v = readArray<int>(*m, readInt)) value = std::move(*v);
+    return;
+  }
+  bool base;
+  const Json* old = oldMember(name, isChanging, &base);
+  if (base && old) {
+    auto before = readArray<int>(*old, readInt);
+    if (!before || *before != value) changed_ = true;
+  }
+  Json array = Json::array();
+  for (int i : value) array.push_back(i);
+  saveMember(name, std::move(array));
+}
+
+void BaseData::dataStringArray(std::vector<std::string>& value, std::string_view name, bool isChanging) {
+  if (loading_) {
+    if (const Json* m = loadMember(name))
+      if (auto v = readArray<std::string>(*m, elementText)) value = std::move(*v);
+    return;
+  }
+  bool base;
+  const Json* old = oldMember(name, isChanging, &base);
+  if (base && old) {
+    auto before = readArray<std::string>(*old, elementText);
+    if (!before || *before != value) changed_ = true;
+  }
+  Json array = Json::array();
+  for (auto& s : value) array.push_back(s);
+  saveMember(name, std::move(array));
+}
+
+namespace {
+// Whether a map differs from the old member: entry count, a name of the old object missing from the map,
+// or a value that differs as a load would read it.
+template <class V, class F>
+bool mapDiffers(const OrderedMap<V>& value, const Json& old, F convert) {
+  if (!old.is_object()) return true;
+  auto& members = old.get_ref<const Json::object_t&>();
+  if (members.size() != value.size()) return true;
+  for (auto& [name, item] : members) {
+    const V* now = value.find(name);
+    std::optional<V> before = convert(item);
+    if (!now || !before || *before != *now) return true;
+  }
+  return false;
+}
+}  // namespace
+
+void BaseData::dataStringDictionary(StringDictionary& value, std::string_view name, bool isChanging) {
+  if (loading_) {
+    if (const Json* m = loadMember(name))
+      if (auto v = readMap<std::string>(*m, elementText)) value = std::move(*v);
+    return;
+  }
+  bool base;
+  const Json* old = oldMember(name, isChanging, &base);
+  if (base && old && mapDiffers(value, *old, elementText)) changed_ = true;
+  Json object = Json::object();
+  auto& members = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
+  members.reserve(value.size());
+  for (auto& [k, v] : value) members.emplace_back(k, Json(v));
+  saveMember(name, std::move(object));
+}
+
+void BaseData::dataIntDictionary(IntDictionary& value, std::string_view name, bool isChanging) {
+  if (loading_) {
+    if (const Json* m = loadMember(name))
+      if (auto v = readMap<int>(*m, readInt)) value = std::move(*v);
+    return;
+  }
+  bool base;
+  const Json* old = oldMember(name, isChanging, &base);
+  if (base && old && mapDiffers(value, *old, readInt)) changed_ = true;
+  Json object = Json::object();
+  auto& members = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
+  members.reserve(value.size());
+  for (auto& [k, v] : value) members.emplace_back(k, Json(v));
+  saveMember(name, std::move(object));
+}
+
+void BaseData::dataDateTime(engine::DateTime& value, std::string_view name, bool isChanging) {
+  if (loading_) {
+    if (const Json* m = loadMember(name))
+      if (m->is_string())
+        if (auto d = engine::parseUniversalSortable(m->get_ref<const std::string&>()))
+          value = d->withKind(engine::DateKind::Local);
+    return;
+  }
+  std::string text = engine::toUniversalSortable(value);
+  bool base;
+  const Json* old = oldMember(name, isChanging, &base);
+  if (base && (!old || textOf(*old) != text)) changed_ = true;
+  saveMember(name, Json(std::move(text)));
+}
+
+// ---- named properties ----
+
+namespace {
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+[[noreturn]] void cannotConvert(const PropertyValue& value, const char* to) {
+  std::string shown = std::visit(
+      [](auto& v) -> std::string {
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) return "\"" + v + "\"";
+        else return engine::format("{0}", v);
+      },
+      value);
+  throw std::invalid_argument("cannot convert " + shown + " to " + to);
+}
+}  // namespace
+
+PropertyValue convertProperty(const PropertyValue& value, RecordProperty::Kind kind) {
+  using Kind = RecordProperty::Kind;
+  switch (kind) {
+    case Kind::Bool:
+      if (auto* b = std::get_if<bool>(&value)) return *b;
+      if (auto* i = std::get_if<int>(&value)) return *i != 0;
+      if (auto* f = std::get_if<float>(&value)) return *f != 0;
+      if (auto* s = std::get_if<std::string>(&value)) {
+        if (equalsIgnoreCase(trimmed(*s), "true")) return true;
+        if (equalsIgnoreCase(trimmed(*s), "false")) return false;
+      }
+      cannotConvert(value, "a bool");
+    case Kind::Int:
+      if (auto* b = std::get_if<bool>(&value)) return *b ? 1 : 0;
+      if (auto* i = std::get_if<int>(&value)) return *i;
+      if (auto* f = std::get_if<float>(&value)) {
+        double r = engine::roundHalfEven(*f);
+        if (r >= -2147483648.0 && r < 2147483648.0) return static_cast<int>(r);
+      }
+      if (auto* s = std::get_if<std::string>(&value))
+        if (auto v = engine::parseInt(*s)) return *v;
+      cannotConvert(value, "an int");
+    case Kind::Float:
+      if (auto* b = std::get_if<bool>(&value)) return *b ? 1.0f : 0.0f;
+      if (auto* i = std::get_if<int>(&value)) return static_cast<float>(*i);
+      if (auto* f = std::get_if<float>(&value)) return *f;
+      if (auto* s = std::get_if<std::string>(&value))
+        if (auto v = engine::parseFloat(*s)) return *v;
+      cannotConvert(value, "a float");
+    case Kind::String:
+      if (auto* b = std::get_if<bool>(&value)) return std::string(*b ? "True" : "False");
+      if (auto* i = std::get_if<int>(&value)) return decimal(*i);
+      if (auto* f = std::get_if<float>(&value)) return engine::format("{0}", *f);
+      return std::get<std::string>(value);
+  }
+  cannotConvert(value, "the property's type");
+}
+
+const RecordProperty& BaseData::property(std::string_view name) const {
+  for (auto& p : properties())
+    if (p.name == name) return p;
+  throw std::invalid_argument(ToString() + " has no property \"" + std::string(name) + "\"");
+}
+
+PropertyValue BaseData::propertyValue(std::string_view name) const { return property(name).get(*this); }
+
+void BaseData::SetValue(std::string_view name, const PropertyValue& value) {
+  const RecordProperty& p = property(name);
+  if (!p.set) throw std::invalid_argument(ToString() + "." + std::string(name) + " is read-only");
+  p.set(*this, convertProperty(value, p.kind));
+}
+
+}  // namespace game

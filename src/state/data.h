@@ -1,0 +1,187 @@
+#pragma once
+// Data: the save store. It holds the sections (DataField) in the order in which they are written and read
+// and writes all their records as one text, "<MD5 of the JSON>\n<JSON>" with a UTF-8 byte-order mark, to
+// the slot files "<saveString>0" (the save), "<saveString>1" (the commit copy) and "<saveString>2" (an empty
+// marker present while the commit copy is written) in the app's data folder. Every record change rewrites
+// the whole store in an order of file operations that survives a crash at any point:
+//   marker created, slot 1 removed, slot 1 written, marker removed, slot 0 removed, slot 0 written,
+//   slot 1 removed,
+// where each written copy is durable before the next step. A load repairs whatever a crash left: it takes
+// slot 0, or the commit copy when that is newer or slot 0 is unusable, checking each copy's MD5 line, and
+// never deletes or overwrites a copy it could not use; when neither can be used it falls back on the newest
+// rolling save, then on the first backup store that holds a game. A failed save keeps the content in memory and is retried after 1, 2, 4, ... frames, at most
+// maxTimeToSave seconds later. The main store (instantiateBackups) also keeps two backup stores refreshed
+// once a day and, with a name format in progressiveSaves, a ring of rolling saves.
+//
+// A save asked for while a save runs (records may change while they stream) does not interleave with it:
+// it is remembered and runs once more right after. A save asked for before the first load has finished
+// runs after the load, so it never writes defaults over the files it has not read yet.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/datetime.h"
+#include "engine/ref.h"
+#include "engine/registry.h"
+#include "engine/routine.h"
+#include "state/data_field.h"
+
+namespace engine {
+class FileSystem;
+}
+
+namespace game {
+
+class Data : public engine::Behaviour {
+ public:
+  static void describe(engine::TypeBuilder<Data>& b);
+
+  // Configured.
+  std::vector<engine::Ref<DataField>> fields;  // the sections, in writing and reading order
+  bool skipSaving = false;                      // while true save() does nothing
+  int version = 1;                              // written as "version"; never read back
+  float maxTimeToSave = 300;                    // longest wait before a failed save is retried, seconds
+  std::string saveString = "save";              // file name stem of the slots
+  std::string backup1String = "backup1";
+  std::string backup2String = "backup2";
+  std::string progressiveSaves;                 // name format of the rolling saves ({0} = slot); empty: none
+  float timeBetweenProgressiveSaves = 60;
+  int numberOfProgressiveSaves = 60;
+  engine::Ref<DataField> dataSync;              // the section of the cloud copy's "sync" record
+  engine::Ref<DataField> gameData;              // the section of the "game" record
+  bool instantiateBackups = false;              // the main store: backups, rolling saves, fallbacks
+  float minimumSecondsForBackup = 86400;
+  float secondsForEachBackup = 60;
+  int incrementalFramesToSave = 1;              // current step of the retry schedule, in frames
+
+  // Run time.
+  engine::Ref<Data> backup1, backup2;
+  bool canChangeSaving = false;  // a tracked change may mark the "sync" record as updated
+  bool pendingSave = false;
+  int currentFramesToSave = 0;
+  float currentElapsedTimeToSave = 0;
+  int currentProgressiveSave = -1;
+  engine::DateTime currentProgressiveTime;
+  bool initialized = false;
+
+  // No loaded or saved game.
+  bool isEmpty() const { return isEmpty_; }
+  void setIsEmpty(bool value) { isEmpty_ = value; }
+
+  // The first section with that key (loading the save on first use), or null.
+  DataField* operator[](std::string_view fieldName);
+  // The record of the section with that key as a T, or null.
+  template <class T>
+  T* getData(std::string_view fieldName) {
+    DataField* f = (*this)[fieldName];
+    return f ? f->dataAs<T>() : nullptr;
+  }
+  // The record of the first section, in section order, whose record is a T (loading the save on first
+  // use), or null.
+  template <class T>
+  T* dataType() {
+    initialize(false);
+    for (auto& f : fields)
+      if (f)
+        if (T* t = f->dataAs<T>()) return t;
+    return nullptr;
+  }
+
+  // The one-time set-up: binds the sections, makes the backup stores, finds the newest rolling save and
+  // loads the save.
+  void initialize(bool loading);
+  // Writes the whole store in the crash-safe order; on failure arms the retry. True when written.
+  bool save();
+  // Reads the save with its fallbacks; run once, by initialize().
+  void load();
+  // The JSON text of the store (the argument is not used).
+  std::string writeString(int i = 0);
+  // Loads every section from a JSON text; with checkEmpties, isEmpty becomes whether the text is empty.
+  // False when the text is not one JSON object (nothing is loaded then).
+  bool readString(const std::string& str, bool checkEmpties);
+  // Reads slot i with its MD5 check; false when it is missing, unreadable, fails the check or does not parse.
+  bool read(int i);
+  // Writes slot i (MD5 line and text), durably; throws engine::FileError.
+  void write(int i);
+  // The slot file's name in the app's data folder: saveString and the slot number.
+  std::string getPath(int i) const;
+  bool exists(int i);
+  void remove(int i);
+  void create(int i);
+  // Marks the store empty and deletes its three slot files.
+  void deleteSave();
+  // Replaces the content with backup store `index` (0 or 1) and saves.
+  void loadBackup(int index);
+  bool backupIsEmpty(int index);
+  bool backup1IsEmpty() { return backupIsEmpty(0); }
+  bool backup2IsEmpty() { return backupIsEmpty(1); }
+  // The backup store holds a game with an account.
+  bool backupReady(int index);
+  // Arms the retry as a failed save does.
+  void failedSave();
+
+  // Save-text helpers, also used by the cloud copy.
+  static std::string md5(std::string_view str);
+  // md5(str), a line feed, then str.
+  static std::string composeData(std::string_view str);
+  // The MD5 line of a save text, or nullopt when it has none.
+  static std::optional<std::string> getMD5(std::string_view str);
+  // The JSON part of a save text; an empty text throws std::invalid_argument.
+  static std::string getData(std::string_view str);
+
+  // Daily backups and rolling saves.
+  void tryNewBackup();
+  void setupCurrentProgressiveSave();
+  void saveProgressive();
+  bool loadProgressive();
+  std::string progressivePath(int slot) const;
+  engine::Routine backupRoutine();
+  engine::Routine progressiveRoutine();
+
+  // Engine hooks.
+  void awake() override;
+  void onEnable() override;
+  void update() override;
+
+  // The file system of the app's data folder (the world's unless one is set, for tests and benchmarks).
+  engine::FileSystem& files() const;
+  void setFileSystem(engine::FileSystem* fs) { files_ = fs; }
+  // True while a save runs.
+  bool saving() const { return saving_; }
+  // A section's record changed: saves the store, or, while a save runs, makes sure the change is in it.
+  void sectionChanged(DataField* section);
+
+ private:
+  enum class ReadResult;
+  bool saveSteps();
+  void bindSections();
+  void makeBackupStores();
+  Data* backup(int index) const;
+  // Reads a slot or rolling file into `json` (its JSON part, after the MD5 check); errors name the file.
+  ReadResult readChecked(const std::string& path, std::string& json);
+  ReadResult readSlot(int i);
+  bool recoverFromMarker(bool slot0, bool slot1);
+  bool recoverFromCommitCopy(bool slot0);
+  // Makes the loaded commit copy slot 0 and removes it; false when that failed (the files stay).
+  bool commitCopy();
+  void fallBack();
+  void removeQuietly(int i);
+  bool coveredByRunningSave(DataField* section) const;
+
+  bool isEmpty_ = true;
+  bool saving_ = false;
+  bool saveAgain_ = false;       // a change during the running save may be missing from its slot 0 text
+  bool saveAfterText_ = false;   // a save was asked for while a text was built outside a save
+  int textDepth_ = 0;            // writeString calls running
+  int streamIndex_ = -1;         // the section being written by the running writeString
+  int saveStage_ = 0;            // 1: building the commit copy's text, 2: slot 0's text, 3: after it
+  bool loaded_ = false;        // the first load has finished
+  bool deferredSave_ = false;  // a save was asked for before that
+  bool routineStarted_ = false;
+  bool isBackupStore_ = false;
+  engine::FileSystem* files_ = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,216 @@
+// Record encoding: how each typed value is written and read back, and when saving raises the change mark.
+#include <gtest/gtest.h>
+
+#include <locale>
+
+#include "state/base_data.h"
+#include "state/save_text.h"
+#include "support/world_fixture.h"
+
+namespace statetest {
+namespace {
+using engine::Json;
+using game::BaseData;
+
+// A record with one value of every encoding.
+struct Probe : BaseData {
+  std::string s = "keep";
+  bool b = true;
+  int i = 7;
+  int64_t l = 7;
+  float f = 7;
+  std::vector<float> fa{7};
+  std::vector<int> ia{7};
+  std::vector<std::string> sa{"keep"};
+  game::StringDictionary sd{{"keep", "keep"}};
+  game::IntDictionary id{{"keep", 7}};
+  engine::DateTime d = engine::DateTime::make(2000, 1, 1);
+  bool device = false;
+  void dataStream() override {
+    dataString(s, "s");
+    dataBool(b, "b");
+    dataInt(i, "i");
+    dataInt64(l, "l");
+    dataFloat(f, "f");
+    dataFloatArray(fa, "fa");
+    dataIntArray(ia, "ia");
+    dataStringArray(sa, "sa");
+    dataStringDictionary(sd, "sd");
+    dataIntDictionary(id, "id");
+    dataDateTime(d, "d");
+    dataBool(device, "device", false);
+  }
+};
+
+game::DataNode node(std::string_view json) { return std::make_shared<Json>(*game::save_text::parseObject(json)); }
+
+std::string saved(Probe& p) {
+  auto n = std::make_shared<Json>(Json::object());
+  p.save(n);
+  return game::save_text::toJson(*n);
+}
+
+class Encoding : public testing_support::WorldFixture {};
+
+struct ReadCase {
+  const char* member;  // a JSON member loaded into a fresh probe
+  std::function<bool(const Probe&)> check;
+};
+
+TEST_F(Encoding, readingEachEncodingFromEveryKindOfMember) {
+  using P = const Probe&;
+  const ReadCase cases[] = {
+      {R"("i":"12")", [](P p) { return p.i == 12; }},
+      {R"("i":12)", [](P p) { return p.i == 12; }},
+      {R"("i":12.9)", [](P p) { return p.i == 12; }},
+      {R"("i":-3.7)", [](P p) { return p.i == -3; }},
+      {R"("i":"4294967297")", [](P p) { return p.i == 1; }},  // the low 32 bits of a 64-bit text
+      {R"("i":"-1")", [](P p) { return p.i == -1; }},
+      {R"("i":"12x")", [](P p) { return p.i == 7; }},
+      {R"("i":"99999999999999999999")", [](P p) { return p.i == 7; }},
+      {R"("i":1e300)", [](P p) { return p.i == 7; }},  // out of range: no undefined conversion, value kept
+      {R"("i":true)", [](P p) { return p.i == 0; }},
+      {R"("i":null)", [](P p) { return p.i == 0; }},
+      {R"("l":"9223372036854775807")", [](P p) { return p.l == INT64_MAX; }},
+      {R"("l":"9223372036854775808")", [](P p) { return p.l == 7; }},
+      {R"("l":"-5")", [](P p) { return p.l == -5; }},
+      {R"("b":false)", [](P p) { return !p.b; }},
+      {R"("b":"true")", [](P p) { return !p.b; }},  // not a boolean: false
+      {R"("b":1)", [](P p) { return !p.b; }},
+      {R"("f":1.5)", [](P p) { return p.f == 1.5f; }},
+      {R"("f":3)", [](P p) { return p.f == 3.0f; }},
+      {R"("f":"1.5")", [](P p) { return p.f == 0.0f; }},  // not a number: 0
+      {R"("f":1e300)", [](P p) { return p.f == 7.0f; }},   // beyond a float: kept
+      {R"("s":"text")", [](P p) { return p.s == "text"; }},
+      {R"("s":5)", [](P p) { return p.s.empty(); }},  // not a string: no text
+      {R"("fa":[1,"x",2.5])", [](P p) { return p.fa == std::vector<float>{1, 0, 2.5f}; }},
+      {R"("fa":{})", [](P p) { return p.fa == std::vector<float>{7}; }},
+      {R"("ia":[1.9,"3",-2.2])", [](P p) { return p.ia == std::vector<int>{1, 3, -2}; }},
+      {R"("ia":[1,1e20])", [](P p) { return p.ia == std::vector<int>{7}; }},
+      {R"("ia":[])", [](P p) { return p.ia.empty(); }},
+      {R"("sa":["a",1])", [](P p) { return p.sa == std::vector<std::string>{"a", ""}; }},
+      {R"("sd":{"b":"1","a":"2"})",
+       [](P p) { return p.sd == game::StringDictionary{{"b", "1"}, {"a", "2"}}; }},  // order kept
+      {R"("sd":{"a":"1","a":"2"})", [](P p) { return p.sd.contains("keep") && p.sd.size() == 1; }},  // repeated
+      {R"("sd":[])", [](P p) { return p.sd.contains("keep"); }},
+      {R"("id":{"x":2.7,"y":"4"})", [](P p) { return p.id == game::IntDictionary{{"x", 2}, {"y", 4}}; }},
+      {R"("d":"2024-05-01 10:20:30Z")",
+       [](P p) { return p.d == engine::DateTime::make(2024, 5, 1, 10, 20, 30) && p.d.kind == engine::DateKind::Local; }},
+      {R"("d":"2024-05-01T10:20:30Z")", [](P p) { return p.d == engine::DateTime::make(2000, 1, 1); }},
+      {R"("d":"0001-01-01 00:00:00Z")", [](P p) { return p.d == engine::DateTime::minValue(); }},
+      {R"("other":1)", [](P p) { return p.i == 7 && p.s == "keep" && p.b; }},  // missing keys keep their values
+  };
+  for (auto& c : cases) {
+    Probe p;
+    p.load(node("{" + std::string(c.member) + "}"));
+    EXPECT_TRUE(c.check(p)) << c.member;
+  }
+}
+
+TEST_F(Encoding, writingGivesStringIntsPlainNumbersAndUTextDates) {
+  Probe p;
+  p.s = "a\"b\\c\n\x01";
+  p.i = -42;
+  p.l = INT64_MIN;
+  p.f = 0.1f;
+  p.fa = {1234567.0f, 1e7f, 2.5e-6f, 3.0f};
+  p.ia = {1, -2};
+  p.sd = {{"z", "1"}, {"a", "2"}};
+  p.id = {{"z", 1}, {"a", -2}};
+  p.d = engine::DateTime::make(2024, 5, 1, 10, 20, 30, 999, engine::DateKind::Local);
+  EXPECT_EQ(saved(p),
+            R"({"s":"a\"b\\c\n\u0001","b":true,"i":"-42","l":"-9223372036854775808","f":0.1,)"
+            R"("fa":[1234567,1e+07,2.5e-06,3],"ia":[1,-2],"sa":["keep"],"sd":{"z":"1","a":"2"},)"
+            R"("id":{"z":1,"a":-2},"d":"2024-05-01 10:20:30Z","device":false})");
+}
+
+TEST_F(Encoding, textIsRepairedToValidUtf8AndReadsBack) {
+  Probe p;
+  p.s = std::string("caf\xC3\xA9 \xFF!");
+  std::string text = saved(p);
+  Probe back;
+  back.load(node(text));
+  EXPECT_EQ(back.s, "caf\xC3\xA9 \xEF\xBF\xBD!");
+}
+
+TEST_F(Encoding, numbersIgnoreTheProcessLocale) {
+  struct Comma : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+  };
+  std::locale previous = std::locale::global(std::locale(std::locale::classic(), new Comma));
+  Probe p;
+  p.f = 1234.5f;
+  p.i = 1234567;
+  std::string text = saved(p);
+  std::locale::global(previous);
+  EXPECT_NE(text.find(R"("f":1234.5)"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"("i":"1234567")"), std::string::npos) << text;
+}
+
+// Saving against a comparison base: which values raise the change mark.
+TEST_F(Encoding, changeMarkComparesAsALoadReads) {
+  const std::string all = saved(*std::make_unique<Probe>());
+  auto with = [&](const char* member) {  // `all` with one member replaced
+    Json j = *game::save_text::parseObject(all);
+    Json m = *game::save_text::parseObject("{" + std::string(member) + "}");
+    for (auto& [k, v] : m.items()) j[k] = v;
+    return game::save_text::toJson(j);
+  };
+  struct Case {
+    std::string base;
+    std::function<void(Probe&)> change;
+    bool marks;
+    const char* what;
+  };
+  const Case cases[] = {
+      {all, [](Probe&) {}, false, "nothing changed"},
+      {with(R"("i":"5")"), [](Probe& p) { p.i = 5; }, false, "5 against the text 5"},
+      {with(R"("i":5)"), [](Probe& p) { p.i = 5; }, false, "5 against the number 5"},
+      {with(R"("i":"5")"), [](Probe& p) { p.i = 0; }, true, "0 against the text 5"},
+      {with(R"("i":"x")"), [](Probe& p) { p.i = 0; }, true, "an old text that does not parse"},
+      {with(R"("f":0.1)"), [](Probe&) {}, false, "a float read from seven digits, unchanged"},
+      {with(R"("f":0.1)"), [](Probe& p) { p.f = 0.2f; }, true, "a float changed"},
+      {with(R"("b":"yes")"), [](Probe& p) { p.b = false; }, false, "false against a non-boolean"},
+      {with(R"("d":"2000-01-01 00:00:00Z")"), [](Probe& p) { p.d = p.d.addTicks(1); }, false,
+       "a date change below the second"},
+      {with(R"("d":"2000-01-01 00:00:00Z")"), [](Probe& p) { p.d = p.d.addSeconds(1); }, true, "a date change"},
+      {R"({"b":true,"fa":[7],"sd":{"keep":"keep"}})", [](Probe& p) { p.b = true; }, true, "a new scalar key"},
+      {R"({"s":"keep","b":true,"i":"7","l":"7","f":7,"d":"2000-01-01 00:00:00Z","device":false})",
+       [](Probe& p) { p.fa = {1}; p.sd["new"] = "x"; }, false, "arrays and maps missing from the base"},
+      {all, [](Probe& p) { p.fa = {7, 7}; }, true, "an array grew"},
+      {all, [](Probe& p) { p.ia = {8}; }, true, "an int array element"},
+      {all, [](Probe& p) { p.sd["keep"] = "other"; }, true, "a map value"},
+      {all, [](Probe& p) { p.id = {{"other", 7}}; }, true, "a map key"},
+      {all, [](Probe& p) { p.device = true; }, false, "a key that never marks"},
+  };
+  for (auto& c : cases) {
+    Probe p;
+    p.load(node(c.base));
+    c.change(p);
+    saved(p);
+    EXPECT_EQ(p.changed(), c.marks) << c.what;
+  }
+}
+
+TEST_F(Encoding, aTakenMarkMovesTheBaseToTheLastWrite) {
+  Probe p;
+  p.load(node(saved(*std::make_unique<Probe>())));
+  p.f = 2.8f + 0.4f * 0.123456789f;  // needs more than seven digits
+  saved(p);
+  EXPECT_TRUE(p.changeSync());
+  EXPECT_FALSE(p.changed());
+  saved(p);
+  EXPECT_FALSE(p.changed()) << "a second save with no change";
+  // Without taking the mark, later saves still compare with the older base.
+  p.i = 1;
+  saved(p);
+  p.i = 7;
+  p.setChanged(false);
+  saved(p);
+  EXPECT_FALSE(p.changed());
+}
+
+}  // namespace
+}  // namespace statetest
