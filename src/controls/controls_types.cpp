@@ -14,12 +14,9 @@
 #include "controls/wait.h"
 #include "engine/registry.h"
 #include "game.h"
-#include "scene/fullscreen_fade.h"
 
 namespace game {
 void registerControlsTypes(engine::Registry& registry) {
-  // The busy indicator's shade belongs to the scene folder; registered here only until that folder does.
-  if (!registry.find<FullscreenFade>()) registry.add<FullscreenFade, engine::Behaviour>("FullscreenFade");
   registry.add<GUIInfo, engine::Behaviour>("GUIInfo");
   registry.add<GUIState, engine::Behaviour>("GUIState");
   registry.add<Wait, engine::Behaviour>("Wait");

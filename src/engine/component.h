@@ -11,9 +11,9 @@
 //   onDestroy   when the component or its object is destroyed (after onDisable)
 //   onTriggerEnter   in the fixed step, after the simulation: a trigger pair began touching
 //   onTriggerStay    in the fixed step, after the simulation: every step a trigger pair touches (its first too)
-//   onTriggerExit    in the fixed step, after the simulation, or at once when a touching collider is disabled
+//   onTriggerExit    in the fixed step, after the simulation, or at once when a touching collider leaves
 //   onCollisionEnter in the fixed step, after the simulation: two solid colliders began touching
-// Contact hooks reach every enabled behaviour on active objects of either side (see engine/physics/physics.h).
+// Contact hooks reach only enabled behaviours on active objects, on either side (see engine/physics/physics.h).
 // A behaviour that changes its own enabled flag inside onEnable or onDisable: the flag changes at once and
 // the matching hook runs right after the current one, only while the object is active in the hierarchy.
 // Routines survive disable and end with deactivation or destruction of the object; delayed calls survive

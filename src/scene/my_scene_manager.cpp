@@ -9,23 +9,6 @@
 #include "state/play_games.h"
 
 namespace game {
-namespace {
-// The game-services client and the cloud copy answer these once their own work is built; until then the
-// calls have nothing to reach.
-template <class P>
-void firstSetupOf(const std::string& clientId) {
-  if constexpr (requires { P::firstSetup(clientId); }) P::firstSetup(clientId);
-}
-template <class S>
-void forceUpdateOf(S& sync) {
-  if constexpr (requires { sync.forceUpdate(true); }) sync.forceUpdate(true);
-}
-template <class S>
-void startDataSyncOf(S& sync) {
-  if constexpr (requires { sync.startDataSync(true); }) sync.startDataSync(true);
-}
-}  // namespace
-
 engine::Ref<SwapScene> MySceneManager::current;
 engine::Ref<MySceneManager> MySceneManager::sceneManager;
 bool MySceneManager::notificationsInitialized = false;
@@ -94,7 +77,7 @@ void MySceneManager::start() {
   }
   // Reading the record loads the save store.
   if (Data* d = root->data()) (void)d->getData<BaseData>(playGamesDataString);
-  firstSetupOf<PlayGames>(clientId);
+  PlayGames::firstSetup(clientId);
   engine::Log::info("scene: " + root->sceneName);
   root->swap();
   setupShadows();
@@ -159,7 +142,7 @@ engine::Routine MySceneManager::loadSceneRoutine(std::string next) {
   co_yield world().unloadUnusedAssets();
   world().collectGarbage();
   if (forceUpdate) {
-    if (DataSync* sync = dataSync.get()) forceUpdateOf(*sync);
+    if (DataSync* sync = dataSync.get()) sync->forceUpdate(true);
     else engine::Log::error("A forced refresh of the cloud copy was asked for, but the scene manager has no dataSync");
     forceUpdate = false;
   }
@@ -196,7 +179,7 @@ engine::Routine MySceneManager::loadSceneRoutine(std::string next) {
 // ---- Settings and services ----
 
 void MySceneManager::startDataSync(bool force) {
-  if (DataSync* sync = dataSync.get()) startDataSyncOf(*sync);
+  if (DataSync* sync = dataSync.get()) sync->startDataSync(true);
 }
 
 void MySceneManager::setupShadows(std::optional<bool> shadows) {

@@ -5,6 +5,7 @@
 #include "scene/destroyer.h"
 #include "scene/dont_shut_down_screen.h"
 #include "scene/extended_behaviour.h"
+#include "scene/fullscreen_fade.h"
 #include "scene/load_loader.h"
 #include "scene/load_scene.h"
 #include "scene/my_scene_manager.h"
@@ -27,5 +28,6 @@ void registerSceneTypes(engine::Registry& registry) {
   registry.add<BackStack, engine::Behaviour>("BackStack");
   registry.add<TextBoxShower, engine::Behaviour>("TextBoxShower");
   registry.add<Destroyer, engine::Behaviour>("Destroyer");
+  registry.add<FullscreenFade, engine::Behaviour>("FullscreenFade");
 }
 }  // namespace game

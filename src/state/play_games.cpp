@@ -2,6 +2,10 @@
 
 namespace game {
 
+std::string PlayGames::setupClientId_;
+
+void PlayGames::firstSetup(const std::string& clientId) { setupClientId_ = clientId; }
+
 void PlayGames::PlayGamesData::dataStream() { dataBool(connected, "connectAtStart"); }
 
 void PlayGames::describe(engine::TypeBuilder<PlayGames>& b) {

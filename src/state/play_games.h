@@ -30,8 +30,16 @@ class PlayGames : public engine::Behaviour {
   std::string playGamesDataString = "playGames";
   std::string babyStatusDataString = "babyStatus";
 
+  // The client's first set-up with the game's client id, once per run; signing in comes with the client.
+  static void firstSetup(const std::string& clientId);
+  static const std::string& setupClientId() { return setupClientId_; }
+  static void resetStatics() { setupClientId_.clear(); }
+
   // Hands the current points to the timed leaderboard submission.
   virtual void sendTimedPoints(int parentPoints, int happyPoints) {}
+
+ private:
+  static std::string setupClientId_;
 };
 
 }  // namespace game

@@ -139,51 +139,26 @@ TEST_F(PhysicsBodies, forcesAndFieldsChangeTheMotionOfTheNextStep) {
     const char* name;
     std::function<void(Rigidbody&)> act;
     Vec3 velocity;  // after one step without gravity
+    Vec3 next;      // after a second step: forces last one step
   };
+  // clang-format off
   const Case cases[] = {
-      {"impulse on mass 2",
-       [](Rigidbody& b) {
-         b.addForce({10, 0, 0}, ForceMode::Impulse);
-       },
-       {5, 0, 0}},
-      {"velocity change",
-       [](Rigidbody& b) {
-         b.addForce({0, 3, 0}, ForceMode::VelocityChange);
-       },
-       {0, 3, 0}},
-      {"force for one step",
-       [](Rigidbody& b) {
-         b.addForce({10, 0, 0});
-       },
-       {0.1f, 0, 0}},
-      {"acceleration for one step",
-       [](Rigidbody& b) {
-         b.addForce({10, 0, 0}, ForceMode::Acceleration);
-       },
-       {0.2f, 0, 0}},
-      {"velocity written",
-       [](Rigidbody& b) {
-         b.velocity = {0, 0, 4};
-       },
-       {0, 0, 4}},
-      {"drag slows it",
-       [](Rigidbody& b) {
-         b.velocity = {10, 0, 0}, b.drag = 5;
-       },
-       {9, 0, 0}},
-      {"a frozen axis does not move",
-       [](Rigidbody& b) {
+      {"impulse on mass 2", [](Rigidbody& b) { b.addForce({10, 0, 0}, ForceMode::Impulse); }, {5, 0, 0}, {5, 0, 0}},
+      {"velocity change", [](Rigidbody& b) { b.addForce({0, 3, 0}, ForceMode::VelocityChange); }, {0, 3, 0}, {0, 3, 0}},
+      {"force", [](Rigidbody& b) { b.addForce({10, 0, 0}); }, {0.1f, 0, 0}, {0.1f, 0, 0}},
+      {"acceleration", [](Rigidbody& b) { b.addForce({10, 0, 0}, ForceMode::Acceleration); }, {0.2f, 0, 0}, {0.2f, 0, 0}},
+      {"velocity written", [](Rigidbody& b) { b.velocity = {0, 0, 4}; }, {0, 0, 4}, {0, 0, 4}},
+      {"drag", [](Rigidbody& b) { b.velocity = {10, 0, 0}, b.drag = 5; }, {9, 0, 0}, {8.1f, 0, 0}},
+      {"a frozen axis", [](Rigidbody& b) {
          b.constraints = kFreezePositionX;
          b.addForce({10, 10, 0}, ForceMode::Impulse);
-       },
-       {0, 5, 0}},
-      {"a kinematic body ignores forces",
-       [](Rigidbody& b) {
+       }, {0, 5, 0}, {0, 5, 0}},
+      {"a kinematic body", [](Rigidbody& b) {
          b.isKinematic = true;
          b.addForce({10, 0, 0}, ForceMode::Impulse);
-       },
-       {0, 0, 0}},
+       }, {0, 0, 0}, {0, 0, 0}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     loadScene(scene({R"({"name": "Body", "components": [{"type": "BoxCollider"},
@@ -194,9 +169,8 @@ TEST_F(PhysicsBodies, forcesAndFieldsChangeTheMotionOfTheNextStep) {
     EXPECT_TRUE(maths::approximately(body->velocity, c.velocity, 1e-3f))
         << body->velocity.x << " " << body->velocity.y << " " << body->velocity.z;
     EXPECT_TRUE(maths::approximately(body->transform().position(), c.velocity * 0.02f, 1e-4f));
-    fixedSteps(1);  // forces last one step; velocities stay
-    EXPECT_TRUE(maths::approximately(body->velocity,
-                                     c.name == std::string("drag slows it") ? Vec3(8.1f, 0, 0) : c.velocity, 1e-3f));
+    fixedSteps(1);
+    EXPECT_TRUE(maths::approximately(body->velocity, c.next, 1e-3f));
   }
 }
 
@@ -649,6 +623,18 @@ TEST_F(PhysicsWheelsTest, steeringTurnsTheCarToTheSideOfTheAngle) {
     float wheelHeading = maths::signedAngle(body()->transform().right(), q * Vec3(1, 0, 0), body()->transform().up());
     EXPECT_NEAR(wheelHeading, steer, 1.0f);
   }
+}
+
+TEST_F(PhysicsWheelsTest, aMisspelledSpringMemberIsAnErrorNamingWhereItIs) {
+  writeScene("Bad", R"({"objects": [{"name": "Wheel", "components": [{"type": "WheelCollider",
+      "suspensionSpring": {"spring": 100, "sprung": 5}}]}]})");
+  world().loadScene("Bad");
+  EXPECT_EQ(log.count(LogLevel::Error, "unknown member \"sprung\""), 1);
+  EXPECT_TRUE(log.contains("Bad"));
+  EXPECT_TRUE(log.contains("suspensionSpring.sprung"));
+  auto* wheel = world().find("Wheel")->getComponent<WheelCollider>();
+  EXPECT_EQ(wheel->suspensionSpring.spring, 100);
+  EXPECT_EQ(wheel->suspensionSpring.damper, JointSpring{}.damper);
 }
 
 }  // namespace

@@ -702,15 +702,9 @@ void PhysicsImpl::contacts() {
     }
   }
   std::map<PairKey, Touch> next;
-  std::map<PairKey, Vec3> closing;
   for (auto& [key, f] : found) {
     bool was = touching.contains(key);
-    if (f.nearest > (was ? kStayDistance : kEnterDistance)) {
-      // Bullet may stop a pair just short of touching: the impact speed is the one it came in with.
-      auto seen = approach.find(key);
-      closing[key] = seen != approach.end() ? seen->second : velocityOf(*f.b) - velocityOf(*f.a);
-      continue;
-    }
+    if (f.nearest > (was ? kStayDistance : kEnterDistance)) continue;
     next[key] = Touch{f.a->trigger || f.b->trigger, f.a->collider, f.b->collider};
   }
   // A destroyed collider's pairs wait for it to leave, which reports their exits.
@@ -749,7 +743,6 @@ void PhysicsImpl::contacts() {
     }
   }
   touching = std::move(next);
-  approach = std::move(closing);
   for (auto& e : events) {
     Collider* a = e.a.get();
     Collider* b = e.b.get();

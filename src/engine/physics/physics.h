@@ -6,7 +6,7 @@
 // - A pair is reported only when one side has a rigid body (kinematic counts), and never within one body.
 // - Trigger stay runs once per step per touching pair, its entering step too; collisions report enter only.
 // - Contacts reach the enabled behaviours on active objects: the collider's object, and its body's when it differs.
-// - Pairs are delivered in the colliders' creation order, each side's hooks lower creation first.
+// - Each step's pairs go in the colliders' creation order; within a pair the earlier-made side hears first.
 // - A collider disabled or destroyed while in a trigger pair reports the exit at once (its own object: if disabled).
 // - A rigid body that goes leaves its colliders static: their pairs end at the next step.
 // - Scene ray casts: default layers (all but 2, "ignore ray casts"), unlimited length unless given, triggers hit.

@@ -107,8 +107,6 @@ struct PhysicsImpl {
   std::uint32_t layerMasks[32];
   std::set<PairKey> ignored;
   std::map<PairKey, Touch> touching;
-  // Pairs in reach but not yet touching: the relative velocity they closed in with when first seen.
-  std::map<PairKey, Vec3> approach;
   Vec3 appliedGravity{0};
 
   float dt() const;

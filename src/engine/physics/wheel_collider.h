@@ -6,7 +6,7 @@
 //   never pulling; compression is how far the wheel is pushed up from full extension;
 // - along the wheel (turned by steerAngle about its up axis): motorTorque / radius, and a brake of up to
 //   brakeTorque / radius against the rolling speed;
-// - across the wheel: what cancels the sideways slide;
+// - across the wheel: what cancels the sideways slide (shared among the body's grounded wheels, like the brake);
 // each direction limited by the normal load × the grip of its friction curve (extremumValue × stiffness).
 // Radius and distances are world units (scale ignored). A wheel without a dynamic body only measures.
 #include "engine/physics/collider.h"
@@ -55,7 +55,7 @@ class WheelCollider : public Collider {
   static void describe(TypeBuilder<WheelCollider>& b);
   Vec3 center{0};
   float radius = 0.5f;
-  float mass = 20;
+  float mass = 20;  // scene data only: the body's mass carries the whole vehicle
   float suspensionDistance = 0.3f;
   float forceAppPointDistance = 0;  // sideways and rolling forces apply this far above the contact
   JointSpring suspensionSpring;
