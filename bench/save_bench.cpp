@@ -1,7 +1,8 @@
 // Cost of saving and loading a full save store (every section filled, as after months of play) against
 // (a) writing the same bytes with the same sequence of file operations and the same flushes directly,
 // (b) the durable write of the same bytes as one row of an SQLite database (WAL, synchronous=FULL),
-// and a load against reading the same files. Also the save with every flush disabled.
+// and a load against reading the same files. Also the save with every flush disabled, of the unchanged
+// store and after a change.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -180,6 +181,23 @@ void BM_SaveStoreNoFlush(benchmark::State& state) {
   fs::remove_all(folder);
 }
 
+// The same with one value of the largest record changed before each save (a coin won), as most saves
+// are: that section's text and the digest are made again.
+void BM_SaveStoreNoFlushChanged(benchmark::State& state) {
+  Setup& s = setup();
+  std::string folder = tempFolder("noflushchanged");
+  engine::DiskFileSystem files(folder);
+  files.setSyncing(false);
+  s.store->setFileSystem(&files);
+  auto* objects = s.store->getData<game::ObjectsData>("objects");
+  for (auto _ : state) {
+    ++objects->winCoins;
+    benchmark::DoNotOptimize(s.store->save());
+  }
+  s.store->setFileSystem(s.disk.get());
+  fs::remove_all(folder);
+}
+
 void BM_DirectWritesNoFlush(benchmark::State& state) {
   Setup& s = setup();
   std::string folder = tempFolder("directnoflush");
@@ -215,6 +233,7 @@ BENCHMARK(BM_SaveStore)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectWrites)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteRow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveStoreNoFlush)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveStoreNoFlushChanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectWritesNoFlush)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadStore)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectReads)->Unit(benchmark::kMicrosecond);

@@ -11,5 +11,6 @@ void registerGameTypes(engine::Registry& registry) {
   registerCareTypes(registry);
   registerBabyTypes(registry);
   registerTextTypes(registry);
+  registerSequencesTypes(registry);
 }
 }

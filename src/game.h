@@ -13,4 +13,5 @@ void registerObjectsTypes(engine::Registry& registry);
 void registerCareTypes(engine::Registry& registry);
 void registerBabyTypes(engine::Registry& registry);
 void registerTextTypes(engine::Registry& registry);
+void registerSequencesTypes(engine::Registry& registry);
 }

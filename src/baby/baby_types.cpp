@@ -1,4 +1,16 @@
+#include "baby/animation_boolean.h"
+#include "baby/character_add_instance.h"
+#include "baby/character_add_model.h"
+#include "baby/character_animation_audio.h"
+#include "baby/character_animation_broadcast.h"
+#include "baby/character_set_texture.h"
+#include "baby/character_setup_stack.h"
+#include "baby/show_objects_when_start_new_character_animation.h"
+#include "baby/character.h"
 #include "baby/character_base.h"
+#include "baby/character_complex_animation.h"
+#include "baby/character_deformations.h"
+#include "baby/character_modifier.h"
 #include "baby/character_state_viewer.h"
 #include "baby/generate_children.h"
 #include "engine/registry.h"
@@ -6,8 +18,38 @@
 
 namespace game {
 void registerBabyTypes(engine::Registry& registry) {
-  registry.add<CharacterBase, engine::Behaviour>("CharacterBase");
+  registry.add<Character, engine::Behaviour>("Character");
+  registry.add<RouteStopAnimation, engine::Behaviour>("RouteStopAnimation");
+  registry.add<CharacterModifier, engine::Behaviour>("CharacterModifier");
+  registry.add<LinkedModifier, CharacterModifier>("LinkedModifier");
+  registry.add<ChildrenBase, CharacterModifier>("ChildrenBase");
+  registry.add<CharacterDeformations, CharacterModifier>("CharacterDeformations");
+  registry.add<CharacterBase, CharacterModifier>("CharacterBase");
+  registry.add<CharacterAddModel, LinkedModifier>("CharacterAddModel");
+  registry.add<CharacterAddReferencedModel, LinkedModifier>("CharacterAddReferencedModel");
+  registry.add<CharacterActivate, LinkedModifier>("CharacterActivate");
+  registry.add<CharacterActivateReferenced, LinkedModifier>("CharacterActivateReferenced");
+  registry.add<CharacterSetupStack, LinkedModifier>("CharacterSetupStack");
+  registry.add<CharacterAddInstance, CharacterModifier>("CharacterAddInstance");
+  registry.add<CharacterHideWithLayer, engine::Behaviour>("CharacterHideWithLayer");
+  registry.add<CharacterAudioName, engine::Behaviour>("CharacterAudioName");
+  registry.add<CharacterAnimationAudio, CharacterModifier>("CharacterAnimationAudio");
+  registry.add<CharacterAnimationBroadcast, CharacterModifier>("CharacterAnimationBroadcast");
+  registry.add<CharacterSendAnimationInfo, CharacterModifier>("CharacterSendAnimationInfo");
+  registry.add<CharacterMaterialReference, engine::Behaviour>("CharacterMaterialReference");
+  registry.add<CharacterMaterialReferenceFromModel, CharacterMaterialReference>("CharacterMaterialReferenceFromModel");
+  registry.add<CharacterMaterialReferenceFromInstance, CharacterMaterialReference>(
+      "CharacterMaterialReferenceFromInstance");
+  registry.add<CharacterSetTexture, CharacterModifier>("CharacterSetTexture");
+  registry.add<ShowObjectsWhenStartNewCharacterAnimation, CharacterModifier>(
+      "ShowObjectsWhenStartNewCharacterAnimation");
   registry.add<CharacterStateViewer, engine::Behaviour>("CharacterStateViewer");
   registry.add<GenerateChildren, ExtendedBehaviour>("GenerateChildren");
+  registry.add<AnimationBoolean, engine::Behaviour>("AnimationBoolean");
+  registry.add<CharacterComplexAnimation, engine::Behaviour>("CharacterComplexAnimation");
+  registry.add<CharacterComplexAnimationList, CharacterComplexAnimation>("CharacterComplexAnimationList");
+  registry.add<CharacterComplexAnimationSelect, CharacterComplexAnimation>("CharacterComplexAnimationSelect");
+  registry.add<CharacterComplexAnimationSequence, CharacterComplexAnimation>("CharacterComplexAnimationSequence");
+  registry.add<CharacterComplexAnimationGrowthEvent, CharacterComplexAnimation>("CharacterComplexAnimationGrowthEvent");
 }
 }

@@ -3,6 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "baby/animation_boolean.h"
+#include "baby/character.h"
+#include "baby/character_complex_animation.h"
 #include "baby/character_state_viewer.h"
 #include "baby/generate_children.h"
 #include "care/quilt_state.h"
@@ -49,6 +52,9 @@ void CharacterBase::describe(engine::TypeBuilder<CharacterBase>& b) {
       .field("quiltState", &CharacterBase::quiltState)
       .field("generateChildren", &CharacterBase::generateChildren)
       .field("guiInfo", &CharacterBase::guiInfo)
+      .field("baseAnimation", &CharacterBase::baseAnimation)
+      .field("skipReset", &CharacterBase::skipReset)
+      .field("startCryAfterSleeping", &CharacterBase::startCryAfterSleeping)
       .method("doChangeCry", &CharacterBase::doChangeCry)
       .method("doChangeSleep", &CharacterBase::doChangeSleep)
       .method("setupStopCry", &CharacterBase::setupStopCry)
@@ -104,8 +110,9 @@ void CharacterBase::setState(const State& s) {
 }
 
 void CharacterBase::tryUpdateState() {
-  if (skipReset && skipReset(current_)) {
+  if (AnimationBoolean::staticEvaluation(false, skipReset.get(), this)) {
     // The clip in progress goes on; the graph hears of the change.
+    if (CharacterComplexAnimation* root = baseAnimation.get()) root->broadcastMessage("animationSameWithStateChanged");
     return;
   }
   updateState(true);
@@ -113,10 +120,30 @@ void CharacterBase::tryUpdateState() {
 
 void CharacterBase::updateState(bool restart) {
   if (!initialized_ || !isActiveAndEnabled()) return;
-  restart = restart || resetAtNext;
-  if (!restart) current_.terminated = true;
+  // The request that a restart's own clip end makes stays a request: with resetAtNext it would restart
+  // again, and again, without end.
+  restart = restart || (resetAtNext && !restarting_);
+  CharacterComplexAnimation* root = baseAnimation.get();
+  if (restart) {
+    if (root) root->reset();
+  } else {
+    current_.terminated = true;
+  }
   if (!firstSetup_) current_.firstAnimation = false;
+  if (root) root->broadcastMessage("animationChange");
   if (onSelectClip) onSelectClip(restart);
+  if (Character* c = character.get()) {
+    if (restart) {
+      // Ends the clip in progress; with nothing queued behind it this comes back here as a request.
+      const bool was = restarting_;
+      restarting_ = true;
+      c->changeAnimationInStack();
+      restarting_ = was;
+    } else {
+      const std::string* next = root ? root->getAnimation() : nullptr;
+      c->appendAnimationOnce(next ? *next : std::string(), currentTransitionTime, 0, false);
+    }
+  }
   currentTransitionTime = defaultTransitionTime;
   if (!restart && current_.touched >= 1) --current_.touched;
   if (restart) clearOneShots(current_);
@@ -127,8 +154,10 @@ void CharacterBase::requestAnimation() {
 }
 
 void CharacterBase::setupAnimationNow(bool fade) {
-  if (!character) return;
+  Character* c = character.get();
+  if (!c) return;
   if (!fade) currentTransitionTime = 0;
+  c->emptyAnimationStack();
 }
 
 void CharacterBase::resetAnimationState() { clearOneShots(current_); }
@@ -298,7 +327,7 @@ void CharacterBase::doChangeSleep() {
   if (!now && current_.sleeping) {
     // Waking: the cry timer plans a quiet period while the record still shows the baby asleep.
     setupCry();
-    if (startCryAfterSleeping && startCryAfterSleeping(current_)) canCryNow();
+    if (AnimationBoolean::staticEvaluation(false, startCryAfterSleeping.get(), this)) canCryNow();
   }
   if (now != current_.sleeping || firstSetupSleep_) {
     State s = state();
@@ -427,7 +456,7 @@ void CharacterBase::start() {
   if (character && !initialized_) initialize(character.get());
 }
 
-void CharacterBase::initialize(engine::Behaviour* linkedCharacter) {
+void CharacterBase::initialize(Character* linkedCharacter) {
   character = linkedCharacter;
   initializeDone_ = true;
   if (initializeDone_ && startSetupDone_ && isActiveAndEnabled() && !initialized_) initAll();
@@ -447,6 +476,14 @@ void CharacterBase::initAll() {
   setupSleep();
   updateState(true);
   current_.firstAnimation = true;
+  // The graph: every node under the root's object, then the root once more.
+  if (CharacterComplexAnimation* root = baseAnimation.get()) {
+    for (CharacterComplexAnimation* node : root->object().getComponentsInChildren<CharacterComplexAnimation>())
+      node->setup(this);
+    root->setup(this);
+  }
+  // The first clip, chosen with firstAnimation set.
+  if (Character* c = character.get()) c->emptyAnimationStack();
   if (GUIInfo* info = object().getComponentInParent<GUIInfo>()) guiInfo = info;
   startRoutine(kSleepRescan, sleepRescan());
   firstSetup_ = false;

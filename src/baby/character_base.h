@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+#include "baby/character_modifier.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/random.h"
@@ -23,6 +24,8 @@
 
 namespace game {
 
+class AnimationBoolean;
+class CharacterComplexAnimation;
 class CharacterStateViewer;
 class DragAnimation;
 class GenerateChildren;
@@ -30,8 +33,11 @@ class GUIInfo;
 class QuiltState;
 
 // The baby's record, field by field in record order: type, name, default.
-#define GAME_CHARACTER_STATE_FIELDS(X)                                                                  \
-  X(bool, firstAnimation, false) /* only while the first clip after initialisation is chosen */         \
+#define GAME_CHARACTER_STATE_FIELDS(X)                                                          \
+  X(bool, firstAnimation, false) /* only while the first clip after initialisation is chosen */ \
+  GAME_CHARACTER_STATE_TESTED_FIELDS(X)
+// The fields a graph condition tests one by one (all but firstAnimation).
+#define GAME_CHARACTER_STATE_TESTED_FIELDS(X)                                                           \
   X(bool, terminated, false)     /* the clip being chosen follows a clip end; cleared by every store */ \
   X(bool, dressing, false)                                                                              \
   X(bool, washing, false)                                                                               \
@@ -97,7 +103,7 @@ class QuiltState;
   X(bool, talk, false)                                                                                  \
   X(bool, talkRight, false)
 
-class CharacterBase : public engine::Behaviour {
+class CharacterBase : public CharacterModifier {
  public:
   static void describe(engine::TypeBuilder<CharacterBase>& b);
 
@@ -109,8 +115,6 @@ class CharacterBase : public engine::Behaviour {
     bool operator==(const State&) const = default;
   };
   using Action = std::function<void()>;
-  // A condition over the record.
-  using Condition = std::function<bool(const State&)>;
 
   // ---- Configured ----
   engine::Ref<CharacterStateViewer> stateViewer;  // optional inspection copy of the record
@@ -149,16 +153,16 @@ class CharacterBase : public engine::Behaviour {
   engine::Ref<GenerateChildren> generateChildren;   // the room controller: its clock drives the timers
   engine::Ref<GUIInfo> guiInfo;                     // the interface context, found among the parents
   engine::Ref<DragAnimation> trapunta;              // the quilt's drag-to-open animation, filled by it
-  engine::Ref<engine::Behaviour> character;         // the character whose clips this behaviour chooses;
+  engine::Ref<Character> character;                 // the character whose clips this behaviour chooses;
                                                     // it links itself through initialize()
+  engine::Ref<CharacterComplexAnimation> baseAnimation;  // the root of the animation graph
   engine::Random random = engine::Random::fromClock();
 
-  // ---- Where the animation graph and the clip queue plug in ----
-  Condition skipReset;              // holds for a written record: the clip in progress goes on
-  Condition startCryAfterSleeping;  // tested when the baby wakes
-  // The graph's part of every clip choice: with restart the graph is reset and the clip in progress ends;
-  // otherwise the graph's next clip is queued. Runs after the choice's `terminated` and `firstAnimation`
-  // upkeep and before `touched` is lowered and the one-shot flags are cleared.
+  // ---- Conditions over the record (missing: false) ----
+  engine::Ref<AnimationBoolean> skipReset;              // holds for a written record: the clip goes on
+  engine::Ref<AnimationBoolean> startCryAfterSleeping;  // tested when the baby wakes
+  // Told of every clip choice (restart or request) with the record as the graph sees it: after the
+  // choice's `terminated` and `firstAnimation` upkeep, before the graph and the queue act.
   std::function<void(bool restart)> onSelectClip;
   engine::Event<> stateChanged;  // after every full write
 
@@ -175,12 +179,15 @@ class CharacterBase : public engine::Behaviour {
   void setBaseState(const State& s);
   // The record as it was before the last store.
   State oldState() const { return old_; }
+  // The current and the previous record without a copy (the graph's conditions read them).
+  const State& record() const { return current_; }
+  const State& oldRecord() const { return old_; }
   // Re-selects the clip for the current record (after a store-only write).
   void tryUpdateState();
   // A clip choice: a restart, or a request for the next clip.
   void updateState(bool restart);
   // The character asks for a clip (its queue ran empty).
-  void requestAnimation();
+  void requestAnimation() override;
   // The next clip is to start at once: with a linked character and no fade, without cross-fade.
   void setupAnimationNow(bool fade);
   // Clears the eight one-shot high-chair flags in the current record.
@@ -241,7 +248,7 @@ class CharacterBase : public engine::Behaviour {
 
   // ---- Initialisation ----
   // The character links itself at its start.
-  void initialize(engine::Behaviour* linkedCharacter);
+  void initialize(Character* linkedCharacter) override;
   void startSetup();
   bool initialized() const { return initialized_; }
 
@@ -275,6 +282,7 @@ class CharacterBase : public engine::Behaviour {
   bool scheduleRunning_ = false;
   bool inSleepNow_ = false;
   bool directSleepWrite_ = false;  // a write is ending a forced nap: the sleep change must not write again
+  bool restarting_ = false;        // a restart is ending the clip in progress
   bool initializeDone_ = false;
   bool startSetupDone_ = false;
   bool initialized_ = false;

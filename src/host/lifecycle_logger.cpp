@@ -2,8 +2,10 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "host/character_clip_logger.h"
 #include "host/gesture_logger.h"
 #include "host/host_types.h"
+#include "host/input_logger.h"
 
 namespace host {
 
@@ -52,6 +54,8 @@ engine::Routine LifecycleLogger::changeScene() {
 void registerHostTypes(engine::Registry& registry) {
   registry.add<LifecycleLogger, engine::Behaviour>("LifecycleLogger");
   registry.add<GestureLogger, engine::Behaviour>("GestureLogger");
+  registry.add<CharacterClipLogger, engine::Behaviour>("CharacterClipLogger");
+  registry.add<InputLogger, engine::Behaviour>("InputLogger");
 }
 
 }  // namespace host

@@ -3,6 +3,11 @@
 #include "scene/back_stack.h"
 #include "scene/change_shadows.h"
 #include "scene/destroyer.h"
+#include "scene/enable_components_in_fade.h"
+#include "scene/fade_scene.h"
+#include "scene/scene_preloader.h"
+#include "scene/skip_arrow.h"
+#include "scene/swap_scene_after_time.h"
 #include "scene/dont_shut_down_screen.h"
 #include "scene/extended_behaviour.h"
 #include "scene/fullscreen_fade.h"
@@ -12,6 +17,7 @@
 #include "scene/swap_scene.h"
 #include "scene/swap_scene_action.h"
 #include "scene/text_box_shower.h"
+#include "state/baby_status_data.h"
 
 namespace game {
 void registerSceneTypes(engine::Registry& registry) {
@@ -29,5 +35,21 @@ void registerSceneTypes(engine::Registry& registry) {
   registry.add<TextBoxShower, engine::Behaviour>("TextBoxShower");
   registry.add<Destroyer, engine::Behaviour>("Destroyer");
   registry.add<FullscreenFade, engine::Behaviour>("FullscreenFade");
+  registry.add<EnableComponentsInFade, SwapSceneAction>("EnableComponentsInFade");
+  registry.add<DisableComponentsInFade, SwapSceneAction>("DisableComponentsInFade");
+  registry.add<SceneEnableBehaviours, SwapSceneAction>("SceneEnableBehaviours");
+  registry.add<EnableInScene, SwapSceneAction>("EnableInScene");
+  registry.add<FadeScene, SwapSceneAction>("FadeScene");
+  registry.add<ScenePreloader, SwapSceneAction>("ScenePreloader");
+  registry.add<SwapSceneAfterTime, SwapSceneAction>("SwapSceneAfterTime");
+  registry.add<SwapSceneAfterTouch, SwapSceneAction>("SwapSceneAfterTouch");
+  registry.add<SwapAfterVideo, engine::Behaviour>("SwapAfterVideo");
+  registry.add<SkipArrow, ExtendedBehaviour>("SkipArrow");
+
+  // The status record reports points to the game-services client of the current scene.
+  BabyStatusData::playGamesLocator = [] {
+    SwapScene* root = SwapScene::GetScene();
+    return root ? root->playGames() : nullptr;
+  };
 }
 }  // namespace game

@@ -25,7 +25,8 @@ void BabyStatusData::pushPoints() {
   try {
     if (!playGames) {
       if (playGamesLocator) playGames = playGamesLocator();
-      else if (engine::World* w = world()) playGames = w->findObjectOfType<PlayGames>();
+      if (!playGames)
+        if (engine::World* w = world()) playGames = w->findObjectOfType<PlayGames>();
     }
     if (playGames && (happyPoints != oldHappyPoints || parentPoints != oldParentPoints))
       playGames->sendTimedPoints(parentPoints, happyPoints);

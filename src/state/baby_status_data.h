@@ -38,8 +38,8 @@ class BabyStatusData : public BaseData {
   engine::Ref<PlayGames> playGames;           // found on first save
   GiftsUpdater* generateChildren = nullptr;   // the room controller registers itself and clears it
 
-  // How the record finds the game-services client of the current scene; when unset, the first PlayGames
-  // among the loaded objects.
+  // How the record finds the game-services client of the current scene; when unset or answering none, the
+  // first PlayGames among the loaded objects.
   static std::function<PlayGames*()> playGamesLocator;
 
   void dataStream() override;

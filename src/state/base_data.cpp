@@ -2,6 +2,9 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
+#include <bit>
+#include <cassert>
 #include <charconv>
 #include <cstdlib>
 #include <cmath>
@@ -106,6 +109,7 @@ template <class V, class F>
 std::optional<OrderedMap<V>> readMap(const Json& member, F convert) {
   if (!member.is_object()) return std::nullopt;
   OrderedMap<V> out;
+  out.reserve(member.size());
   for (auto& [name, item] : member.get_ref<const Json::object_t&>()) {
     std::optional<V> v = convert(item);
     if (!v || !out.tryAdd(name, std::move(*v))) return std::nullopt;  // a repeated name fails too
@@ -140,16 +144,62 @@ bool BaseData::changeSync() {
 void BaseData::load(DataNode node) {
   if (!node) return;
   currentNode_ = node;
+  currentWritten_ = false;
   loading_ = true;
   dataStream();
   oldNode_ = std::move(node);
 }
 
-void BaseData::save(DataNode node) {
-  if (!node) return;
-  currentNode_ = std::move(node);
+namespace {
+using Members = std::vector<std::pair<std::string, Json>>;
+
+Json objectOf(Members& members) {
+  Json object(Json::value_t::object);
+  auto& container = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
+  container.reserve(members.size());
+  for (auto& [k, v] : members) container.emplace_back(std::move(k), std::move(v));
+  members.clear();
+  return object;
+}
+}  // namespace
+
+void BaseData::stream(Writer& writer) {
+  struct Restore {
+    BaseData& r;
+    Writer* outer;
+    ~Restore() { r.writer_ = outer; }
+  } restore{*this, writer_};
+  writer_ = &writer;
   loading_ = false;
   dataStream();
+}
+
+void BaseData::save(DataNode node) {
+  if (!node) return;
+  Writer writer;
+  bool wasObject = node->is_object();
+  bool hadMembers = wasObject && !node->empty();
+  if (wasObject)
+    for (auto& [k, v] : node->get_ref<const Json::object_t&>()) writer.members.emplace_back(k, v);
+  currentNode_ = node;
+  currentWritten_ = false;
+  stream(writer);
+  if (wasObject || !writer.members.empty()) *node = objectOf(writer.members);
+  currentWritten_ = !hadMembers;
+}
+
+DataNode BaseData::saveSection() {
+  Writer writer;
+  DataNode last = currentWritten_ && currentNode_ && currentNode_->is_object() ? currentNode_ : nullptr;
+  if (last) writer.reused = &last->get_ref<const Json::object_t&>();
+  else writer.members.reserve(16);
+  stream(writer);
+  if (writer.reused && writer.kept == writer.reused->size()) return last;
+  startWriting(writer);  // fewer values than before: the matched ones
+  auto node = std::make_shared<Json>(objectOf(writer.members));
+  currentNode_ = node;
+  currentWritten_ = true;
+  return node;
 }
 
 void BaseData::change() {
@@ -182,28 +232,160 @@ const Json* BaseData::loadMember(std::string_view name) const {
   return nullptr;
 }
 
+const Json* BaseData::reusableMember(std::string_view name) const {
+  if (!writer_ || !writer_->reused || writer_->kept >= writer_->reused->size()) return nullptr;
+  auto& member = writer_->reused->begin()[static_cast<std::ptrdiff_t>(writer_->kept)];
+  return member.first == name ? &member.second : nullptr;
+}
+
+void BaseData::keepMember() { ++writer_->kept; }
+
+void BaseData::startWriting(Writer& w) {
+  if (!w.reused) return;
+  // The first difference: from here on the values are written, after the members matched so far.
+  w.members.reserve(std::max<size_t>(w.reused->size(), 16));
+  auto first = w.reused->begin();
+  w.members.insert(w.members.end(), first, first + static_cast<std::ptrdiff_t>(w.kept));
+  w.reused = nullptr;
+}
+
 void BaseData::saveMember(std::string_view name, Json value) {
-  if (!currentNode_->is_object()) *currentNode_ = Json::object();
-  auto& members = currentNode_->get_ref<Json::object_t&>();
-  for (auto it = members.begin(); it != members.end(); ++it)
+  assert(writer_ && "saveMember outside a save");
+  Writer& w = *writer_;
+  startWriting(w);
+  for (auto it = w.members.begin(); it != w.members.end(); ++it)
     if (it->first == name) {
-      members.erase(it);
+      w.members.erase(it);
       break;
     }
-  static_cast<Json::object_t::Container&>(members).emplace_back(std::string(name), std::move(value));
+  w.members.emplace_back(std::string(name), std::move(value));
+}
+
+template <class Same, class Make>
+void BaseData::putMember(std::string_view name, Same same, Make make) {
+  if (const Json* m = reusableMember(name); m && same(*m)) keepMember();
+  else saveMember(name, make());
 }
 
 const Json* BaseData::oldMember(std::string_view name, bool isChanging, bool* hasBase) const {
   *hasBase = isChanging && oldNode_ && oldNode_->is_object();
   if (!*hasBase) return nullptr;
+  // Usually the base is the object being checked, whose names are unique: its next member is the one.
+  if (writer_ && writer_->reused == &oldNode_->get_ref<const Json::object_t&>())
+    if (const Json* m = reusableMember(name)) return m;
   for (auto& [k, v] : oldNode_->get_ref<const Json::object_t&>())
     if (k == name) return &v;
   return nullptr;
 }
 
+namespace {
+// Whether an array member differs from the values as a load would read it (an element that does not
+// convert differs); `same(item, v)` compares one element.
+template <class V, class Same>
+bool arrayDiffers(const Json& old, const std::vector<V>& value, Same same) {
+  if (!old.is_array() || old.size() != value.size()) return true;
+  auto& items = old.get_ref<const Json::array_t&>();
+  for (size_t i = 0; i < items.size(); ++i)
+    if (!same(items[i], value[i])) return true;
+  return false;
+}
+
+// Whether a map differs from the old member: entry count, a name of the old object missing from the map,
+// or a value that differs as a load would read it.
+template <class V, class Same>
+bool mapDiffers(const OrderedMap<V>& value, const Json& old, Same same) {
+  if (!old.is_object()) return true;
+  auto& members = old.get_ref<const Json::object_t&>();
+  if (members.size() != value.size()) return true;
+  // Usually the old object holds the map's entries in the map's order.
+  auto entry = value.begin();
+  bool inOrder = true;
+  for (auto& [name, item] : members) {
+    if (entry->first != name || !same(item, entry->second)) {
+      inOrder = false;
+      break;
+    }
+    ++entry;
+  }
+  if (inOrder) return false;
+  for (auto& [name, item] : members) {
+    const V* now = value.find(name);
+    if (!now || !same(item, *now)) return true;
+  }
+  return false;
+}
+
+bool sameText(const Json& item, const std::string& v) { return textOf(item) == v; }
+bool sameInt(const Json& item, int v) {
+  if (item.type() == Json::value_t::number_integer) return item.get<int64_t>() == v;  // what saves write
+  std::optional<int> before = readInt(item);
+  return before && *before == v;
+}
+bool sameFloat(const Json& item, float v) {
+  std::optional<float> before = elementFloat(item);
+  return before && *before == v;
+}
+
+// Whether a member holds exactly what writing the value gives (the same JSON type and value), so that
+// the object written last can be kept.
+bool holdsText(const Json& m, std::string_view v) {
+  return m.is_string() && m.get_ref<const std::string&>() == v;
+}
+bool holdsFloat(const Json& m, const Json& written) {
+  return m.is_number_float() &&
+         std::bit_cast<uint64_t>(m.get<double>()) == std::bit_cast<uint64_t>(written.get<double>());
+}
+bool holdsInt(const Json& m, int v) { return m.type() == Json::value_t::number_integer && m.get<int64_t>() == v; }
+
+template <class V, class Holds>
+bool holdsArray(const Json& m, const std::vector<V>& value, Holds holds) {
+  if (!m.is_array() || m.size() != value.size()) return false;
+  auto& items = m.get_ref<const Json::array_t&>();
+  for (size_t i = 0; i < items.size(); ++i)
+    if (!holds(items[i], value[i])) return false;
+  return true;
+}
+
+template <class V, class Holds>
+bool holdsMap(const Json& m, const OrderedMap<V>& value, Holds holds) {
+  if (!m.is_object() || m.size() != value.size()) return false;
+  auto entry = value.begin();
+  for (auto& [name, item] : m.get_ref<const Json::object_t&>()) {
+    if (entry->first != name || !holds(item, entry->second)) return false;
+    ++entry;
+  }
+  return true;
+}
+
+// Decimal text in a caller's buffer.
+std::string_view decimalIn(int64_t value, char (&buffer)[24]) {
+  auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return {buffer, static_cast<size_t>(r.ptr - buffer)};
+}
+
+template <class V, class Element>
+Json arrayOf(const std::vector<V>& value, Element element) {
+  Json array(Json::value_t::array);
+  auto& items = array.get_ref<Json::array_t&>();
+  items.reserve(value.size());
+  for (auto& v : value) items.push_back(element(v));
+  return array;
+}
+
+template <class V>
+Json mapOf(const OrderedMap<V>& value) {
+  Json object(Json::value_t::object);
+  auto& members = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
+  members.reserve(value.size());
+  for (auto& [k, v] : value) members.emplace_back(k, Json(v));
+  return object;
+}
+}  // namespace
+
 // ---- typed operations ----
 // Each loads when loading_, else compares with the comparison base (a missing old member marks a scalar
-// as changed but never an array or a map) and writes the member.
+// as changed but never an array or a map) and writes the member. A member kept from a base that is the
+// object checked holds exactly what the base holds, so the comparison with the base can be skipped.
 
 void BaseData::dataString(std::string& value, std::string_view name, bool isChanging) {
   if (loading_) {
@@ -213,7 +395,7 @@ void BaseData::dataString(std::string& value, std::string_view name, bool isChan
   bool base;
   const Json* old = oldMember(name, isChanging, &base);
   if (base && (!old || textOf(*old) != value)) changed_ = true;
-  saveMember(name, Json(value));
+  putMember(name, [&](const Json& m) { return holdsText(m, value); }, [&] { return Json(value); });
 }
 
 void BaseData::dataBool(bool& value, std::string_view name, bool isChanging) {
@@ -224,7 +406,7 @@ void BaseData::dataBool(bool& value, std::string_view name, bool isChanging) {
   bool base;
   const Json* old = oldMember(name, isChanging, &base);
   if (base && (!old || (old->is_boolean() && old->get<bool>()) != value)) changed_ = true;
-  saveMember(name, Json(value));
+  putMember(name, [&](const Json& m) { return m.is_boolean() && m.get<bool>() == value; }, [&] { return Json(value); });
 }
 
 void BaseData::dataInt(int& value, std::string_view name, bool isChanging) {
@@ -239,7 +421,9 @@ void BaseData::dataInt(int& value, std::string_view name, bool isChanging) {
     std::optional<int> before = old ? readInt(*old) : std::nullopt;
     if (!before || *before != value) changed_ = true;
   }
-  saveMember(name, Json(decimal(value)));
+  char buffer[24];
+  std::string_view text = decimalIn(value, buffer);
+  putMember(name, [&](const Json& m) { return holdsText(m, text); }, [&] { return Json(std::string(text)); });
 }
 
 void BaseData::dataInt64(int64_t& value, std::string_view name, bool isChanging) {
@@ -254,7 +438,9 @@ void BaseData::dataInt64(int64_t& value, std::string_view name, bool isChanging)
     std::optional<int64_t> before = old ? readInt64(*old) : std::nullopt;
     if (!before || *before != value) changed_ = true;
   }
-  saveMember(name, Json(decimal(value)));
+  char buffer[24];
+  std::string_view text = decimalIn(value, buffer);
+  putMember(name, [&](const Json& m) { return holdsText(m, text); }, [&] { return Json(std::string(text)); });
 }
 
 void BaseData::dataFloat(float& value, std::string_view name, bool isChanging) {
@@ -271,7 +457,8 @@ void BaseData::dataFloat(float& value, std::string_view name, bool isChanging) {
     bool ok = true;
     if (!old || floatOf(*old, &ok) != value || !ok) changed_ = true;
   }
-  saveMember(name, floatNumber(value));
+  Json written = floatNumber(value);
+  putMember(name, [&](const Json& m) { return holdsFloat(m, written); }, [&] { return written; });
 }
 
 void BaseData::dataFloatArray(std::vector<float>& value, std::string_view name, bool isChanging) {
@@ -282,13 +469,10 @@ void BaseData::dataFloatArray(std::vector<float>& value, std::string_view name, 
   }
   bool base;
   const Json* old = oldMember(name, isChanging, &base);
-  if (base && old) {
-    auto before = readArray<float>(*old, elementFloat);
-    if (!before || *before != value) changed_ = true;
-  }
-  Json array = Json::array();
-  for (float f : value) array.push_back(floatNumber(f));
-  saveMember(name, std::move(array));
+  if (base && old && arrayDiffers(*old, value, sameFloat)) changed_ = true;
+  putMember(
+      name, [&](const Json& m) { return holdsArray(m, value, [](const Json& i, float f) { return holdsFloat(i, floatNumber(f)); }); },
+      [&] { return arrayOf(value, floatNumber); });
 }
 
 void BaseData::dataIntArray(std::vector<int>& value, std::string_view name, bool isChanging) {
@@ -299,13 +483,11 @@ void BaseData::dataIntArray(std::vector<int>& value, std::string_view name, bool
   }
   bool base;
   const Json* old = oldMember(name, isChanging, &base);
-  if (base && old) {
-    auto before = readArray<int>(*old, readInt);
-    if (!before || *before != value) changed_ = true;
-  }
-  Json array = Json::array();
-  for (int i : value) array.push_back(i);
-  saveMember(name, std::move(array));
+  const Json* m = reusableMember(name);
+  bool holds = m && holdsArray(*m, value, holdsInt);
+  if (base && old && !(holds && old == m) && arrayDiffers(*old, value, sameInt)) changed_ = true;
+  if (holds) keepMember();
+  else saveMember(name, arrayOf(value, [](int i) { return Json(i); }));
 }
 
 void BaseData::dataStringArray(std::vector<std::string>& value, std::string_view name, bool isChanging) {
@@ -316,31 +498,12 @@ void BaseData::dataStringArray(std::vector<std::string>& value, std::string_view
   }
   bool base;
   const Json* old = oldMember(name, isChanging, &base);
-  if (base && old) {
-    auto before = readArray<std::string>(*old, elementText);
-    if (!before || *before != value) changed_ = true;
-  }
-  Json array = Json::array();
-  for (auto& s : value) array.push_back(s);
-  saveMember(name, std::move(array));
+  const Json* m = reusableMember(name);
+  bool holds = m && holdsArray(*m, value, [](const Json& i, const std::string& s) { return holdsText(i, s); });
+  if (base && old && !(holds && old == m) && arrayDiffers(*old, value, sameText)) changed_ = true;
+  if (holds) keepMember();
+  else saveMember(name, arrayOf(value, [](const std::string& s) { return Json(s); }));
 }
-
-namespace {
-// Whether a map differs from the old member: entry count, a name of the old object missing from the map,
-// or a value that differs as a load would read it.
-template <class V, class F>
-bool mapDiffers(const OrderedMap<V>& value, const Json& old, F convert) {
-  if (!old.is_object()) return true;
-  auto& members = old.get_ref<const Json::object_t&>();
-  if (members.size() != value.size()) return true;
-  for (auto& [name, item] : members) {
-    const V* now = value.find(name);
-    std::optional<V> before = convert(item);
-    if (!now || !before || *before != *now) return true;
-  }
-  return false;
-}
-}  // namespace
 
 void BaseData::dataStringDictionary(StringDictionary& value, std::string_view name, bool isChanging) {
   if (loading_) {
@@ -350,12 +513,11 @@ void BaseData::dataStringDictionary(StringDictionary& value, std::string_view na
   }
   bool base;
   const Json* old = oldMember(name, isChanging, &base);
-  if (base && old && mapDiffers(value, *old, elementText)) changed_ = true;
-  Json object = Json::object();
-  auto& members = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
-  members.reserve(value.size());
-  for (auto& [k, v] : value) members.emplace_back(k, Json(v));
-  saveMember(name, std::move(object));
+  const Json* m = reusableMember(name);
+  bool holds = m && holdsMap(*m, value, [](const Json& i, const std::string& s) { return holdsText(i, s); });
+  if (base && old && !(holds && old == m) && mapDiffers(value, *old, sameText)) changed_ = true;
+  if (holds) keepMember();
+  else saveMember(name, mapOf(value));
 }
 
 void BaseData::dataIntDictionary(IntDictionary& value, std::string_view name, bool isChanging) {
@@ -366,12 +528,11 @@ void BaseData::dataIntDictionary(IntDictionary& value, std::string_view name, bo
   }
   bool base;
   const Json* old = oldMember(name, isChanging, &base);
-  if (base && old && mapDiffers(value, *old, readInt)) changed_ = true;
-  Json object = Json::object();
-  auto& members = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
-  members.reserve(value.size());
-  for (auto& [k, v] : value) members.emplace_back(k, Json(v));
-  saveMember(name, std::move(object));
+  const Json* m = reusableMember(name);
+  bool holds = m && holdsMap(*m, value, holdsInt);
+  if (base && old && !(holds && old == m) && mapDiffers(value, *old, sameInt)) changed_ = true;
+  if (holds) keepMember();
+  else saveMember(name, mapOf(value));
 }
 
 void BaseData::dataDateTime(engine::DateTime& value, std::string_view name, bool isChanging) {
@@ -386,7 +547,7 @@ void BaseData::dataDateTime(engine::DateTime& value, std::string_view name, bool
   bool base;
   const Json* old = oldMember(name, isChanging, &base);
   if (base && (!old || textOf(*old) != text)) changed_ = true;
-  saveMember(name, Json(std::move(text)));
+  putMember(name, [&](const Json& m) { return holdsText(m, text); }, [&] { return Json(std::move(text)); });
 }
 
 // ---- named properties ----

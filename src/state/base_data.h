@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -75,6 +76,10 @@ class BaseData {
   void load(DataNode node);
   // Writes the values into `node` (nothing for a null node).
   void save(DataNode node);
+  // Writes the values as the record's section of a save text and returns its object. When every value
+  // equals what the object this record wrote last holds, that object is returned again unchanged, so the
+  // objects a save writes are never modified afterwards and an unchanged one need not be serialised again.
+  DataNode saveSection();
   // Saves the whole store (at once, or when the section is bound to its store); nothing without a section.
   void change();
   // The comparison base becomes the object last written; the change mark stays.
@@ -126,6 +131,10 @@ class BaseData {
   const engine::Json* loadMember(std::string_view name) const;
   // Writes a member into the object being saved, replacing (and moving to the end) one of that name.
   void saveMember(std::string_view name, engine::Json value);
+  // While a save checks the values against the object written last: that object's next member when it has
+  // this name, else null. A value equal to it is taken with keepMember(); any other goes to saveMember().
+  const engine::Json* reusableMember(std::string_view name) const;
+  void keepMember();
   // The member of the comparison base, when change tracking applies to this value; null otherwise.
   const engine::Json* oldMember(std::string_view name, bool isChanging, bool* hasBase) const;
 
@@ -133,8 +142,23 @@ class BaseData {
   const RecordProperty& property(std::string_view name) const;
   PropertyValue propertyValue(std::string_view name) const;
 
+  // The save being streamed. While `reused` is set, the values are checked against its members in order
+  // (`kept` of them so far matched); from the first difference on they are written into `members`.
+  struct Writer {
+    const engine::Json::object_t* reused = nullptr;
+    size_t kept = 0;
+    std::vector<std::pair<std::string, engine::Json>> members;
+  };
+  void stream(Writer& writer);
+  static void startWriting(Writer& writer);
+  // Keeps the next member of the object written last when `same` holds for it, else writes make().
+  template <class Same, class Make>
+  void putMember(std::string_view name, Same same, Make make);
+
   DataNode currentNode_;
   DataNode oldNode_;
+  Writer* writer_ = nullptr;      // the save being streamed, or null
+  bool currentWritten_ = false;   // currentNode_ is an object this record's own save wrote
   bool loading_ = false;
   bool changed_ = false;
   int savesHeld_ = 0;

@@ -18,14 +18,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // often; the records' side effects settle after one repetition.
 constexpr int kMaxSaveRuns = 4;
 
-// The bytes of a save file: byte-order mark, MD5 line, line feed, JSON.
-std::string fileBytes(std::string_view json) {
-  std::string bytes;
-  bytes.reserve(kByteOrderMark.size() + 33 + json.size());
-  bytes += kByteOrderMark;
-  bytes += Data::composeData(json);
-  return bytes;
-}
 }  // namespace
 
 // What reading a save file gave. Unreadable (an I/O error) files may be good and are never deleted or
@@ -228,6 +220,20 @@ void Data::write(int i) {
   files().write(getPath(i), fileBytes(writeString()));
 }
 
+std::string Data::fileBytes(std::string json) {
+  // A save writes the same text twice (and often the text of the save before): one digest serves.
+  bool same = !lastMd5_.empty() && json == lastJson_;
+  if (!same) lastMd5_ = md5(json);
+  std::string bytes;
+  bytes.reserve(kByteOrderMark.size() + lastMd5_.size() + 1 + json.size());
+  bytes += kByteOrderMark;
+  bytes += lastMd5_;
+  bytes += '\n';
+  bytes += json;
+  if (!same) lastJson_ = std::move(json);
+  return bytes;
+}
+
 std::string Data::writeString(int) {
   std::string text;
   ++textDepth_;
@@ -251,7 +257,7 @@ std::string Data::writeString(int) {
         break;
       }
     }
-    text = save_text::compose(root, version, world().clock().utcNow());
+    text = save_text::compose(root, version, world().clock().utcNow(), &sectionTexts_);
   } catch (...) {
     --textDepth_;
     streamIndex_ = -1;

@@ -27,6 +27,7 @@
 #include "engine/registry.h"
 #include "engine/routine.h"
 #include "state/data_field.h"
+#include "state/save_text.h"
 
 namespace engine {
 class FileSystem;
@@ -169,6 +170,8 @@ class Data : public engine::Behaviour {
   void fallBack();
   void removeQuietly(int i);
   bool coveredByRunningSave(DataField* section) const;
+  // The bytes of a save file: byte-order mark, MD5 line, line feed, JSON.
+  std::string fileBytes(std::string json);
 
   bool isEmpty_ = true;
   bool saving_ = false;
@@ -182,6 +185,8 @@ class Data : public engine::Behaviour {
   bool routineStarted_ = false;
   bool isBackupStore_ = false;
   engine::FileSystem* files_ = nullptr;
+  SectionTexts sectionTexts_;    // the texts of the sections of the last text built
+  std::string lastJson_, lastMd5_;  // the last text written and its digest
 };
 
 }  // namespace game

@@ -99,9 +99,7 @@ void DataField::read(engine::Json& root) {
 
 void DataField::write(SaveSections& root) {
   if (!obj) return;
-  auto node = std::make_shared<engine::Json>(engine::Json::object());
-  obj->save(node);
-  root.set(fieldName, std::move(node));
+  root.set(fieldName, obj->saveSection());
 }
 
 bool DataField::changeSync() { return obj ? obj->changeSync() : false; }

@@ -34,29 +34,47 @@ int ObjectsData::unusedCoins() const { return saturatedInt(int64_t{winCoins} + b
 
 int ObjectsData::totalCoins() const { return saturatedInt(int64_t{winCoins} + buyedCoins); }
 
-void ObjectsData::pushCounts(ItemCounts& item) {
+namespace {
+int valueOr0(const int* n) { return n ? *n : 0; }
+
+// Makes the map's count of the key the item's; a detached item first takes the map's count where the map
+// has one (with `orZero`, 0 where it has none).
+void followCount(IntDictionary& map, const std::string& key, size_t& hint, int& count, bool detached,
+                 bool orZero = false) {
+  if (int* n = map.find(key, hint)) {
+    if (detached) count = *n;
+    *n = count;
+    return;
+  }
+  if (detached && orZero) count = 0;
+  map.findOrAdd(key, hint) = count;
+}
+}  // namespace
+
+void ObjectsData::pushCounts(ItemCounts& item, MapHints& at) {
   const std::string& k = item.index;
-  if (const int* n = owned.find(k)) item.ownedObjects = *n;
-  item.buyedObjects = item.consumable ? consumeObjects.get(k) : buyed.get(k);
-  if (const int* n = inserted.find(k)) item.insertedObjects = *n;
+  if (const int* n = owned.find(k, at.owned)) item.ownedObjects = *n;
+  item.buyedObjects = item.consumable ? valueOr0(consumeObjects.find(k, at.consume)) : valueOr0(buyed.find(k, at.buyed));
+  if (const int* n = inserted.find(k, at.inserted)) item.insertedObjects = *n;
 }
 
 void ObjectsData::changedElement() {
   int64_t coins = 0;
+  MapHints at;  // the maps usually list the items in the room's order
   for (Item& entry : objects) {
     // A detached descriptor follows the maps, so recounting leaves them as they are.
-    if (!entry.alive()) pushCounts(entry.counts());
+    bool detached = !entry.alive();
     ItemCounts& item = entry.counts();
     const std::string& k = item.index;
-    owned[k] = item.ownedObjects;
+    followCount(owned, k, at.owned, item.ownedObjects, detached);
     if (item.consumable) {
-      int count = consumeObjects.get(k);
-      buyed[k] = count;
+      int count = valueOr0(consumeObjects.find(k, at.consume));
+      buyed.findOrAdd(k, at.buyed) = count;
       item.buyedObjects = count;
     } else {
-      buyed[k] = item.buyedObjects;
+      followCount(buyed, k, at.buyed, item.buyedObjects, detached, true);
     }
-    inserted[k] = item.insertedObjects;
+    followCount(inserted, k, at.inserted, item.insertedObjects, detached);
     coins += int64_t{item.buyedObjects} * item.coinReceived;
     entry.keep();
   }
@@ -66,9 +84,10 @@ void ObjectsData::changedElement() {
 
 void ObjectsData::loadObjects() {
   int64_t coins = 0;
+  MapHints at;
   for (Item& entry : objects) {
     ItemCounts& item = entry.counts();
-    pushCounts(item);
+    pushCounts(item, at);
     coins += int64_t{item.buyedObjects} * item.coinReceived;
     entry.keep();
   }

@@ -95,7 +95,11 @@ class ObjectsData : public BaseData {
   void fastReset();
 
  private:
-  void pushCounts(ItemCounts& item);
+  // Where the last item's key was found in each map (see OrderedMap::find with a hint).
+  struct MapHints {
+    size_t owned = 0, buyed = 0, inserted = 0, consume = 0;
+  };
+  void pushCounts(ItemCounts& item, MapHints& at);
 };
 
 }  // namespace game

@@ -3,7 +3,10 @@
 #include <openssl/evp.h>
 #include <utf8.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -25,160 +28,232 @@ const DataNode* SaveSections::find(std::string_view key) const {
   return nullptr;
 }
 
+const std::string& SectionTexts::text(const DataNode& node) {
+  auto same = std::find_if(last_.begin(), last_.end(), [&](auto& entry) { return entry.first == node; });
+  if (same != last_.end()) {
+    next_.emplace_back(std::move(same->first), std::move(same->second));
+    same->first = nullptr;
+  } else {
+    next_.emplace_back(node, save_text::toJson(*node));
+  }
+  return next_.back().second;
+}
+
+void SectionTexts::roll() {
+  last_ = std::move(next_);
+  next_.clear();
+}
+
 namespace save_text {
 namespace {
 
-void appendEscaped(std::string& out, std::string_view text) {
+// Bytes copied into a JSON string as they are: printable ASCII other than the quote and the backslash.
+constexpr auto kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
+  return plain;
+}();
+
+// Appends to a string through a cursor: while writing, the string's size is the room made so far and
+// the text ends at the cursor; the string is cut to the text at the end.
+class TextWriter {
+ public:
+  explicit TextWriter(std::string& out) : out_(out), n_(out.size()) {}
+  ~TextWriter() { out_.resize(n_); }
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  void put(char c) {
+    *room(1) = c;
+    ++n_;
+  }
+  void put(std::string_view text) {
+    std::memcpy(room(text.size()), text.data(), text.size());
+    n_ += text.size();
+  }
+  template <class N>
+  void integer(N value) {
+    char* at = room(24);
+    n_ = static_cast<size_t>(std::to_chars(at, at + 24, value).ptr - out_.data());
+  }
+  // Record numbers that are not integers are floats: seven significant digits, plain between 1e-5 and 1e7.
+  void floating(double value) {
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+      put('0');
+      return;
+    }
+    char* at = room(32);
+    auto r = std::to_chars(at, at + 32, static_cast<float>(value), std::chars_format::general, 7);
+    n_ = static_cast<size_t>(r.ptr - out_.data());
+  }
+  void escaped(std::string_view text);
+  void json(const Json& value);
+
+ private:
+  // Room for k more bytes at the cursor.
+  char* room(size_t k) {
+    if (n_ + k > out_.size()) out_.resize(std::max(2 * out_.size(), n_ + k + 256));
+    return out_.data() + n_;
+  }
+  std::string& out_;
+  size_t n_;
+};
+
+void TextWriter::escaped(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && kPlain[static_cast<unsigned char>(text[i])]) ++i;
+  if (i == text.size()) {
+    char* at = room(text.size() + 2);
+    at[0] = '"';
+    std::memcpy(at + 1, text.data(), text.size());
+    at[text.size() + 1] = '"';
+    n_ += text.size() + 2;
+    return;
+  }
+  std::string repaired;
   bool ascii = true;
-  for (unsigned char c : text)
-    if (c >= 0x80) {
+  for (size_t k = i; k < text.size(); ++k)
+    if (static_cast<unsigned char>(text[k]) >= 0x80) {
       ascii = false;
       break;
     }
-  std::string repaired;
   if (!ascii && !utf8::is_valid(text.begin(), text.end())) {
     utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(repaired));
     text = repaired;
   }
   static const char* hex = "0123456789abcdef";
-  out += '"';
-  size_t run = 0;  // start of the characters not yet copied
-  for (size_t i = 0; i < text.size(); ++i) {
-    auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(text.data() + run, i - run);
-    run = i + 1;
+  char* at = room(6 * text.size() + 2);  // the longest escape, \u00XX, is six bytes
+  char* p = at;
+  *p++ = '"';
+  for (char ch : text) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c != '"' && c != '\\') {
+      *p++ = ch;
+      continue;
+    }
+    *p++ = '\\';
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"': *p++ = '"'; break;
+      case '\\': *p++ = '\\'; break;
+      case '\b': *p++ = 'b'; break;
+      case '\f': *p++ = 'f'; break;
+      case '\n': *p++ = 'n'; break;
+      case '\r': *p++ = 'r'; break;
+      case '\t': *p++ = 't'; break;
       default:
-        out += "\\u00";
-        out += hex[c >> 4];
-        out += hex[c & 15];
+        *p++ = 'u';
+        *p++ = '0';
+        *p++ = '0';
+        *p++ = hex[c >> 4];
+        *p++ = hex[c & 15];
     }
   }
-  out.append(text.data() + run, text.size() - run);
-  out += '"';
+  *p++ = '"';
+  n_ += static_cast<size_t>(p - at);
 }
 
-template <class N>
-void appendInteger(std::string& out, N value) {
-  char buffer[24];
-  auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, r.ptr);
-}
-
-// Record numbers that are not integers are floats: seven significant digits, plain between 1e-5 and 1e7.
-void appendFloat(std::string& out, double value) {
-  if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
-    out += '0';
-    return;
+void TextWriter::json(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::boolean: put(value.get<bool>() ? "true" : "false"); break;
+    case Json::value_t::number_integer: integer(value.get<Json::number_integer_t>()); break;
+    case Json::value_t::number_unsigned: integer(value.get<Json::number_unsigned_t>()); break;
+    case Json::value_t::number_float: floating(value.get<double>()); break;
+    case Json::value_t::string: escaped(value.get_ref<const std::string&>()); break;
+    case Json::value_t::array: {
+      put('[');
+      bool first = true;
+      for (auto& item : value.get_ref<const Json::array_t&>()) {
+        if (!first) put(',');
+        first = false;
+        json(item);
+      }
+      put(']');
+      break;
+    }
+    case Json::value_t::object: {
+      put('{');
+      bool first = true;
+      for (auto& [k, item] : value.get_ref<const Json::object_t&>()) {
+        if (!first) put(',');
+        first = false;
+        escaped(k);
+        put(':');
+        json(item);
+      }
+      put('}');
+      break;
+    }
+    default: put("null"); break;
   }
-  char buffer[32];
-  auto r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value), std::chars_format::general, 7);
-  out.append(buffer, r.ptr);
 }
 
 // Builds the tree of a JSON text, keeping every member of an object in order, repeated names included.
+// Each open object or array gathers its values first and becomes a JSON value when it closes, so no value
+// is copied while the containers grow.
 class TreeBuilder {
  public:
-  using Members = Json::object_t::Container;
   Json root;
-  bool null() { return place(nullptr); }
-  bool boolean(bool v) { return place(v); }
-  bool number_integer(Json::number_integer_t v) { return place(v); }
-  bool number_unsigned(Json::number_unsigned_t v) { return place(v); }
-  bool number_float(Json::number_float_t v, const std::string&) { return place(v); }
-  bool string(std::string& v) { return place(std::move(v)); }
+  bool null() { return place(Json(nullptr)); }
+  bool boolean(bool v) { return place(Json(v)); }
+  bool number_integer(Json::number_integer_t v) { return place(Json(v)); }
+  bool number_unsigned(Json::number_unsigned_t v) { return place(Json(v)); }
+  bool number_float(Json::number_float_t v, const std::string&) { return place(Json(v)); }
+  // Texts are copied: the lexer keeps its buffer for the next one.
+  bool string(std::string& v) { return place(Json(v)); }
   bool binary(Json::binary_t&) { return false; }
-  bool start_object(std::size_t) {
-    stack_.push_back(insert(Json::object()));
-    return true;
-  }
+  bool start_object(std::size_t) { return open(true); }
   bool key(std::string& k) {
-    key_ = std::move(k);
+    frames_[depth_ - 1].key = k;
     return true;
   }
   bool end_object() {
-    stack_.pop_back();
-    return true;
+    Frame& f = frames_[--depth_];
+    Json object(Json::value_t::object);
+    auto& members = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
+    members.reserve(f.members.size());
+    for (auto& [k, v] : f.members) members.emplace_back(std::move(k), std::move(v));
+    f.members.clear();
+    return place(std::move(object));
   }
-  bool start_array(std::size_t) {
-    stack_.push_back(insert(Json::array()));
-    return true;
-  }
+  bool start_array(std::size_t) { return open(false); }
   bool end_array() {
-    stack_.pop_back();
-    return true;
+    Frame& f = frames_[--depth_];
+    Json array(Json::value_t::array);
+    array.get_ref<Json::array_t&>() = std::move(f.items);
+    f.items.clear();
+    return place(std::move(array));
   }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 
  private:
-  template <class V>
-  bool place(V&& v) {
-    insert(Json(std::forward<V>(v)));
+  struct Frame {
+    bool object = false;
+    std::string key;  // the name of the next member
+    std::vector<std::pair<std::string, Json>> members;
+    std::vector<Json> items;
+  };
+  bool open(bool object) {
+    if (depth_ == frames_.size()) frames_.emplace_back();
+    frames_[depth_++].object = object;
     return true;
   }
-  Json* insert(Json&& v) {
-    if (stack_.empty()) {
+  bool place(Json&& v) {
+    if (depth_ == 0) {
       root = std::move(v);
-      return &root;
+      return true;
     }
-    Json* top = stack_.back();
-    if (top->is_array()) {
-      auto& items = top->get_ref<Json::array_t&>();
-      items.push_back(std::move(v));
-      return &items.back();
-    }
-    auto& members = static_cast<Members&>(top->get_ref<Json::object_t&>());
-    members.emplace_back(std::move(key_), std::move(v));
-    return &members.back().second;
+    Frame& top = frames_[depth_ - 1];
+    if (top.object) top.members.emplace_back(std::move(top.key), std::move(v));
+    else top.items.push_back(std::move(v));
+    return true;
   }
-  std::vector<Json*> stack_;
-  std::string key_;
+  std::vector<Frame> frames_;  // the open containers, innermost last; kept for their capacity
+  size_t depth_ = 0;
 };
 
 }  // namespace
 
-void appendJson(std::string& out, const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::boolean: out += value.get<bool>() ? "true" : "false"; break;
-    case Json::value_t::number_integer: appendInteger(out, value.get<Json::number_integer_t>()); break;
-    case Json::value_t::number_unsigned: appendInteger(out, value.get<Json::number_unsigned_t>()); break;
-    case Json::value_t::number_float: appendFloat(out, value.get<double>()); break;
-    case Json::value_t::string: appendEscaped(out, value.get_ref<const std::string&>()); break;
-    case Json::value_t::array: {
-      out += '[';
-      bool first = true;
-      for (auto& item : value.get_ref<const Json::array_t&>()) {
-        if (!first) out += ',';
-        first = false;
-        appendJson(out, item);
-      }
-      out += ']';
-      break;
-    }
-    case Json::value_t::object: {
-      out += '{';
-      bool first = true;
-      for (auto& [k, item] : value.get_ref<const Json::object_t&>()) {
-        if (!first) out += ',';
-        first = false;
-        appendEscaped(out, k);
-        out += ':';
-        appendJson(out, item);
-      }
-      out += '}';
-      break;
-    }
-    default: out += "null"; break;
-  }
-}
+void appendJson(std::string& out, const Json& value) { TextWriter(out).json(value); }
 
 std::string toJson(const Json& value) {
   std::string out;
@@ -186,22 +261,43 @@ std::string toJson(const Json& value) {
   return out;
 }
 
-std::string compose(const SaveSections& sections, int version, engine::DateTime date) {
-  std::string out;
-  out.reserve(4096);
-  out += '{';
+std::string compose(const SaveSections& sections, int version, engine::DateTime date, SectionTexts* texts) {
+  std::vector<const std::string*> parts;
+  std::vector<std::string> own;
+  parts.reserve(sections.members().size());
+  if (!texts) own.reserve(sections.members().size());
+  static const std::string empty = "{}";
+  size_t size = 64;
   for (auto& [key, node] : sections.members()) {
-    appendEscaped(out, key);
-    out += ':';
-    if (node) appendJson(out, *node);
-    else out += "{}";
-    out += ',';
+    const std::string* part = &empty;
+    if (node && texts) {
+      part = &texts->text(node);
+    } else if (node) {
+      own.push_back(toJson(*node));
+      part = &own.back();
+    }
+    parts.push_back(part);
+    size += key.size() + part->size() + 4;
   }
-  out += "\"version\":";
-  appendInteger(out, version);
-  out += ",\"date\":\"";
-  out += engine::toUniversalSortable(date);
-  out += "\"}";
+  std::string out;
+  out.reserve(size);
+  {
+    TextWriter w(out);
+    w.put('{');
+    size_t k = 0;
+    for (auto& member : sections.members()) {
+      w.escaped(member.first);
+      w.put(':');
+      w.put(*parts[k++]);
+      w.put(',');
+    }
+    w.put("\"version\":");
+    w.integer(version);
+    w.put(",\"date\":\"");
+    w.put(engine::toUniversalSortable(date));
+    w.put("\"}");
+  }
+  if (texts) texts->roll();
   return out;
 }
 

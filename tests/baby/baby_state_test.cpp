@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "baby/animation_boolean.h"
 #include "baby/character_state_viewer.h"
 #include "baby_fixture.h"
 #include "engine/registry.h"
@@ -156,7 +157,9 @@ TEST_F(BabyStateTest, requestsMarkTheClipEndAndCountDownTheTap) {
 }
 
 TEST_F(BabyStateTest, skipResetKeepsTheClipAndTheFlagsAsWritten) {
-  baby->skipReset = [](const CharacterBase::State& s) { return s.talk; };
+  auto* talking = world().addComponent<game::AnimationBoolean>(baby->object());
+  talking->talk = game::AnimationBoolean::BooleanValue::True;
+  baby->skipReset = talking;
   CharacterBase::State s = baby->state();
   s.talk = true;
   s.touched = 2;

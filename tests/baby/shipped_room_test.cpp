@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "baby_fixture.h"
+#include "baby/character.h"
 #include "engine/log.h"
 
 namespace babytest {
@@ -34,8 +35,15 @@ TEST_F(ShippedRoomTest, roomBabySleepsOnTheClockAndShowsItInTheInterface) {
   quilt = world().find("stanzetta/Cot")->getComponent<game::QuiltState>();
   ASSERT_TRUE(baby && gui && quilt);
   EXPECT_NE(baby->generateChildren.get(), nullptr);
-  baby->initialize(nullptr);
-  world().step(1);
+  world().step(1);  // the baby's character starts and links the behaviour
+  ASSERT_TRUE(baby->initialized());
+  auto* character = babyObject->getComponent<game::Character>();
+  ASSERT_EQ(baby->character.get(), character);
+  EXPECT_EQ(character->animations.size(), 2u) << "the body and the bonnet";
+  EXPECT_EQ(character->currentAnimation().rfind("sleeping", 0), 0u) << character->currentAnimation();
+  bool logged = false;
+  for (const auto& l : log.lines()) logged = logged || l.text.rfind("baby: clip sleeping", 0) == 0;
+  EXPECT_TRUE(logged) << "the transcript shows the clip";
   EXPECT_TRUE(baby->state().sleeping);
   EXPECT_TRUE(gui->sleeping);
   EXPECT_TRUE(quilt->sleeping());
@@ -45,6 +53,8 @@ TEST_F(ShippedRoomTest, roomBabySleepsOnTheClockAndShowsItInTheInterface) {
   for (int t = 0; t < 60 + 301; ++t) world().step(1);
   EXPECT_FALSE(baby->state().sleeping);
   EXPECT_FALSE(gui->sleeping);
+  const std::string awakeClip = character->currentAnimation();
+  EXPECT_TRUE(awakeClip == "idle" || awakeClip == "look" || awakeClip == "crying") << awakeClip;
   EXPECT_EQ(errors(), 0) << (log.lines().empty() ? "" : log.lines().back().text);
 }
 

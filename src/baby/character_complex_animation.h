@@ -1,0 +1,220 @@
+#pragma once
+// The animation graph: nodes configured under the baby's behaviour that produce clip names one at a time.
+// Each node keeps its own position in its sequence across calls: a parent pulls names from its children
+// as it needs them, a child that has yielded part of its names continues with the next ones, and a child
+// whose sequence ended yields nothing more until it is reset. Conditions are evaluated when the sequence
+// reaches them, with the record at that moment.
+//
+// Every kind's sequence starts with the node's transition part (the `transition` node's names, once, when
+// `doTransition` says so and this is not the very first clip). Kinds:
+//   List      per pass one element, chosen at random: the same again with chance 1 - changeFactor
+//   Select    one branch, chosen by `playFirst` when the sequence reaches it and kept until a reset
+//   Sequence  the strings in order, then every name of each node in order
+//   GrowthEvent  the names of its current node, which a growth message may swap for another
+// With `loop` a node repeats its pass for ever. A looping pass that yields no name would repeat without
+// end: the node ends instead and reports it once, as it does for a list without elements and for a node
+// asked for its next name while it is choosing one (a graph that leads back to itself).
+//
+// A reset (every restart of the behaviour resets the root) starts the sequence again when `doReset` holds,
+// resets the transition node when `doResetTransition` holds and the child nodes when `propagateReset`
+// holds; missing conditions count true, and a node is reset at most once per reset of the graph (a graph
+// that leads back to a node does not reset it again). Conditions are judged at the moment of the reset.
+// A set-up node whose whole subtree has no reset conditions (and no growth-event node) does not depend on
+// the record when it is reset: a reset that reaches it waits until the node is next used, so a reset
+// costs only what the following choice walks through. The graph's links and reset conditions are taken as
+// fixed from the set-up on.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "baby/growth_event_simple.h"
+#include "engine/component.h"
+#include "engine/random.h"
+#include "engine/ref.h"
+#include "engine/registry.h"
+
+namespace game {
+
+class AnimationBoolean;
+class CharacterBase;
+
+class CharacterComplexAnimation : public engine::Behaviour {
+ public:
+  static void describe(engine::TypeBuilder<CharacterComplexAnimation>& b);
+
+  // ---- Configured ----
+  std::string animationReference;  // announced with "highLevelAnimationEndedUp" at the end of each pass
+  engine::Ref<CharacterComplexAnimation> transition;
+  engine::Ref<AnimationBoolean> doTransition;
+  bool invertDoTransition = false;
+  engine::Ref<AnimationBoolean> doReset;
+  engine::Ref<AnimationBoolean> doResetTransition;
+  engine::Ref<AnimationBoolean> propagateReset;
+  bool loop = false;
+
+  // ---- Run time ----
+  engine::Ref<CharacterBase> characterBase;
+  // The first reset always starts the sequences; `propagate` is propagateReset's result at the last reset;
+  // `transitionPlayed`: the transition part has finished since the last reset.
+  bool firstReset() { return flushReset(), firstReset_; }
+  bool propagate() { return flushReset(), propagate_; }
+  bool transitionPlayed() { return flushReset(), transitionPlayed_; }
+
+  // The node has started producing names since its last reset.
+  virtual bool isActive() { return flushReset(), isActive_; }
+  virtual void setIsActive(bool value) {
+    flushReset();
+    isActive_ = value;
+  }
+  virtual void reset();
+  virtual void onSetup() {}
+  virtual void animationEnded();
+
+  // The next name of the node's sequence, or null when it has ended. The name stays valid while the
+  // graph's configuration is unchanged.
+  const std::string* getAnimation();
+  // The next name of the transition part, or null.
+  const std::string* getBaseAnimation();
+  // A condition for this node's behaviour (found among the parents when not set), `std` when missing.
+  bool fastEvaluation(AnimationBoolean* boolean, bool std);
+  // characterBase = c, onSetup(), reset().
+  void setup(CharacterBase* c);
+
+ protected:
+  // The node's own sequence, resumed where it stopped; null at its end. The base node's is its transition
+  // part alone.
+  virtual const std::string* animations() { return getBaseAnimation(); }
+  // Puts the node's own sequence back to its beginning.
+  virtual void restartSequence() {}
+  // Each kind resets its child nodes here when `propagate` is set (resetChild).
+  virtual void onReset(unsigned long epoch) {}
+  // The child nodes of the kind, for the set-up's look at the subtree.
+  virtual void childNodes(std::vector<CharacterComplexAnimation*>& out) {}
+  // Whether the node's own reset reads nothing but its reset conditions (a growth-event node's state is
+  // also read directly, so it applies its resets at once).
+  virtual bool resetsLazily() const { return true; }
+  static void resetChild(CharacterComplexAnimation* child, unsigned long epoch);
+  static void resetChildren(const std::vector<engine::Ref<CharacterComplexAnimation>>& list, unsigned long epoch);
+  // Applies a reset that reached this node and is still waiting.
+  void flushReset() {
+    if (pendingEpoch_ > lastEpoch_) applyReset(pendingEpoch_);
+  }
+  // Passes that yielded no name under `loop` end the node.
+  const std::string* emptyLoop();
+  void report(const std::string& what);
+  CharacterBase* behaviour();
+  void setupChild(CharacterComplexAnimation* child);
+  void setupChildren(const std::vector<engine::Ref<CharacterComplexAnimation>>& list);
+
+  enum class Sequence : std::uint8_t { Fresh, Running, Ended };
+  enum class TransitionPart : std::uint8_t { Start, Playing, Done };
+  Sequence enumerator = Sequence::Fresh;
+  TransitionPart baseEnumerator = TransitionPart::Start;
+
+ private:
+  void applyReset(unsigned long epoch);
+
+  bool firstReset_ = true, propagate_ = false, transitionPlayed_ = false, isActive_ = false;
+  bool busy_ = false, settingUp_ = false, reported_ = false;
+  bool lazy_ = false;  // set up with a subtree that reads no record when reset
+  unsigned resets_ = 0;
+  unsigned long lastEpoch_ = 0;     // the last reset of the graph applied here
+  unsigned long pendingEpoch_ = 0;  // a later one that reached this node and waits for its next use
+};
+
+class CharacterComplexAnimationList : public CharacterComplexAnimation {
+ public:
+  static void describe(engine::TypeBuilder<CharacterComplexAnimationList>& b);
+  std::vector<std::string> animationStrings;
+  std::vector<engine::Ref<CharacterComplexAnimation>> animationList;
+  engine::Ref<AnimationBoolean> skipList;  // holds: the list yields nothing after its transition part
+  float changeFactor = 0.2f;                // chance of switching to another element at each pass
+  engine::Random r = engine::Random::fromClock();
+
+  void onSetup() override;
+
+ protected:
+  void onReset(unsigned long epoch) override;
+  void childNodes(std::vector<CharacterComplexAnimation*>& out) override;
+  const std::string* animations() override;
+  void restartSequence() override;
+
+ private:
+  enum class Step : std::uint8_t { Transition, Choose, InChild, EndPass };
+  Step step_ = Step::Transition;
+  int i_ = -1;
+  bool passYielded_ = false;
+};
+
+class CharacterComplexAnimationSelect : public CharacterComplexAnimation {
+ public:
+  static void describe(engine::TypeBuilder<CharacterComplexAnimationSelect>& b);
+  engine::Ref<AnimationBoolean> playFirst;  // missing: the second pair
+  std::string firstAnimationString, secondAnimationString;
+  engine::Ref<CharacterComplexAnimation> firstAnimation, secondAnimation;
+
+  void onSetup() override;
+
+ protected:
+  void onReset(unsigned long epoch) override;
+  void childNodes(std::vector<CharacterComplexAnimation*>& out) override;
+  const std::string* animations() override;
+  void restartSequence() override;
+
+ private:
+  enum class Step : std::uint8_t { Transition, Pass, InNode, EndPass };
+  Step step_ = Step::Transition;
+  bool first_ = false;
+  bool passYielded_ = false;
+};
+
+class CharacterComplexAnimationSequence : public CharacterComplexAnimation {
+ public:
+  static void describe(engine::TypeBuilder<CharacterComplexAnimationSequence>& b);
+  std::vector<std::string> animationStrings;
+  std::vector<engine::Ref<CharacterComplexAnimation>> animationList;
+
+  void onSetup() override;
+
+ protected:
+  void onReset(unsigned long epoch) override;
+  void childNodes(std::vector<CharacterComplexAnimation*>& out) override;
+  const std::string* animations() override;
+  void restartSequence() override;
+
+ private:
+  enum class Step : std::uint8_t { Transition, Strings, Nodes, EndPass };
+  Step step_ = Step::Transition;
+  size_t k_ = 0;
+  bool passYielded_ = false;
+};
+
+class CharacterComplexAnimationGrowthEvent : public CharacterComplexAnimation {
+ public:
+  static void describe(engine::TypeBuilder<CharacterComplexAnimationGrowthEvent>& b);
+  engine::Ref<CharacterComplexAnimation> baseAnimation;
+  std::vector<std::string> eventList;
+  std::vector<engine::Ref<CharacterComplexAnimation>> animationList;  // parallel to eventList
+  bool skipSwapping = false;  // a swap takes effect with the next name instead of after the current node
+  engine::Ref<CharacterComplexAnimation> currentAnimation;
+  bool swapped = false;
+
+  // "growthSimpleEvent": an event named in eventList makes its node the current one.
+  void growthSimpleEvent(const GrowthEventSimple::Event& evt);
+  void onSetup() override;
+
+ protected:
+  void onReset(unsigned long epoch) override;
+  void childNodes(std::vector<CharacterComplexAnimation*>& out) override;
+  bool resetsLazily() const override { return false; }
+  const std::string* animations() override;
+  void restartSequence() override;
+
+ private:
+  enum class Step : std::uint8_t { Transition, StartPass, InNode, EndPass };
+  Step step_ = Step::Transition;
+  bool passYielded_ = false, cutBySwap_ = false;
+  engine::Ref<CharacterComplexAnimation> passNode_;
+};
+
+}  // namespace game

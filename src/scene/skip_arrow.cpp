@@ -1,0 +1,47 @@
+#include "scene/skip_arrow.h"
+
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/world.h"
+#include "state/play_games.h"
+
+namespace game {
+
+void SkipArrow::describe(engine::TypeBuilder<SkipArrow>& b) {
+  b.field("seconds", &SkipArrow::seconds)
+      .field("skipInLoadingData", &SkipArrow::skipInLoadingData)
+      .field("activateObjects", &SkipArrow::activateObjects);
+}
+
+void SkipArrow::start() { startRoutine(std::string("show"), show()); }
+
+bool SkipArrow::connectAtStart() {
+  try {
+    if (auto* record = DataType<PlayGames::PlayGamesData>()) return record->connected;
+  } catch (const std::exception& e) {
+    engine::Log::error("SkipArrow on \"" + object().name() + "\": " + e.what());
+  }
+  return true;
+}
+
+void SkipArrow::activate() {
+  for (const auto& o : activateObjects)
+    if (engine::Object* target = o.get()) target->setActive(true);
+}
+
+engine::Routine SkipArrow::show() {
+  const double start = world().time();
+  if (!connectAtStart()) {
+    activate();
+    co_return;
+  }
+  for (;;) {
+    const bool timeUp = seconds >= 0 && world().time() - start >= seconds;
+    const bool loaded = skipInLoadingData && cloudLoadFinished && cloudLoadFinished();
+    if (timeUp || loaded) break;
+    co_yield nullptr;
+  }
+  activate();
+}
+
+}  // namespace game

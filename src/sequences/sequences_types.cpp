@@ -1,0 +1,9 @@
+#include "engine/registry.h"
+#include "game.h"
+#include "sequences/skip_font_animation.h"
+
+namespace game {
+void registerSequencesTypes(engine::Registry& registry) {
+  registry.add<SkipFontAnimation, engine::Behaviour>("SkipFontAnimation");
+}
+}  // namespace game

@@ -1,0 +1,409 @@
+// The animation graph: conditions over the baby's record and the nodes that choose the next clip.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "baby/animation_boolean.h"
+#include "baby/character_complex_animation.h"
+#include "baby_fixture.h"
+#include "engine/registry.h"
+
+namespace babytest {
+namespace {
+using game::AnimationBoolean;
+using game::CharacterBase;
+using game::CharacterComplexAnimation;
+using game::CharacterComplexAnimationGrowthEvent;
+using game::CharacterComplexAnimationList;
+using game::CharacterComplexAnimationSelect;
+using game::CharacterComplexAnimationSequence;
+using V = AnimationBoolean::BooleanValue;
+using Names = std::vector<std::string>;
+
+// Hears the graph's end-of-pass announcements.
+class PassListener : public engine::Behaviour {
+ public:
+  static void describe(engine::TypeBuilder<PassListener>& b) {
+    b.method("highLevelAnimationEndedUp", &PassListener::ended);
+  }
+  void ended(std::string reference) { heard.push_back(reference); }
+  Names heard;
+};
+
+class CharacterGraphTest : public BabyTest {
+ protected:
+  void registerTestTypes(engine::Registry& r) override { r.add<PassListener, engine::Behaviour>("PassListener"); }
+  void SetUp() override {
+    loadRoom("", false, R"(, {"type": "PassListener"})");
+    initialize();
+    write([](CharacterBase::State& s) { s.firstAnimation = false; });  // past the first clip choice
+    listener = baby->object().getComponent<PassListener>();
+  }
+  void write(const std::function<void(CharacterBase::State&)>& change) {
+    CharacterBase::State s = baby->state();
+    change(s);
+    baby->setBaseState(s);
+  }
+  AnimationBoolean* cond(const std::function<void(AnimationBoolean&)>& set = {}) {
+    auto* c = world().addComponent<AnimationBoolean>(*world().createObject("Condition", &baby->object()));
+    if (set) set(*c);
+    return c;
+  }
+  template <class T>
+  T* node(const std::function<void(T&)>& set = {}) {
+    T* n = world().addComponent<T>(*world().createObject("Node", &baby->object()));
+    if (set) set(*n);
+    return n;
+  }
+  CharacterComplexAnimationSequence* strings(Names names, bool loop = false) {
+    return node<CharacterComplexAnimationSequence>([&](auto& n) {
+      n.animationStrings = names;
+      n.loop = loop;
+    });
+  }
+  // The next `count` names ("-" for none).
+  static Names take(CharacterComplexAnimation* n, int count) {
+    Names out;
+    for (int i = 0; i < count; ++i) {
+      const std::string* name = n->getAnimation();
+      out.push_back(name ? *name : "-");
+    }
+    return out;
+  }
+  int errors() const { return log.count(engine::LogLevel::Error); }
+  PassListener* listener = nullptr;
+};
+
+TEST_F(CharacterGraphTest, conditionsCombineTheirOwnTestsWithTheChain) {
+  AnimationBoolean* yes = cond([](auto& c) { c.defaulting = V::True; });
+  AnimationBoolean* no = cond([](auto& c) { c.defaulting = V::False; });
+  using Set = std::function<void(AnimationBoolean&)>;
+  using Rec = std::function<void(CharacterBase::State&)>;
+  auto chain = [](V defaulting, AnimationBoolean::BooleanType type, std::vector<AnimationBoolean*> next) -> Set {
+    return [=](AnimationBoolean& c) {
+      c.defaulting = defaulting;
+      c.booleanType = type;
+      for (AnimationBoolean* n : next) c.nextElements.emplace_back(n);
+    };
+  };
+  const auto And = AnimationBoolean::BooleanType::And, Or = AnimationBoolean::BooleanType::Or;
+  struct Case {
+    const char* name;
+    Set set;
+    Rec record;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"no tests", [](auto&) {}, [](auto&) {}, true},
+      {"flag True holds", [](auto& c) { c.sleeping = V::True; }, [](auto& s) { s.sleeping = true; }, true},
+      {"flag True fails", [](auto& c) { c.sleeping = V::True; }, [](auto&) {}, false},
+      {"flag False", [](auto& c) { c.crying = V::False; }, [](auto& s) { s.crying = true; }, false},
+      {"all own tests", [](auto& c) { c.sleeping = V::True; c.crying = V::False; c.walkerForward = V::True; },
+       [](auto& s) { s.sleeping = true; }, true},
+      {"awake through the tests", [](auto& c) { c.tests().awake = V::False; }, [](auto& s) { s.awake = false; }, true},
+      {"defaulting True skips the own tests", [](auto& c) { c.defaulting = V::True; c.sleeping = V::True; },
+       [](auto&) {}, true},
+      {"defaulting False", [](auto& c) { c.defaulting = V::False; }, [](auto&) {}, false},
+      {"Or, defaulting True: none holds", chain(V::True, Or, {no, no}), [](auto&) {}, true},
+      {"Or, defaulting True: one holds", chain(V::True, Or, {no, yes}), [](auto&) {}, false},
+      {"And, defaulting True: all hold", chain(V::True, And, {yes, yes}), [](auto&) {}, false},
+      {"And, defaulting False: all hold", chain(V::False, And, {yes, yes}), [](auto&) {}, true},
+      {"And, own true, chain fails", chain(V::Ignored, And, {yes, no}), [](auto&) {}, false},
+      {"And, own false decides", [&](auto& c) { chain(V::Ignored, And, {yes})(c); c.talk = V::True; },
+       [](auto&) {}, false},
+      {"Or, own true decides", [&](auto& c) { chain(V::Ignored, Or, {no})(c); c.talk = V::True; },
+       [](auto& s) { s.talk = true; }, true},
+      {"Or, own false, chain holds", [&](auto& c) { chain(V::Ignored, Or, {no, yes})(c); c.talk = V::True; },
+       [](auto&) {}, true},
+      {"a missing chained condition counts false", chain(V::False, Or, {nullptr}), [](auto&) {}, false},
+      {"touched True above 0", [](auto& c) { c.touched = V::True; }, [](auto& s) { s.touched = 1; }, true},
+      {"touched True at 0", [](auto& c) { c.touched = V::True; }, [](auto&) {}, false},
+      {"touched False at 0", [](auto& c) { c.touched = V::False; }, [](auto&) {}, true},
+      {"rocker below the range", [](auto& c) { c.rockerMin = 2; c.rockerMax = 3; }, [](auto& s) { s.rocker = 1; }, false},
+      {"rocker at its minimum", [](auto& c) { c.rockerMin = 2; c.rockerMax = 3; }, [](auto& s) { s.rocker = 2; }, true},
+      {"rocker at its maximum", [](auto& c) { c.rockerMin = 2; c.rockerMax = 3; }, [](auto& s) { s.rocker = 3; }, true},
+      {"rocker above the range", [](auto& c) { c.rockerMin = 2; c.rockerMax = 3; }, [](auto& s) { s.rocker = 4; }, false},
+      {"rocker without minimum", [](auto& c) { c.rockerMax = 3; }, [](auto& s) { s.rocker = -5; }, true},
+      {"no current game", [](auto& c) { c.currentGameMin = 0; }, [](auto& s) { s.currentGame = -1; }, false},
+      {"current game in range", [](auto& c) { c.currentGameMin = 0; c.currentGameMax = 1; },
+       [](auto& s) { s.currentGame = 1; }, true},
+      {"hasOldState True on the first clip", [](auto& c) { c.hasOldState = V::True; },
+       [](auto& s) { s.firstAnimation = true; }, false},
+      {"hasOldState True later", [](auto& c) { c.hasOldState = V::True; }, [](auto&) {}, true},
+      {"hasOldState False on the first clip", [](auto& c) { c.hasOldState = V::False; },
+       [](auto& s) { s.firstAnimation = true; }, true},
+  };
+  for (const Case& c : cases) {
+    write([](auto& s) { s = CharacterBase::State{}; });
+    write(c.record);
+    AnimationBoolean* tested = cond(c.set);
+    EXPECT_EQ(tested->evaluate(*baby), c.expected) << c.name;
+  }
+  // The previous record, and tests changed after a first evaluation.
+  AnimationBoolean* before = cond([](auto& c) {
+    c.checkOldState = true;
+    c.feeding = V::True;
+  });
+  write([](auto& s) { s.feeding = true; });
+  write([](auto& s) { s.feeding = false; });
+  EXPECT_TRUE(before->evaluate(*baby));
+  before->checkOldState = false;
+  EXPECT_FALSE(before->evaluate(*baby));
+  EXPECT_TRUE(AnimationBoolean::staticEvaluation(true, nullptr, baby));
+  EXPECT_FALSE(AnimationBoolean::staticEvaluation(false, before, nullptr));
+  EXPECT_EQ(errors(), 0);
+}
+
+TEST_F(CharacterGraphTest, aChainLeadingBackToItselfCountsFalseAndIsReported) {
+  AnimationBoolean* a = cond([](auto& c) { c.defaulting = V::False; });
+  AnimationBoolean* b = cond([](auto& c) { c.defaulting = V::False; });
+  a->nextElements.emplace_back(b);
+  b->nextElements.emplace_back(a);
+  EXPECT_FALSE(a->evaluate(*baby));
+  EXPECT_FALSE(a->evaluate(*baby));
+  EXPECT_EQ(errors(), 1);
+}
+
+TEST_F(CharacterGraphTest, listsChooseAtRandomPerPass) {
+  auto list = [&](Names names, float changeFactor) {
+    return node<CharacterComplexAnimationList>([&](auto& n) {
+      n.animationStrings = names;
+      n.changeFactor = changeFactor;
+      n.loop = true;
+    });
+  };
+  EXPECT_EQ(take(list({"a"}, 1), 4), (Names{"a", "a", "a", "a"}));
+  Names alternating = take(list({"a", "b"}, 1), 6);
+  for (size_t i = 1; i < alternating.size(); ++i) EXPECT_NE(alternating[i], alternating[i - 1]);
+  Names steady = take(list({"a", "b", "c"}, 0), 6);
+  EXPECT_EQ(steady, Names(6, steady[0])) << "changeFactor 0 keeps the first choice";
+  // With the default changeFactor most passes repeat the element, and every element comes up.
+  CharacterComplexAnimationList* mixed = list({"a", "b", "c"}, 0.2f);
+  Names many = take(mixed, 2000);
+  int repeats = 0;
+  for (size_t i = 1; i < many.size(); ++i) repeats += many[i] == many[i - 1];
+  EXPECT_NEAR(repeats / 1999.0, 0.8, 0.04);
+  for (const char* n : {"a", "b", "c"}) EXPECT_NE(std::count(many.begin(), many.end(), n), 0) << n;
+  // Without loop: one pass, announced, then nothing until a reset.
+  CharacterComplexAnimationList* once = node<CharacterComplexAnimationList>([](auto& n) {
+    n.animationList = {};
+    n.animationStrings = {"a"};
+    n.animationReference = "onePass";
+  });
+  EXPECT_EQ(take(once, 3), (Names{"a", "-", "-"}));
+  EXPECT_EQ(listener->heard, (Names{"onePass"}));
+  once->reset();
+  EXPECT_EQ(take(once, 1), (Names{"a"}));
+  // Elements that are nodes, and a list that skips.
+  CharacterComplexAnimationList* ofNodes = node<CharacterComplexAnimationList>([&](auto& n) {
+    n.animationList = {strings({"x", "y"})};
+  });
+  EXPECT_EQ(take(ofNodes, 3), (Names{"x", "y", "-"}));
+  AnimationBoolean* always = cond([](auto& c) { c.defaulting = V::True; });
+  CharacterComplexAnimationList* skipped = node<CharacterComplexAnimationList>([&](auto& n) {
+    n.animationStrings = {"a"};
+    n.skipList = always;
+  });
+  EXPECT_EQ(take(skipped, 1), (Names{"-"}));
+  EXPECT_EQ(errors(), 0);
+}
+
+TEST_F(CharacterGraphTest, sequencesPlayInOrderAndChildrenKeepTheirPlace) {
+  CharacterComplexAnimationSequence* child = strings({"x", "y"});
+  CharacterComplexAnimationSequence* seq = node<CharacterComplexAnimationSequence>([&](auto& n) {
+    n.animationStrings = {"a", "b"};
+    n.animationList = {child, strings({"z"}, true)};
+  });
+  EXPECT_EQ(take(seq, 6), (Names{"a", "b", "x", "y", "z", "z"})) << "a looping child keeps the sequence there";
+  // Reset without propagation: the child continues where it was.
+  CharacterComplexAnimationSequence* outer = node<CharacterComplexAnimationSequence>([&](auto& n) {
+    n.animationList = {strings({"x", "y"})};
+    n.propagateReset = cond([](auto& c) { c.defaulting = V::False; });
+  });
+  EXPECT_EQ(take(outer, 1), (Names{"x"}));
+  outer->reset();
+  EXPECT_EQ(take(outer, 2), (Names{"y", "-"}));
+  outer->propagateReset.reset();
+  outer->reset();
+  EXPECT_EQ(take(outer, 2), (Names{"x", "y"})) << "propagated, the child starts again";
+  // doReset failing: the node itself continues.
+  CharacterComplexAnimationSequence* kept = strings({"p", "q"});
+  kept->reset();
+  kept->doReset = cond([](auto& c) { c.defaulting = V::False; });
+  EXPECT_EQ(take(kept, 1), (Names{"p"}));
+  kept->reset();
+  EXPECT_EQ(take(kept, 1), (Names{"q"}));
+}
+
+TEST_F(CharacterGraphTest, aResetJudgesItsConditionsWithTheRecordOfItsMoment) {
+  AnimationBoolean* asleep = cond([](auto& c) { c.sleeping = V::True; });
+  CharacterComplexAnimationSequence* child = strings({"x", "y"});
+  child->doReset = asleep;
+  CharacterComplexAnimationSequence* parent = node<CharacterComplexAnimationSequence>([&](auto& n) {
+    n.animationList = {child, child};  // reached twice by each reset
+  });
+  EXPECT_EQ(take(parent, 1), (Names{"x"}));
+  write([](auto& s) { s.sleeping = true; });
+  parent->reset();  // the child starts again...
+  write([](auto& s) { s.sleeping = false; });
+  parent->reset();  // ...and then keeps its place
+  EXPECT_EQ(take(parent, 3), (Names{"x", "y", "-"})) << "restarted once, by the reset made while asleep";
+  parent->reset();
+  EXPECT_EQ(take(parent, 1), (Names{"-"})) << "awake: the child stays at its end";
+  EXPECT_FALSE(child->isActive()) << "though the reset reached it";
+}
+
+TEST_F(CharacterGraphTest, aSetUpGraphResetsAsOneThatIsNot) {
+  // Resets of a set-up graph without reset conditions wait for each node's next use.
+  AnimationBoolean* asleep = cond([](auto& c) { c.sleeping = V::True; });
+  AnimationBoolean* always = cond([](auto& c) { c.defaulting = V::True; });
+  auto build = [&] {
+    CharacterComplexAnimationSequence* shared = strings({"x", "y"});
+    CharacterComplexAnimationSelect* select = node<CharacterComplexAnimationSelect>([&](auto& n) {
+      n.playFirst = asleep;
+      n.firstAnimation = shared;
+      n.secondAnimation = strings({"z"});
+    });
+    return node<CharacterComplexAnimationSequence>([&](auto& n) {
+      n.transition = strings({"hello"});
+      n.doTransition = always;
+      n.animationList = {shared, select};
+    });
+  };
+  auto run = [&](CharacterComplexAnimationSequence* root) {
+    Names seen;
+    auto add = [&](int n) {
+      for (const std::string& s : take(root, n)) seen.push_back(s);
+    };
+    write([](auto& s) { s.sleeping = false; });
+    root->reset();
+    add(5);
+    root->reset();
+    add(2);
+    write([](auto& s) { s.sleeping = true; });
+    root->reset();
+    root->reset();
+    seen.push_back(root->isActive() ? "active" : "idle");
+    add(4);
+    seen.push_back(root->transitionPlayed() ? "played" : "not played");
+    return seen;
+  };
+  CharacterComplexAnimationSequence* plain = build();
+  CharacterComplexAnimationSequence* setUp = build();
+  setUp->setup(baby);
+  const Names expected = run(plain);
+  EXPECT_EQ(expected, (Names{"hello", "x", "y", "z", "-", "hello", "x", "idle", "hello", "x", "y", "-", "played"}))
+      << "the shared node, already played, gives the selection nothing";
+  EXPECT_EQ(run(setUp), expected);
+}
+
+TEST_F(CharacterGraphTest, selectionsBranchOnceAndKeepTheBranchUntilAReset) {
+  AnimationBoolean* asleep = cond([](auto& c) { c.sleeping = V::True; });
+  AnimationBoolean* never = cond([](auto& c) { c.defaulting = V::False; });
+  CharacterComplexAnimationSelect* select = node<CharacterComplexAnimationSelect>([&](auto& n) {
+    n.playFirst = asleep;
+    n.firstAnimationString = "sleep";
+    n.secondAnimation = strings({"idle", "look"}, true);
+    n.loop = true;
+  });
+  EXPECT_EQ(take(select, 3), (Names{"idle", "look", "idle"}));
+  write([](auto& s) { s.sleeping = true; });
+  EXPECT_EQ(take(select, 1), (Names{"look"})) << "evaluated when reached, not again";
+  select->reset();
+  EXPECT_EQ(take(select, 2), (Names{"sleep", "sleep"}));
+  select->doReset = never;
+  write([](auto& s) { s.sleeping = false; });
+  select->reset();
+  EXPECT_EQ(take(select, 1), (Names{"sleep"})) << "doReset failing keeps the branch";
+  // A missing condition takes the second pair; an empty second pair yields nothing.
+  CharacterComplexAnimationSelect* bare = node<CharacterComplexAnimationSelect>([](auto& n) {
+    n.firstAnimationString = "first";
+  });
+  EXPECT_EQ(take(bare, 1), (Names{"-"}));
+}
+
+TEST_F(CharacterGraphTest, theTransitionPlaysFirstOnceButNotForTheFirstClip) {
+  AnimationBoolean* always = cond([](auto& c) { c.defaulting = V::True; });
+  CharacterComplexAnimationSequence* seq = node<CharacterComplexAnimationSequence>([&](auto& n) {
+    n.transition = strings({"hello"});
+    n.doTransition = always;
+    n.animationStrings = {"idle"};
+    n.loop = true;
+  });
+  EXPECT_EQ(take(seq, 3), (Names{"hello", "idle", "idle"}));
+  EXPECT_TRUE(seq->transitionPlayed());
+  EXPECT_TRUE(seq->isActive());
+  seq->reset();
+  EXPECT_FALSE(seq->isActive());
+  EXPECT_EQ(take(seq, 2), (Names{"hello", "idle"})) << "the reset restarted the transition node too";
+  seq->invertDoTransition = true;
+  seq->reset();
+  EXPECT_EQ(take(seq, 1), (Names{"idle"}));
+  seq->invertDoTransition = false;
+  write([](auto& s) { s.firstAnimation = true; });
+  seq->reset();
+  EXPECT_EQ(take(seq, 1), (Names{"idle"})) << "no transition for the very first clip";
+  EXPECT_FALSE(seq->transitionPlayed());
+}
+
+TEST_F(CharacterGraphTest, growthEventsSwapTheContent) {
+  for (bool skipSwapping : {false, true}) {
+    CharacterComplexAnimationGrowthEvent* growth = node<CharacterComplexAnimationGrowthEvent>([&](auto& n) {
+      n.baseAnimation = strings({"small1", "small2"});
+      n.eventList = {"firstTooth", "walks"};
+      n.animationList = {strings({"teeth"}, true), strings({"steps"}, true)};
+      n.skipSwapping = skipSwapping;
+      n.loop = true;
+    });
+    growth->setup(baby);
+    EXPECT_EQ(take(growth, 1), (Names{"small1"}));
+    game::GrowthEventSimple::Event evt;
+    evt.name = "walks";
+    world().send(&growth->object(), "growthSimpleEvent", evt);
+    if (skipSwapping) EXPECT_EQ(take(growth, 2), (Names{"steps", "steps"}));
+    else EXPECT_EQ(take(growth, 3), (Names{"small2", "steps", "steps"})) << "after the current node's names";
+    growth->reset();
+    EXPECT_EQ(take(growth, 1), (Names{"steps"})) << "a reset keeps the swapped node";
+  }
+  // Unknown events change nothing; a node without content ends at once.
+  CharacterComplexAnimationGrowthEvent* empty = node<CharacterComplexAnimationGrowthEvent>();
+  EXPECT_EQ(take(empty, 1), (Names{"-"}));
+}
+
+TEST_F(CharacterGraphTest, nodesThatWouldSpinOrLeadBackToThemselvesEndAndReport) {
+  struct Case {
+    const char* name;
+    std::function<CharacterComplexAnimation*()> make;
+    Names expected;
+  };
+  const Case cases[] = {
+      {"looping sequence without names", [&] { return strings({}, true); }, {"-"}},
+      {"list without elements", [&] { return node<CharacterComplexAnimationList>([](auto& n) { n.loop = true; }); },
+       {"-"}},
+      {"looping list of an ended child", [&] {
+         CharacterComplexAnimationSequence* child = strings({"x"});
+         return node<CharacterComplexAnimationList>([&](auto& n) {
+           n.animationList = {child};
+           n.loop = true;
+         });
+       },
+       {"x", "-", "-"}},
+      {"a node inside itself", [&] {
+         CharacterComplexAnimationSequence* self = strings({"a"}, true);
+         self->animationList = {self};
+         return self;
+       },
+       {"a", "a"}},
+  };
+  for (const Case& c : cases) {
+    int before = errors();
+    EXPECT_EQ(take(c.make(), static_cast<int>(c.expected.size())), c.expected) << c.name;
+    EXPECT_EQ(errors(), before + 1) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace babytest
