@@ -7,6 +7,12 @@
 // and write the whole copy back in the same frame, never later (a write replaces the whole record and the
 // timers change `sleeping`, `crying` and `awake` at any time). Every write re-selects the baby's clip.
 //
+// It is a plug-in of the baby's character, which links it at its start (`initialize`; the behaviour waits
+// for that before anything else) and asks it for a clip whenever its queue runs empty. A restart resets the
+// animation graph (`baseAnimation`) and ends the clip in progress; a request takes the graph's next name
+// and hands it to the character as its end-of-frame append, so every choice within a frame collapses into
+// one queued clip. With `resetAtNext` every request is a restart, except the one a restart makes itself.
+//
 // The timers run only in the room, once the room controller has linked itself (`generateChildren`): each
 // is a delayed call of its own name, and scheduling one first cancels the pending one of that name, so
 // each exists at most once ("doChangeCry", "doChangeSleep", "setupStopCry"; the one-frame routine

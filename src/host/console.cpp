@@ -38,6 +38,7 @@ const char* Console::help() {
          "  look                   the loaded objects\n"
          "  load SCENE             change scene (through the scene manager once there is one)\n"
          "  shadows on|off         the settings' shadow switch (stored in the save)\n"
+         "  clock HH:MM | +S       set the device clock's local time of day (same date), or move it on S seconds\n"
          "  quit\n";
 }
 
@@ -196,10 +197,42 @@ bool Console::run(const std::string& line) {
       manager->setupShadows(v == "on");
       out_ << "shadows " << v << ": quality level \"" << world_.service<engine::QualitySettings>().levelName() << "\"\n";
     }
+  } else if (cmd == "clock") {
+    clock(words);
   } else {
     out_ << "unknown command: " << cmd << " (type help)\n";
   }
   return true;
+}
+
+void Console::clock(std::istringstream& words) {
+  std::string arg;
+  words >> arg;
+  auto* fake = dynamic_cast<engine::FakeClock*>(&world_.clock());
+  if (!fake) {
+    out_ << "the device clock is the system's and cannot be moved\n";
+    return;
+  }
+  engine::DateTime now = fake->localNow();
+  if (!arg.empty() && arg[0] == '+') {
+    auto seconds = engine::parseDouble(arg.substr(1));
+    if (!seconds || *seconds < 0) {
+      out_ << "clock +S needs a number of seconds\n";
+      return;
+    }
+    fake->advance(*seconds);
+  } else {
+    auto colon = arg.find(':');
+    auto h = colon == std::string::npos ? std::nullopt : engine::parseInt(arg.substr(0, colon));
+    auto m = colon == std::string::npos ? std::nullopt : engine::parseInt(arg.substr(colon + 1));
+    if (!h || !m || *h < 0 || *h > 23 || *m < 0 || *m > 59) {
+      out_ << "clock needs HH:MM or +S\n";
+      return;
+    }
+    fake->setLocal(engine::DateTime{now.date().ticks + engine::TimeSpan::fromSeconds(*h * 3600.0 + *m * 60.0).ticks,
+                                    now.kind});
+  }
+  out_ << "clock: " << engine::format("{0:HH:mm:ss}", fake->localNow()) << "\n";
 }
 
 void Console::look() {

@@ -22,6 +22,7 @@ class Console {
 
  private:
   void look();
+  void clock(std::istringstream& words);
   void describe(engine::Object& o, int depth);
   void tap(float x, float y);
   void drag(float x0, float y0, float x1, float y1, double seconds, int finger = 0);

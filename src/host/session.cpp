@@ -24,7 +24,7 @@ std::string usage() {
          "  --data-dir DIR   the app's data folder for saves and preferences (default: a per-user folder)\n"
          "  --data-root DIR  the bundled data with scenes/ and resources/ (default: the source tree's data/)\n"
          "  --scene NAME     the first scene (default: the one named in data/project.json)\n"
-         "  --seconds S      length of the default session in game seconds (default 12)\n"
+         "  --seconds S      length of the default session in game seconds (default 900)\n"
          "  --speed X        game seconds per real second (default: as fast as possible)\n"
          "  --seed N         fixed random seed, so a session replays\n"
          "  --interactive    read commands from the terminal (type \"help\")\n"

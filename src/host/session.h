@@ -14,7 +14,7 @@ struct Options {
   std::string dataRoot;       // the bundled data (scenes/, resources/)
   std::string dataDir;        // the app's data folder (saves, preferences)
   std::string scene;          // first scene; empty: the one named in data/project.json
-  double seconds = 12;        // length of the default session in game seconds
+  double seconds = 900;       // length of the default session in game seconds
   double speed = 0;           // game seconds per real second; 0: as fast as possible
   std::optional<uint64_t> seed;
   bool interactive = false;

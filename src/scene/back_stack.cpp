@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/device/input.h"
+#include "engine/world.h"
 #include "scene/swap_scene.h"
 #include "scene/text_box_shower.h"
 
@@ -71,6 +73,10 @@ void BackStack::followUps() {
       goBack();
     }
   }
+}
+
+void BackStack::update() {
+  if (backWithBack && !blockForSync && world().service<engine::Input>().getKeyDown(engine::KeyCode::Escape)) goBack();
 }
 
 void BackStack::changeScene(SwapScene* scene) {

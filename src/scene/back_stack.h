@@ -51,6 +51,9 @@ class BackStack : public engine::Behaviour {
   // "changeScene": empties the stack and starts listening to the back key.
   void changeScene(SwapScene* scene);
 
+  // The back key: goBack() in the frame it goes down, unless the key is off or ignored.
+  void update() override;
+
  private:
   void followUps();
 };

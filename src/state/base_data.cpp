@@ -301,7 +301,7 @@ bool mapDiffers(const OrderedMap<V>& value, const Json& old, Same same) {
   auto entry = value.begin();
   bool inOrder = true;
   for (auto& [name, item] : members) {
-    if (entry->first != name || !same(item, entry->second)) {
+    if (!sameKey(entry->first, name) || !same(item, entry->second)) {
       inOrder = false;
       break;
     }
@@ -351,7 +351,7 @@ bool holdsMap(const Json& m, const OrderedMap<V>& value, Holds holds) {
   if (!m.is_object() || m.size() != value.size()) return false;
   auto entry = value.begin();
   for (auto& [name, item] : m.get_ref<const Json::object_t&>()) {
-    if (entry->first != name || !holds(item, entry->second)) return false;
+    if (!sameKey(entry->first, name) || !holds(item, entry->second)) return false;
     ++entry;
   }
   return true;

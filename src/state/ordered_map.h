@@ -5,6 +5,7 @@
 // second copy of its key.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -13,6 +14,23 @@
 #include <vector>
 
 namespace game {
+
+// Key equality compared inline a word at a time: the records compare many short keys.
+inline bool sameKey(std::string_view a, std::string_view b) {
+  size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* p = a.data();
+  const char* q = b.data();
+  for (; n >= 8; n -= 8, p += 8, q += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, p, 8);
+    std::memcpy(&y, q, 8);
+    if (x != y) return false;
+  }
+  for (; n > 0; --n)
+    if (*p++ != *q++) return false;
+  return true;
+}
 
 template <class V>
 class OrderedMap {
@@ -44,7 +62,7 @@ class OrderedMap {
   // the hashed lookup and leaves `hint` at the entry found, so a walk in order costs a comparison a key.
   V* find(std::string_view key, size_t& hint) {
     for (size_t i = hint; i < hint + 2 && i < entries_.size(); ++i)
-      if (entries_[i].first == key) {
+      if (sameKey(entries_[i].first, key)) {
         hint = i;
         return &entries_[i].second;
       }
@@ -56,7 +74,7 @@ class OrderedMap {
   // operator[] with a hint as find() takes it.
   V& findOrAdd(std::string_view key, size_t& hint) {
     for (size_t i = hint; i < hint + 2 && i < entries_.size(); ++i)
-      if (entries_[i].first == key) {
+      if (sameKey(entries_[i].first, key)) {
         hint = i;
         return entries_[i].second;
       }
@@ -116,7 +134,7 @@ class OrderedMap {
     size_t mask = slots_.size() - 1;
     size_t s = h & mask;
     for (; slots_[s] != 0; s = (s + 1) & mask)
-      if (entries_[slots_[s] - 1].first == key) break;
+      if (sameKey(entries_[slots_[s] - 1].first, key)) break;
     return s;
   }
   size_t indexOf(std::string_view key) const {

@@ -1,6 +1,7 @@
 // Record encoding: how each typed value is written and read back, and when saving raises the change mark.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <locale>
 
 #include "state/base_data.h"
@@ -44,7 +45,7 @@ struct Probe : BaseData {
 
 game::DataNode node(std::string_view json) { return std::make_shared<Json>(*game::save_text::parseObject(json)); }
 
-std::string saved(Probe& p) {
+std::string saved(BaseData& p) {
   auto n = std::make_shared<Json>(Json::object());
   p.save(n);
   return game::save_text::toJson(*n);
@@ -182,6 +183,8 @@ TEST_F(Encoding, changeMarkComparesAsALoadReads) {
       {all, [](Probe& p) { p.fa = {7, 7}; }, true, "an array grew"},
       {all, [](Probe& p) { p.ia = {8}; }, true, "an int array element"},
       {all, [](Probe& p) { p.sd["keep"] = "other"; }, true, "a map value"},
+      {with(R"("sd":{"b":"2","keep":"keep"})"), [](Probe& p) { p.sd = {{"keep", "keep"}, {"b", "2"}}; }, false,
+       "the same map in another order"},
       {all, [](Probe& p) { p.id = {{"other", 7}}; }, true, "a map key"},
       {all, [](Probe& p) { p.device = true; }, false, "a key that never marks"},
   };
@@ -210,6 +213,106 @@ TEST_F(Encoding, aTakenMarkMovesTheBaseToTheLastWrite) {
   p.setChanged(false);
   saved(p);
   EXPECT_FALSE(p.changed());
+}
+
+// A save keeps the object the record wrote last while every value is what that object holds. Against
+// the same record written into a new object each time: the same text and the same change mark, and an
+// object once written is never altered.
+TEST_F(Encoding, aKeptObjectIsExactlyWhatANewWriteGives) {
+  struct Case {
+    const char* what;
+    std::function<void(Probe&)> before;  // the values of the first saves
+    std::function<void(Probe&)> change;
+    bool kept;
+  };
+  auto none = [](Probe&) {};
+  const Case cases[] = {
+      {"nothing changed", none, none, true},
+      {"a date below the second", none, [](Probe& p) { p.d = p.d.addTicks(1); }, true},
+      {"a text", none, [](Probe& p) { p.s = "other"; }, false},
+      {"a bool", none, [](Probe& p) { p.b = false; }, false},
+      {"an int", none, [](Probe& p) { p.i = 8; }, false},
+      {"a long", none, [](Probe& p) { p.l = -1; }, false},
+      {"a float whose text stays", none, [](Probe& p) { p.f = std::nextafter(7.0f, 8.0f); }, false},
+      {"zero and negative zero", [](Probe& p) { p.f = 0; }, [](Probe& p) { p.f = -0.0f; }, false},
+      {"a float that is not finite", [](Probe& p) { p.f = 0; }, [](Probe& p) { p.f = NAN; }, true},
+      {"a float array element", none, [](Probe& p) { p.fa = {7.5f}; }, false},
+      {"an int array that grew", none, [](Probe& p) { p.ia.push_back(7); }, false},
+      {"a text array emptied", none, [](Probe& p) { p.sa.clear(); }, false},
+      {"map entries reordered", [](Probe& p) { p.sd["a"] = "1"; },
+       [](Probe& p) { p.sd = {{"a", "1"}, {"keep", "keep"}}; }, false},
+      {"a map value", none, [](Probe& p) { p.id["keep"] = 8; }, false},
+      {"a map key", none, [](Probe& p) { p.id = {{"other", 7}}; }, false},
+      {"a value that never marks", none, [](Probe& p) { p.device = true; }, false},
+      {"a map changed before the first save", [](Probe& p) { p.id["new"] = 1; }, none, true},
+      {"a text changed before the first save", [](Probe& p) { p.s = "new"; }, none, true},
+  };
+  for (bool taken : {false, true}) {
+    for (auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (taken ? ", mark taken" : ", base as loaded"));
+      Probe kept, plain;
+      const std::string loaded = saved(*std::make_unique<Probe>());
+      for (Probe* p : {&kept, &plain}) {
+        p->load(node(loaded));
+        c.before(*p);
+      }
+      game::DataNode first = kept.saveSection();
+      EXPECT_EQ(kept.saveSection(), first) << "a second save with the same values";
+      saved(plain);
+      if (taken) {
+        EXPECT_EQ(kept.changeSync(), plain.changeSync());
+      } else {  // the marks cleared, the base left as loaded
+        kept.setChanged(false);
+        plain.setChanged(false);
+      }
+      const std::string firstText = game::save_text::toJson(*first);
+      c.change(kept);
+      c.change(plain);
+      game::DataNode now = kept.saveSection();
+      EXPECT_EQ(now == first, c.kept);
+      EXPECT_EQ(game::save_text::toJson(*now), saved(plain));
+      EXPECT_EQ(kept.changed(), plain.changed());
+      EXPECT_EQ(game::save_text::toJson(*first), firstText) << "an object written before was altered";
+    }
+  }
+}
+
+// A record whose stream has another shape from one save to the next: fewer values, more, a name streamed
+// twice (the later value replaces the earlier one at the end).
+TEST_F(Encoding, aKeptObjectFollowsTheShapeOfTheStream) {
+  struct Shaped : BaseData {
+    std::vector<std::pair<std::string, int>> values;
+    void dataStream() override {
+      for (auto& [name, v] : values) dataInt(v, name);
+    }
+  };
+  using Values = std::vector<std::pair<std::string, int>>;
+  const Values shapes[] = {{{"a", 1}, {"b", 2}}, {{"a", 1}, {"b", 2}}, {{"a", 1}},           {{"a", 1}, {"b", 2}, {"c", 3}},
+                           {{"a", 1}, {"b", 2}, {"a", 4}}, {{"b", 2}, {"a", 4}}, {{"b", 2}, {"a", 4}, {"a", 4}}, {}};
+  Shaped kept, plain;
+  for (auto& shape : shapes) {
+    kept.values = plain.values = shape;
+    game::DataNode before = kept.currentNode();
+    std::string was = before ? game::save_text::toJson(*before) : "";
+    std::string text = game::save_text::toJson(*kept.saveSection());
+    EXPECT_EQ(text, saved(plain)) << testing::PrintToString(shape);
+    if (before) EXPECT_EQ(game::save_text::toJson(*before), was);
+  }
+}
+
+// The reader keeps every member in order, nesting and repeated names included, so that writing what it
+// read gives the text back; texts are escaped as JSON writers escape them.
+TEST_F(Encoding, readingAndWritingRoundTrip) {
+  for (const char* text :
+       {R"({})", R"({"a":[{"b":[1,-2,{"c":{}}]},[],"x",[[true,false,null]]],"d":{"e":{"f":[[]]}},"a":1})",
+        R"({"m":{"x":"1","x":"2"},"l":[{"k":"v"},{"k":"w"}],"e":""})"})
+    EXPECT_EQ(game::save_text::toJson(*game::save_text::parseObject(text)), text);
+  for (const char* text : {"[]", "1", "{", "{}x", R"({"a":})", ""}) EXPECT_FALSE(game::save_text::parseObject(text)) << text;
+  std::string ascii;
+  for (int c = 0; c < 0x80; ++c) ascii += static_cast<char>(c);
+  for (const std::string& s : {ascii, ascii + "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", std::string(40, '\\'),
+                               std::string(40, '\n') + "x", std::string("long plain text without escapes")})
+    EXPECT_EQ(game::save_text::toJson(Json(s)), Json(s).dump());
 }
 
 }  // namespace

@@ -195,6 +195,17 @@ TEST_F(Records, objectsRecordCountsItemsAndCoins) {
   fresh.buyElement("toy", false, false, 1, false);
   EXPECT_EQ(fresh.buyedCoins, 350);
   EXPECT_EQ(fresh.inserted.get("toy"), 1);
+  // A detached copy the maps do not know: its owned copies go into the maps, its bought ones count none.
+  game::ItemCounts stray;
+  stray.index = "stray";
+  stray.ownedObjects = 2;
+  stray.buyedObjects = 4;
+  stray.coinReceived = 10;
+  fresh.objects.emplace_back(stray);
+  fresh.changedElement();
+  EXPECT_EQ(fresh.owned.get("stray"), 2);
+  EXPECT_EQ(fresh.buyed.get("stray", -1), 0);
+  EXPECT_EQ(fresh.buyedCoins, 350);
 
   fresh.fastReset();
   EXPECT_TRUE(fresh.objects.empty() && fresh.owned.empty() && fresh.gifts.empty());
