@@ -210,17 +210,11 @@ const std::string* CharacterComplexAnimationList::animations() {
         break;
       }
       case Step::InChild:
-        if (CharacterComplexAnimation* child = animationList[i_].get())
-          if (const std::string* name = child->getAnimation()) {
-            passYielded_ = true;
-            return name;
-          }
+        if (const std::string* name = yieldFrom(animationList[i_].get())) return name;
         step_ = Step::EndPass;
         break;
       case Step::EndPass:
-        animationEnded();
-        if (!loop) return nullptr;
-        if (!passYielded_) return emptyLoop();
+        if (const std::string* r; endPass(r, passYielded_)) return r;
         step_ = Step::Choose;
         break;
     }
@@ -275,17 +269,11 @@ const std::string* CharacterComplexAnimationSelect::animations() {
         break;
       }
       case Step::InNode:
-        if (CharacterComplexAnimation* node = (first_ ? firstAnimation : secondAnimation).get())
-          if (const std::string* name = node->getAnimation()) {
-            passYielded_ = true;
-            return name;
-          }
+        if (const std::string* name = yieldFrom((first_ ? firstAnimation : secondAnimation).get())) return name;
         step_ = Step::EndPass;
         break;
       case Step::EndPass:
-        animationEnded();
-        if (!loop) return nullptr;
-        if (!passYielded_) return emptyLoop();
+        if (const std::string* r; endPass(r, passYielded_)) return r;
         step_ = Step::Pass;
         break;
     }
@@ -333,17 +321,11 @@ const std::string* CharacterComplexAnimationSequence::animations() {
         break;
       case Step::Nodes:
         for (; k_ < animationList.size(); ++k_)
-          if (CharacterComplexAnimation* node = animationList[k_].get())
-            if (const std::string* name = node->getAnimation()) {
-              passYielded_ = true;
-              return name;
-            }
+          if (const std::string* name = yieldFrom(animationList[k_].get())) return name;
         step_ = Step::EndPass;
         break;
       case Step::EndPass:
-        animationEnded();
-        if (!loop) return nullptr;
-        if (!passYielded_) return emptyLoop();
+        if (const std::string* r; endPass(r, passYielded_)) return r;
         k_ = 0;
         passYielded_ = false;
         step_ = Step::Strings;
@@ -415,11 +397,7 @@ const std::string* CharacterComplexAnimationGrowthEvent::animations() {
           step_ = Step::EndPass;
           break;
         }
-        if (CharacterComplexAnimation* node = passNode_.get())
-          if (const std::string* name = node->getAnimation()) {
-            passYielded_ = true;
-            return name;
-          }
+        if (const std::string* name = yieldFrom(passNode_.get())) return name;
         step_ = Step::EndPass;
         break;
       case Step::EndPass:

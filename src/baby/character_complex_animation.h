@@ -101,6 +101,21 @@ class CharacterComplexAnimation : public engine::Behaviour {
   }
   // Passes that yielded no name under `loop` end the node.
   const std::string* emptyLoop();
+  // The next clip name of a child node (none: null), marking the current pass as having yielded one.
+  const std::string* yieldFrom(CharacterComplexAnimation* child) {
+    const std::string* name = child ? child->getAnimation() : nullptr;
+    if (name) passYielded_ = true;
+    return name;
+  }
+  // The end of a pass: true with `result` set when the node stops here (not looping, or a looping pass that
+  // yielded nothing), false when the caller starts the next pass.
+  bool endPass(const std::string*& result, bool yielded) {
+    animationEnded();
+    if (!loop) return result = nullptr, true;
+    if (!yielded) return result = emptyLoop(), true;
+    return false;
+  }
+  bool passYielded_ = false;  // the current pass has given a clip name
   void report(const std::string& what);
   CharacterBase* behaviour();
   void setupChild(CharacterComplexAnimation* child);
@@ -143,7 +158,6 @@ class CharacterComplexAnimationList : public CharacterComplexAnimation {
   enum class Step : std::uint8_t { Transition, Choose, InChild, EndPass };
   Step step_ = Step::Transition;
   int i_ = -1;
-  bool passYielded_ = false;
 };
 
 class CharacterComplexAnimationSelect : public CharacterComplexAnimation {
@@ -165,7 +179,6 @@ class CharacterComplexAnimationSelect : public CharacterComplexAnimation {
   enum class Step : std::uint8_t { Transition, Pass, InNode, EndPass };
   Step step_ = Step::Transition;
   bool first_ = false;
-  bool passYielded_ = false;
 };
 
 class CharacterComplexAnimationSequence : public CharacterComplexAnimation {
@@ -186,7 +199,6 @@ class CharacterComplexAnimationSequence : public CharacterComplexAnimation {
   enum class Step : std::uint8_t { Transition, Strings, Nodes, EndPass };
   Step step_ = Step::Transition;
   size_t k_ = 0;
-  bool passYielded_ = false;
 };
 
 class CharacterComplexAnimationGrowthEvent : public CharacterComplexAnimation {
@@ -213,7 +225,7 @@ class CharacterComplexAnimationGrowthEvent : public CharacterComplexAnimation {
  private:
   enum class Step : std::uint8_t { Transition, StartPass, InNode, EndPass };
   Step step_ = Step::Transition;
-  bool passYielded_ = false, cutBySwap_ = false;
+  bool cutBySwap_ = false;
   engine::Ref<CharacterComplexAnimation> passNode_;
 };
 
