@@ -178,14 +178,12 @@ void BaseData::save(DataNode node) {
   if (!node) return;
   Writer writer;
   bool wasObject = node->is_object();
-  bool hadMembers = wasObject && !node->empty();
   if (wasObject)
     for (auto& [k, v] : node->get_ref<const Json::object_t&>()) writer.members.emplace_back(k, v);
   currentNode_ = node;
   currentWritten_ = false;
   stream(writer);
   if (wasObject || !writer.members.empty()) *node = objectOf(writer.members);
-  currentWritten_ = !hadMembers;
 }
 
 DataNode BaseData::saveSection() {

@@ -74,7 +74,7 @@ class BaseData {
 
   // Loads the values from `node` (nothing for a null node); `node` becomes the comparison base.
   void load(DataNode node);
-  // Writes the values into `node` (nothing for a null node).
+  // Writes the values into `node` (nothing for a null node); the caller keeps the node.
   void save(DataNode node);
   // Writes the values as the record's section of a save text and returns its object. When every value
   // equals what the object this record wrote last holds, that object is returned again unchanged, so the
@@ -116,6 +116,7 @@ class BaseData {
 
   // The section that owns the record; null for a record outside any store.
   DataField* dataField = nullptr;
+  // The object last loaded or written; one that saveSection() returned is never to be modified.
   const DataNode& currentNode() const { return currentNode_; }
   const DataNode& oldNode() const { return oldNode_; }
   bool loading() const { return loading_; }
@@ -158,7 +159,7 @@ class BaseData {
   DataNode currentNode_;
   DataNode oldNode_;
   Writer* writer_ = nullptr;      // the save being streamed, or null
-  bool currentWritten_ = false;   // currentNode_ is an object this record's own save wrote
+  bool currentWritten_ = false;   // currentNode_ is an object saveSection() made
   bool loading_ = false;
   bool changed_ = false;
   int savesHeld_ = 0;

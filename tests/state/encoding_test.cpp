@@ -296,7 +296,9 @@ TEST_F(Encoding, aKeptObjectFollowsTheShapeOfTheStream) {
     std::string was = before ? game::save_text::toJson(*before) : "";
     std::string text = game::save_text::toJson(*kept.saveSection());
     EXPECT_EQ(text, saved(plain)) << testing::PrintToString(shape);
-    if (before) EXPECT_EQ(game::save_text::toJson(*before), was);
+    if (before) {
+      EXPECT_EQ(game::save_text::toJson(*before), was);
+    }
   }
 }
 

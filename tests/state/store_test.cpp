@@ -271,7 +271,9 @@ TEST_P(LoadBranches, loadsTheRightFileAndRepairsOnlyWhatItMay) {
   for (const char* f : {"save0", "save1", "save2"})
     if (has(f)) left.push_back(f);
   EXPECT_EQ(left, c.left);
-  if (c.again) EXPECT_EQ(freshLoad(), got) << "a repaired store loads the same again";
+  if (c.again) {
+    EXPECT_EQ(freshLoad(), got) << "a repaired store loads the same again";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
