@@ -13,6 +13,7 @@
 #include "scene/fullscreen_fade.h"
 #include "scene/load_loader.h"
 #include "scene/load_scene.h"
+#include "scene/reference.h"
 #include "scene/my_scene_manager.h"
 #include "scene/swap_scene.h"
 #include "scene/swap_scene_action.h"
@@ -24,6 +25,7 @@ void registerSceneTypes(engine::Registry& registry) {
   registry.add<ExtendedBehaviour, engine::Behaviour>("ExtendedBehaviour");
   registry.add<SwapScene, ExtendedBehaviour>("SwapScene");
   registry.add<SwapSceneAction, engine::Behaviour>("SwapSceneAction");
+  registry.add<Reference, engine::Behaviour>("Reference");
   registry.add<MySceneManager, engine::Behaviour>("MySceneManager");
   registry.add<LoadLoader, engine::Behaviour>("LoadLoader");
   registry.add<LoadScene, engine::Behaviour>("LoadScene");
