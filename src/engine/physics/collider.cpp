@@ -136,13 +136,7 @@ ColliderShape BoxCollider::localShape() const {
 void SphereCollider::describe(TypeBuilder<SphereCollider>& b) {
   b.field("center", &SphereCollider::center).field("radius", &SphereCollider::radius);
 }
-ColliderShape SphereCollider::localShape() const {
-  ColliderShape s;
-  s.kind = ColliderShape::Kind::Sphere;
-  s.center = center;
-  s.radius = radius;
-  return s;
-}
+ColliderShape SphereCollider::localShape() const { return ColliderShape::sphere(center, radius); }
 
 void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& b) {
   b.field("center", &CapsuleCollider::center)

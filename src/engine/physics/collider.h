@@ -29,6 +29,13 @@ struct ColliderShape {
   float height = 0;   // capsule, end to end
   int direction = 1;  // capsule axis: 0 x, 1 y, 2 z
   bool operator==(const ColliderShape&) const = default;
+  static ColliderShape sphere(Vec3 center, float radius) {
+    ColliderShape s;
+    s.kind = Kind::Sphere;
+    s.center = center;
+    s.radius = radius;
+    return s;
+  }
 };
 
 // A shape placed in the world: its local shape with the object's world pose and scale applied.

@@ -60,13 +60,7 @@ void WheelCollider::describe(TypeBuilder<WheelCollider>& b) {
       .field("steerAngle", &WheelCollider::steerAngle);
 }
 
-ColliderShape WheelCollider::localShape() const {
-  ColliderShape s;
-  s.kind = ColliderShape::Kind::Sphere;
-  s.center = center;
-  s.radius = radius;
-  return s;
-}
+ColliderShape WheelCollider::localShape() const { return ColliderShape::sphere(center, radius); }
 
 void WheelCollider::getWorldPose(Vec3& position, Quat& rotation) const {
   const Transform& t = transform();
