@@ -12,5 +12,6 @@ void registerGameTypes(engine::Registry& registry) {
   registerBabyTypes(registry);
   registerTextTypes(registry);
   registerSequencesTypes(registry);
+  registerMinigamesTypes(registry);
 }
 }

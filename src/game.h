@@ -14,4 +14,5 @@ void registerCareTypes(engine::Registry& registry);
 void registerBabyTypes(engine::Registry& registry);
 void registerTextTypes(engine::Registry& registry);
 void registerSequencesTypes(engine::Registry& registry);
+void registerMinigamesTypes(engine::Registry& registry);
 }

@@ -10,9 +10,18 @@
 #include "baby/character_base.h"
 #include "baby/character_complex_animation.h"
 #include "baby/character_deformations.h"
+#include "baby/character_dress.h"
+#include "baby/character_generate_child.h"
+#include "baby/character_hair_setup.h"
+#include "baby/character_manage_dresses.h"
 #include "baby/character_modifier.h"
 #include "baby/character_state_viewer.h"
 #include "baby/generate_children.h"
+#include "baby/growth_event_repeated.h"
+#include "baby/growth_event_simple.h"
+#include "baby/growth_manager.h"
+#include "baby/growth_receivers.h"
+#include "baby/growth_weight.h"
 #include "engine/registry.h"
 #include "game.h"
 
@@ -24,6 +33,10 @@ void registerBabyTypes(engine::Registry& registry) {
   registry.add<LinkedModifier, CharacterModifier>("LinkedModifier");
   registry.add<ChildrenBase, CharacterModifier>("ChildrenBase");
   registry.add<CharacterDeformations, CharacterModifier>("CharacterDeformations");
+  registry.add<CharacterManageDresses, CharacterModifier>("CharacterManageDresses");
+  registry.add<CharacterDress, AreaActionBase>("CharacterDress");
+  registry.add<CharacterGenerateChild, CharacterModifier>("CharacterGenerateChild");
+  registry.add<CharacterHairSetup, engine::Behaviour>("CharacterHairSetup");
   registry.add<CharacterBase, CharacterModifier>("CharacterBase");
   registry.add<CharacterAddModel, LinkedModifier>("CharacterAddModel");
   registry.add<CharacterAddReferencedModel, LinkedModifier>("CharacterAddReferencedModel");
@@ -45,6 +58,17 @@ void registerBabyTypes(engine::Registry& registry) {
       "ShowObjectsWhenStartNewCharacterAnimation");
   registry.add<CharacterStateViewer, engine::Behaviour>("CharacterStateViewer");
   registry.add<GenerateChildren, ExtendedBehaviour>("GenerateChildren");
+  registry.add<GenerateChildrenOperation, engine::Behaviour>("GenerateChildrenOperation");
+  registry.add<slotPositioningOperation, GenerateChildrenOperation>("slotPositioningOperation");
+  registry.add<GrowthManager, ExtendedBehaviour>("GrowthManager");
+  registry.add<GrowthEvent, engine::Behaviour>("GrowthEvent");
+  registry.add<GrowthEventSimple, GrowthEvent>("GrowthEventSimple");
+  registry.add<GrowthEventRepeated, GrowthEvent>("GrowthEventRepeated");
+  registry.add<GrowthDeform, engine::Behaviour>("GrowthDeform");
+  registry.add<GrowthShowModel, engine::Behaviour>("GrowthShowModel");
+  registry.add<GrowthTransformation, engine::Behaviour>("GrowthTransformation");
+  registry.add<GrowthTooth, ExtendedBehaviour>("GrowthTooth");
+  registry.add<GrowthWeight, ExtendedBehaviour>("GrowthWeight");
   registry.add<AnimationBoolean, engine::Behaviour>("AnimationBoolean");
   registry.add<CharacterComplexAnimation, engine::Behaviour>("CharacterComplexAnimation");
   registry.add<CharacterComplexAnimationList, CharacterComplexAnimation>("CharacterComplexAnimationList");

@@ -1,6 +1,8 @@
 #pragma once
-// CharacterDeformations: the plug-in of the baby's face and body deformations. So far it names the
-// deformation clips, which the character switches off at its start and never treats as normal clips.
+// CharacterDeformations: keeps the character's named deformations equal to a list of values (-1..1 picks
+// the frozen point of each deformation clip). The list may be the baby record's own list: later changes
+// to it (growth) reach the model in the next frame. The character switches the deformation clips off at
+// its start and never treats them as normal clips.
 #include <string>
 #include <vector>
 
@@ -10,10 +12,29 @@ namespace game {
 
 class CharacterDeformations : public CharacterModifier {
  public:
-  static void describe(engine::TypeBuilder<CharacterDeformations>& b) {
-    b.field("deformations", &CharacterDeformations::deformations);
-  }
+  static void describe(engine::TypeBuilder<CharacterDeformations>& b);
+
+  bool setOnStart = true;
   std::vector<std::string> deformations;
+  engine::Ref<Character> character;
+
+  // The values in use: the bound list when one is bound, else the own one.
+  std::vector<float>& values() { return bound_ ? *bound_ : own_; }
+  // Uses the given list (kept by its owner for as long as the character lives) as the values.
+  void bindValues(std::vector<float>* list) { bound_ = list; }
+  void setValues(std::vector<float> list) {
+    bound_ = nullptr;
+    own_ = std::move(list);
+  }
+
+  void initialize(Character* c) override;
+  void lateUpdate() override;  // update(false) every frame
+  // Applies the values: all of them with `first`, else those the character does not hold yet.
+  void update(bool first);
+
+ private:
+  std::vector<float> own_;
+  std::vector<float>* bound_ = nullptr;
 };
 
 }  // namespace game

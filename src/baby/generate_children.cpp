@@ -2,11 +2,32 @@
 
 #include <cmath>
 #include <exception>
+#include <numbers>
 #include <string>
 
+#include "baby/character.h"
+#include "baby/character_base.h"
+#include "baby/growth_manager.h"
+#include "baby/growth_records.h"
+#include "care/quilt_state.h"
+#include "controls/gui_info.h"
 #include "engine/log.h"
+#include "engine/physics/collider.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/world.h"
+#include "objects/object_owner_collection.h"
+#include "objects/object_viewer.h"
+#include "objects/open_object_viewer.h"
+#include "objects/slot_positioning.h"
+#include "objects/swipe_action.h"
+#include "scene/reference.h"
+#include "scene/swap_scene.h"
 #include "state/baby_data.h"
+#include "state/data.h"
+#include "state/data_field.h"
 
 namespace game {
 
@@ -22,13 +43,80 @@ float wrapDay(double seconds) {
   float f = static_cast<float>(s);
   return f >= GenerateChildren::kDaySeconds ? 0.f : f;
 }
+
+// Runs one creation step; a failure is reported with the step's name and the others still run.
+template <class F>
+void creationStep(const GenerateChildren& gc, const char* what, F&& step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    engine::Log::error("GenerateChildren on " + gc.object().name() + ": " + what + ": " + e.what());
+  }
+}
 }  // namespace
 
 void GenerateChildren::describe(engine::TypeBuilder<GenerateChildren>& b) {
-  b.field("fakeSeconds", &GenerateChildren::fakeSeconds)
-      .field("baseFakeSeconds", &GenerateChildren::baseFakeSeconds)
-      .field("speedFakeSeconds", &GenerateChildren::speedFakeSeconds)
-      .field("fixedSeconds", &GenerateChildren::fixedSeconds);
+  using G = GenerateChildren;
+  b.field("scene", &G::scene)
+      .field("child", &G::child)
+      .field("boyObjects", &G::boyObjects)
+      .field("girlObjects", &G::girlObjects)
+      .field("renderers", &G::renderers)
+      .field("textures", &G::textures)
+      .field("constantRenderers", &G::constantRenderers)
+      .field("constantTextures", &G::constantTextures)
+      .field("basePath", &G::basePath)
+      .field("malePath", &G::malePath)
+      .field("femalePath", &G::femalePath)
+      .field("dayPath", &G::dayPath)
+      .field("nightPath", &G::nightPath)
+      .field("lightPath", &G::lightPath)
+      .field("alwaysPath", &G::alwaysPath)
+      .field("lights", &G::lights)
+      .field("maximumIntensity", &G::maximumIntensity)
+      .field("minimumIntensity", &G::minimumIntensity)
+      .field("powFactor", &G::powFactor)
+      .field("dayNightLights", &G::dayNightLights)
+      .field("ligthLights", &G::ligthLights)
+      .field("transformingLights", &G::transformingLights)
+      .field("transformingLightsPositiveMax", &G::transformingLightsPositiveMax)
+      .field("transformingLightsPositiveMin", &G::transformingLightsPositiveMin)
+      .field("transformingLightsNegativeMax", &G::transformingLightsNegativeMax)
+      .field("transformingLightsNegativeMin", &G::transformingLightsNegativeMin)
+      .field("minSeconds", &G::minSeconds)
+      .field("maxSeconds", &G::maxSeconds)
+      .field("lighted", &G::lighted)
+      .field("autolight", &G::autolight)
+      .field("autolightMaximumFactor", &G::autolightMaximumFactor)
+      .field("turnableStartTime", &G::turnableStartTime)
+      .field("turnableStopTime", &G::turnableStopTime)
+      .field("areas", &G::areas)
+      .field("objectOwnerCollections", &G::objectOwnerCollections)
+      .field("objectDataStrings", &G::objectDataStrings)
+      .field("dressCathegories", &G::dressCathegories)
+      .field("homeCathegories", &G::homeCathegories)
+      .field("dressesObjects", &G::dressesObjects)
+      .field("homeObjects", &G::homeObjects)
+      .field("gamesObjects", &G::gamesObjects)
+      .field("otherObjects", &G::otherObjects)
+      .field("hairObjects", &G::hairObjects)
+      .field("objectsPerCathegory", &G::objectsPerCathegory)
+      .field("objectsDataString", &G::objectsDataString)
+      .field("forceGiftGeneration", &G::forceGiftGeneration)
+      .field("baseDresses", &G::baseDresses)
+      .field("quiltState", &G::quiltState)
+      .field("diaperViewer", &G::diaperViewer)
+      .field("diaperReference", &G::diaperReference)
+      .field("growthManager", &G::growthManager)
+      .field("babyStatusDataString", &G::babyStatusDataString)
+      .field("generateAllTheGifts", &G::generateAllTheGifts)
+      .field("forceLightState", &G::forceLightState)
+      .field("fakeSeconds", &G::fakeSeconds)
+      .field("baseFakeSeconds", &G::baseFakeSeconds)
+      .field("speedFakeSeconds", &G::speedFakeSeconds)
+      .field("fixedSeconds", &G::fixedSeconds)
+      .method("generate", &G::generate)
+      .method("updateGifts", &G::updateGifts);
 }
 
 void GenerateChildren::resetStatics() {
@@ -36,25 +124,159 @@ void GenerateChildren::resetStatics() {
   isNight = false;
 }
 
-void GenerateChildren::awake() { readClockOffset(); }
+// ---- Creation ----
 
-void GenerateChildren::update() { advanceFakeClock(); }
+void GenerateChildren::awake() {
+  readClockOffset();
+  guiInfo = object().getComponentInParent<GUIInfo>(true);
+  creationStep(*this, "the baby", [&] { createBaby(); });
+  creationStep(*this, "the room's dressing", [&] { dressRoom(); });
+  creationStep(*this, "the first light", [&] { updateLight(getState(), true); });
+  if (areas) startRoutine("rescanAreas", rescanAreasNextFrame());
+  creationStep(*this, "the diaper point", [&] { linkDiaper(); });
+  creationStep(*this, "the status record", [&] { registerWithStatus(); });
+  startRoutine("startGrowth", startGrowthNextFrame());
+}
 
 // Read once: a later change of the record's offset takes effect when the room is next loaded.
 void GenerateChildren::readClockOffset() {
   try {
-    if (BabyData* baby = DataType<BabyData>()) deltaSeconds = baby->deltaSeconds;
+    if (BabyData* record = DataType<BabyData>()) {
+      deltaSeconds = record->deltaSeconds;
+      male = record->male;
+    }
   } catch (const std::exception& e) {
     engine::Log::error("GenerateChildren on " + object().name() + ": no clock offset, the game clock follows the "
                        "local time (" + e.what() + ")");
   }
 }
 
+// The baby comes from the template; a room without one takes the baby already placed below it.
+void GenerateChildren::createBaby() {
+  engine::Object* made = nullptr;
+  if (child) {
+    made = world().instantiate(*child, &object());
+    if (!made) throw std::runtime_error("the template \"" + child->name() + "\" gave no object");
+    made->setActive(true);
+    made->transform().setLocalPosition(engine::Vec3(0));
+    made->transform().setLocalRotation(engine::maths::identity());
+    made->transform().setLocalScale(engine::Vec3(1));
+  } else if (CharacterBase* placed = object().getComponentInChildren<CharacterBase>(true)) {
+    made = &placed->object();
+  } else {
+    throw std::runtime_error("no baby template (\"child\") and no baby below the room");
+  }
+  baby = made;
+  characterBase = made->getComponent<CharacterBase>();
+  if (CharacterBase* cb = characterBase.get()) {
+    if (quiltState) cb->quiltState = quiltState;  // else the link the placed baby already has
+    cb->updateCollections();
+    cb->generateChildren = this;
+  }
+  if (BabyData* record = DataType<BabyData>()) {
+    record->cap = false;
+    record->change();
+    deltaSeconds = record->deltaSeconds;
+    male = record->male;
+  }
+  if (Character* character = made->getComponent<Character>()) character->environment = Character::Environment::Room;
+  engine::Log::info(std::string("room: a ") + (male ? "boy" : "girl") + "'s room");
+}
+
+std::shared_ptr<engine::Resource> GenerateChildren::roomTexture(const std::string& lightFolder,
+                                                                const std::string& name) {
+  return world().resources().load(basePath + "/" + sexPath + "/" + lightFolder + "/" + name);
+}
+
+void GenerateChildren::dressRoom() {
+  sexPath = male ? malePath : femalePath;
+  for (auto& o : male ? boyObjects : girlObjects)
+    if (engine::Object* obj = o.get()) obj->setActive(true);
+  size_t constants = std::min(constantRenderers.size(), constantTextures.size());
+  for (size_t i = 0; i < constants; ++i)
+    if (engine::Renderer* rend = constantRenderers[i].get())
+      rend->material()->setMainTexture(
+          std::dynamic_pointer_cast<engine::Texture>(roomTexture(alwaysPath, constantTextures[i])));
+  size_t mixed = std::min(renderers.size(), textures.size());
+  for (size_t i = 0; i < mixed; ++i) {
+    engine::Renderer* rend = renderers[i].get();
+    if (!rend) continue;
+    auto material = rend->material();
+    if (material->hasProperty("_SecondTex"))
+      material->setTexture("_SecondTex", std::dynamic_pointer_cast<engine::Texture>(roomTexture(nightPath, textures[i])));
+  }
+}
+
+void GenerateChildren::linkDiaper() {
+  if (!baby || !diaperViewer) return;
+  Reference* point = Reference::find(*baby, diaperReference);
+  if (!point) throw std::runtime_error("the baby has no reference " + std::to_string(diaperReference));
+  engine::Object* target = point->referenced.get();
+  if (!target) return;
+  if (auto* open = target->getComponent<OpenObjectViewer>()) open->target = diaperViewer;
+  diaperViewer->reference = target->getComponent<engine::SphereCollider>();
+}
+
+void GenerateChildren::registerWithStatus() {
+  Data* store = data().data.get();
+  if (!store) return;
+  DataField* field = (*store)[babyStatusDataString];
+  if (!field) throw std::runtime_error("the save store has no record \"" + babyStatusDataString + "\"");
+  auto* status = field->dataAs<BabyStatusData>();
+  if (!status) throw std::runtime_error("the record \"" + babyStatusDataString + "\" is not a status record");
+  statusField_ = field;
+  status->generateChildren = this;
+  updateGifts();
+}
+
+BabyStatusData* GenerateChildren::babyStatusData() const { return cachedRecord<BabyStatusData>(statusField_); }
+
+engine::Routine GenerateChildren::rescanAreasNextFrame() {
+  co_yield nullptr;
+  if (engine::Object* target = areas.get()) world().broadcast(target, "rescanAreas");
+}
+
+engine::Routine GenerateChildren::startGrowthNextFrame() {
+  co_yield nullptr;
+  if (GrowthManager* growth = growthManager.get()) growth->initialize();
+}
+
+void GenerateChildren::start() {
+  // The slot collections are restored by the room record; nothing of the pairing is lost when a list is
+  // shorter than its partner.
+  if (objectOwnerCollections.size() != objectDataStrings.size())
+    engine::Log::warning("GenerateChildren on " + object().name() + ": " + std::to_string(objectOwnerCollections.size()) +
+                         " slot collections but " + std::to_string(objectDataStrings.size()) + " record names");
+}
+
+void GenerateChildren::onDestroy() {
+  if (BabyStatusData* status = babyStatusData())
+    if (status->generateChildren == this) status->generateChildren = nullptr;
+}
+
+// ---- Every frame ----
+
+void GenerateChildren::update() {
+  if (firstTime) {
+    firstTime = false;
+    putOnBaseDresses();
+  }
+  LightState state = getState();
+  staticState = state;
+  updateLight(state, state.state != currentState.state || forceUpdate);
+  forceUpdate = false;
+  advanceFakeClock();
+}
+
+void GenerateChildren::putOnBaseDresses() {}
+
 void GenerateChildren::advanceFakeClock() {
   double s = baseFakeSeconds;
   if (fakeSeconds) s += static_cast<double>(speedFakeSeconds) * world().deltaTime();
   baseFakeSeconds = wrapDay(s);
 }
+
+// ---- Clock ----
 
 float GenerateChildren::getSeconds(bool onlyRoom) const {
   if (fixedSeconds >= 0 && onlyRoom) return fixedSeconds;
@@ -72,4 +294,142 @@ bool GenerateChildren::inTime(float start, float stop, bool onlyInRoom) const {
   return inSpan(getSeconds(onlyInRoom), start, stop);
 }
 
+// ---- Light ----
+
+GenerateChildren::LightState GenerateChildren::getState() {
+  if (forceLightState) return *forceLightState;
+  float s = getSeconds(true);
+  float t = (s - minSeconds) / (maxSeconds - minSeconds);
+  float c = std::cos(t * std::numbers::pi_v<float>);
+  factor = std::pow(std::fabs(c), powFactor);
+  bool sign = c > 0;
+  bool night;
+  if (s < minSeconds || s > maxSeconds) {
+    ext = true;
+    factor = 1;
+    night = true;
+  } else {
+    ext = false;
+    night = t < autolightMaximumFactor;
+  }
+  isNight = night;
+  if (!nightLogged_ || night != lastNight_) {
+    nightLogged_ = true;
+    lastNight_ = night;
+    engine::Log::info(night ? "room: night" : "room: day");
+  }
+  const LightState lamp{0, LightStateEnum::Light, sign};
+  const LightState mix{factor, LightStateEnum::DayNight, sign};
+  if (night) return lighted || autolight ? lamp : mix;
+  if (autolight) return factor > autolightMaximumFactor ? lamp : mix;
+  return lighted ? lamp : mix;
+}
+
+void GenerateChildren::updateLight(LightState state, bool all) {
+  const bool underLamp = state.state == LightStateEnum::Light;
+  // The lamp span: the lamp counts as on and cannot be switched.
+  bool flag = inTime(turnableStartTime, turnableStopTime, true);
+  GUIInfo* gui = guiInfo.get();
+  if (flag && gui && gui->turnableLight) lighted = false;
+  bool lampOn = lighted || autolight || flag;
+  if ((gui && gui->turnableLight == flag) || lampOn != oldLight || firstTimeInit) {
+    if (lampOn != oldLight || firstTimeInit) engine::Log::info(lampOn ? "room: lamp on" : "room: lamp off");
+    oldLight = lampOn;
+    if (gui) {
+      gui->turnableLight = !flag;
+      gui->lighted = lampOn;
+      gui->change();
+    }
+  }
+
+  size_t mixed = std::min(renderers.size(), textures.size());
+  for (size_t i = 0; i < mixed; ++i) {
+    engine::Renderer* rend = renderers[i].get();
+    if (!rend) continue;
+    auto material = rend->material();
+    if (all)
+      material->setMainTexture(
+          std::dynamic_pointer_cast<engine::Texture>(roomTexture(underLamp ? lightPath : dayPath, textures[i])));
+    if (material->hasProperty("_MixFactor")) material->setFloat("_MixFactor", state.factor);
+  }
+
+  if (all) {
+    for (auto& l : dayNightLights)
+      if (engine::Light* light = l.get()) light->setEnabled(!underLamp);
+    for (auto& l : ligthLights)
+      if (engine::Light* light = l.get()) light->setEnabled(underLamp);
+  }
+
+  if (!underLamp) {
+    const auto& maxRefs = state.sign ? transformingLightsPositiveMax : transformingLightsNegativeMax;
+    const auto& minRefs = state.sign ? transformingLightsPositiveMin : transformingLightsNegativeMin;
+    for (size_t i = 0; i < transformingLights.size() && i < maxRefs.size() && i < minRefs.size(); ++i) {
+      engine::Light* light = transformingLights[i].get();
+      engine::Object* from = maxRefs[i].get();
+      engine::Object* to = minRefs[i].get();
+      if (!light || !from || !to) continue;
+      light->transform().setLocalRotation(
+          engine::maths::slerp(from->transform().rotation(), to->transform().rotation(), state.factor));
+    }
+  }
+
+  for (size_t i = 0; i < lights.size() && i < maximumIntensity.size() && i < minimumIntensity.size(); ++i)
+    if (engine::Light* light = lights[i].get())
+      light->intensity = (1 - state.factor) * maximumIntensity[i] + state.factor * minimumIntensity[i];
+
+  currentState = state;
+  if (firstTimeInit) {
+    runOperations();
+    firstTimeInit = false;
+  }
+}
+
+void GenerateChildren::runOperations() {
+  for (GenerateChildrenOperation* op : object().getComponents<GenerateChildrenOperation>())
+    world().guarded(op, "operate", [op] { op->operate(); });
+}
+
+// ---- Start-up steps ----
+
+void slotPositioningOperation::describe(engine::TypeBuilder<slotPositioningOperation>& b) {
+  b.field("viewer", &slotPositioningOperation::viewer).field("reference", &slotPositioningOperation::reference);
+}
+
+void slotPositioningOperation::operate() {
+  Reference* ref = Reference::find(object(), reference);
+  if (!ref) throw std::runtime_error("no reference " + std::to_string(reference) + " below " + object().name());
+  engine::Object* target = ref->referenced.get();
+  SlotPositioningGames* slot = target ? target->getComponent<SlotPositioningGames>() : nullptr;
+  if (!slot) throw std::runtime_error("reference " + std::to_string(reference) + " points at no games slot");
+  slot->viewer = viewer;
+}
+
 }  // namespace game
+
+namespace engine {
+bool readLightState(const Json& j, std::optional<game::GenerateChildren::LightState>& v, LoadContext& ctx) {
+  using S = game::GenerateChildren::LightStateEnum;
+  if (j.is_null()) {
+    v.reset();
+    return true;
+  }
+  if (!j.is_object()) return ctx.error(std::string("expected a light state object, found ") + jsonTypeName(j)), false;
+  game::GenerateChildren::LightState s;
+  if (j.contains("factor")) {
+    if (!j["factor"].is_number()) return ctx.error("\"factor\" must be a number"), false;
+    s.factor = j["factor"].get<float>();
+  }
+  if (j.contains("state")) {
+    const Json& k = j["state"];
+    if (k == "DayNight" || k == 0) s.state = S::DayNight;
+    else if (k == "Light" || k == 1) s.state = S::Light;
+    else return ctx.error("\"state\" must be \"DayNight\" or \"Light\""), false;
+  }
+  if (j.contains("sign")) {
+    if (!j["sign"].is_boolean()) return ctx.error("\"sign\" must be a boolean"), false;
+    s.sign = j["sign"].get<bool>();
+  }
+  v = s;
+  return true;
+}
+}  // namespace engine

@@ -1,13 +1,43 @@
 #pragma once
-// GenerateChildren: the room controller of "stanzetta". So far it carries the game clock that every
-// time-of-day rule reads (the baby's awake windows, the objectives' windows, the room's light): the local
-// time of day plus the saved offset, a fixed time for the room's own light and a fast fake clock.
+// GenerateChildren: the controller of the room scene "stanzetta". At its creation it makes the player's baby
+// from a template, dresses the room for a boy or a girl, registers with the status record and arranges the
+// first-frame garments and the start of growth. It carries the game clock that every time-of-day rule reads
+// (the baby's awake windows, the objectives' windows, the room's light): the local time of day plus the saved
+// offset, a fixed time for the room's own light and a fast fake clock. Every frame it derives the room's light
+// from the clock (day and night mix, lamp, intensities, moving lights) and tells the interface context whether
+// the lamp is on and whether it may be switched.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/random.h"
+#include "engine/ref.h"
 #include "engine/registry.h"
+#include "engine/resources.h"
+#include "engine/routine.h"
 #include "scene/extended_behaviour.h"
+#include "state/baby_status_data.h"
+
+namespace engine {
+class Light;
+class Renderer;
+class TemplateResource;
+}  // namespace engine
 
 namespace game {
 
-class GenerateChildren : public ExtendedBehaviour {
+class CharacterBase;
+class DataField;
+class GUIInfo;
+class GrowthManager;
+class ObjectOwnerCollection;
+class ObjectViewer;
+class QuiltState;
+class ReorderableListBoxCollider;
+class SwapScene;
+class SwipeAction;
+
+class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
  public:
   static void describe(engine::TypeBuilder<GenerateChildren>& b);
 
@@ -26,15 +56,75 @@ class GenerateChildren : public ExtendedBehaviour {
   // Puts the shared fields back to their start values (tests).
   static void resetStatics();
 
+  // ---- Configured ----
+  engine::Ref<SwapScene> scene;
+  std::shared_ptr<engine::TemplateResource> child;  // the baby's template
+  std::vector<engine::Ref<engine::Object>> boyObjects, girlObjects;
+  // Room surfaces that change with the light, paired with their texture names (up to the shorter list).
+  std::vector<engine::Ref<engine::Renderer>> renderers;
+  std::vector<std::string> textures;
+  // Room surfaces with one texture per sex, paired the same way.
+  std::vector<engine::Ref<engine::Renderer>> constantRenderers;
+  std::vector<std::string> constantTextures;
+  std::string basePath = "stanzetta";
+  std::string malePath = "boy", femalePath = "girl";
+  std::string dayPath = "day", nightPath = "night", lightPath = "light", alwaysPath = "always";
+  // Lights whose intensity follows the night weight: maximumIntensity[i] at weight 0, minimumIntensity[i] at 1.
+  std::vector<engine::Ref<engine::Light>> lights;
+  std::vector<float> maximumIntensity, minimumIntensity;
+  float powFactor = 2;
+  std::vector<engine::Ref<engine::Light>> dayNightLights;  // on except under the lamp
+  std::vector<engine::Ref<engine::Light>> ligthLights;     // on only under the lamp
+  // Lights that turn with the time of day between rotation references, morning (Positive) and afternoon.
+  std::vector<engine::Ref<engine::Light>> transformingLights;
+  std::vector<engine::Ref<engine::Object>> transformingLightsPositiveMax, transformingLightsPositiveMin;
+  std::vector<engine::Ref<engine::Object>> transformingLightsNegativeMax, transformingLightsNegativeMin;
+  float minSeconds = 25200, maxSeconds = 72000;  // the day window, 07:00 to 20:00
+  bool lighted = false;                          // the lamp switch
+  bool autolight = false;                        // the lamp comes on by itself when it is dark enough
+  float autolightMaximumFactor = 0.3f;
+  float turnableStartTime = 14400, turnableStopTime = 72000;  // the lamp counts as on and cannot be switched
+  engine::Ref<engine::Object> areas;  // told "rescanAreas" one frame after creation
+  std::vector<engine::Ref<ObjectOwnerCollection>> objectOwnerCollections;
+  std::vector<std::string> objectDataStrings;
+  std::vector<engine::Ref<SwipeAction>> dressCathegories, homeCathegories;
+  engine::Ref<ReorderableListBoxCollider> dressesObjects, homeObjects, gamesObjects, otherObjects, hairObjects;
+  int objectsPerCathegory = 1;
+  std::string objectsDataString = "objects";
+  bool forceGiftGeneration = false;
+  std::vector<engine::Ref<engine::Object>> baseDresses;  // holders of the garments put on in the first frame
+  engine::Ref<QuiltState> quiltState;
+  engine::Ref<ObjectViewer> diaperViewer;
+  int diaperReference = 10;
+  engine::Ref<GrowthManager> growthManager;
+  std::string babyStatusDataString = "babyStatus";
+  bool generateAllTheGifts = false;
+  std::optional<LightState> forceLightState;  // replaces the light derived from the clock
+
   // Configured clock settings.
   bool fakeSeconds = false;     // fast fake clock on
   float baseFakeSeconds = 0;    // current time of the fake clock, seconds of the day
   float speedFakeSeconds = 0;   // game seconds per second of the fake clock
   float fixedSeconds = -1;      // 0 or more: fixed time of day for the room's own light
 
-  // Clock offset in seconds, taken from the "baby" record when the controller is created.
-  int deltaSeconds = 0;
+  // ---- Run time ----
+  int deltaSeconds = 0;        // clock offset, taken from the "baby" record at creation
+  float factor = 0;            // the last night weight
+  bool ext = false;            // the clock lay outside the day window at the last light computation
+  bool forceUpdate = false;    // redo the full light update next frame
+  bool male = true;
+  engine::Random r = engine::Random::fromClock();
+  std::string sexPath;
+  bool firstTime = true;       // the first-frame garments are pending
+  engine::Ref<engine::Object> baby;
+  engine::Ref<GUIInfo> guiInfo;
+  engine::Ref<CharacterBase> characterBase;
+  LightState currentState;     // the state last applied
+  bool doGeneration = false;
+  bool firstTimeInit = true;   // the first light update is pending
+  bool oldLight = false;       // the lamp state last given to the interface
 
+  // ---- Clock ----
   // The game clock in seconds of the day, in [0, 86400). Only the room's own light passes true.
   float getSeconds(bool onlyRoom = false) const;
   // Whether the game clock lies in the span from start to stop (seconds of the day). A span whose start is
@@ -45,12 +135,68 @@ class GenerateChildren : public ExtendedBehaviour {
   // Scale of waiting times: the fake clock's speed while it runs, else 1.
   float timeSpeed() const { return fakeSeconds ? speedFakeSeconds : 1; }
 
+  // ---- Light ----
+  // The light for now (the forced one when set); sets isNight, ext and factor as it goes.
+  LightState getState();
+  // Applies a light state; `all` also swaps textures and light sets. (Not an overload of update(): the
+  // frame loop tells the per-frame hook apart by its name.)
+  void updateLight(LightState state, bool all);
+
+  // A scripted generation request; the room only records it.
+  void generate() { doGeneration = true; }
+  // Credits the gifts earned by points: the gift button is not part of this room yet, so nothing happens.
+  void updateGifts() override {}
+
+  // The status record this controller is registered with, or null.
+  BabyStatusData* babyStatusData() const;
+
   void awake() override;
+  void start() override;
   void update() override;
+  void onDestroy() override;
 
  private:
   void readClockOffset();
   void advanceFakeClock();
+  void createBaby();
+  void dressRoom();
+  void registerWithStatus();
+  void linkDiaper();
+  void putOnBaseDresses();
+  void runOperations();
+  std::shared_ptr<engine::Resource> roomTexture(const std::string& lightFolder, const std::string& name);
+  engine::Routine rescanAreasNextFrame();
+  engine::Routine startGrowthNextFrame();
+
+  engine::Ref<DataField> statusField_;
+  bool lastNight_ = false, nightLogged_ = false;
+};
+
+// A start-up step of the room: the controller runs each one on its own object once, at its first light update.
+class GenerateChildrenOperation : public engine::Behaviour {
+ public:
+  virtual void operate() = 0;
+};
+
+// Gives the games slot below it (found by reference number) the viewer it fills from.
+class slotPositioningOperation : public GenerateChildrenOperation {
+ public:
+  static void describe(engine::TypeBuilder<slotPositioningOperation>& b);
+  engine::Ref<ObjectViewer> viewer;
+  int reference = 0;
+  void operate() override;
 };
 
 }  // namespace game
+
+namespace engine {
+// A forced light state in scene data: {"factor": 0.5, "state": "Light", "sign": true}; null for none.
+bool readLightState(const Json& j, std::optional<game::GenerateChildren::LightState>& v, LoadContext& ctx);
+template <>
+struct FieldCodec<std::optional<game::GenerateChildren::LightState>>
+    : CopyByValue<std::optional<game::GenerateChildren::LightState>> {
+  static bool read(const Json& j, std::optional<game::GenerateChildren::LightState>& v, LoadContext& ctx) {
+    return readLightState(j, v, ctx);
+  }
+};
+}  // namespace engine

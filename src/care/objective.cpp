@@ -3,7 +3,12 @@
 namespace game {
 
 void Objective::describe(engine::TypeBuilder<Objective>& b) {
-  b.field("actionString", &Objective::actionString).method("tryDone", &Objective::tryDone);
+  b.field("actionString", &Objective::actionString)
+      .field("stroke", &Objective::stroke)
+      .field("renderers", &Objective::renderers)
+      .field("texts", &Objective::texts)
+      .field("textsPro", &Objective::textsPro)
+      .method("tryDone", &Objective::tryDone);
 }
 
 void Objective::tryDone() {

@@ -2,10 +2,15 @@
 // Objective: one daily objective of the objectives engine. Its states are kept as fields here; the kinds
 // of objectives decide them.
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/registry.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/text/rich_text.h"
+#include "engine/ui/text/text_mesh.h"
+#include "text/font_stroke.h"
 
 namespace game {
 
@@ -19,6 +24,12 @@ class Objective : public engine::Behaviour {
   bool current = false;      // active now
   bool isInactive = false;   // the baby is younger than the objective's first day
   engine::Ref<Objective> shownObjective;  // whose texts are shown for this one; none: itself
+
+  // The objective's marks in the objectives book, recoloured by the objective text parameters.
+  engine::Ref<FontStroke> stroke;                       // the strike-through bar over its row
+  std::vector<engine::Ref<engine::Renderer>> renderers; // pictures of its row
+  std::vector<engine::Ref<engine::TextMesh>> texts;     // 3D texts of its row
+  std::vector<engine::Ref<engine::RichText>> textsPro;  // advanced texts of its row
 
   bool inactive() const { return isInactive; }
   // The objective whose texts are shown for this one.

@@ -52,7 +52,17 @@ std::string ObjectiveManager::ObjectiveData::ToString(Entry entry, Data* store) 
 }
 
 void ObjectiveManager::describe(engine::TypeBuilder<ObjectiveManager>& b) {
-  b.method("initialize", &ObjectiveManager::initialize);
+  b.field("dynamicObjectives", &ObjectiveManager::dynamicObjectives).method("initialize", &ObjectiveManager::initialize);
+}
+
+Objective* ObjectiveManager::objective(const std::string& name) const {
+  auto it = objectives.find(name);
+  return it == objectives.end() ? nullptr : it->second.get();
+}
+
+Objective* ObjectiveManager::at(const std::vector<engine::Ref<Objective>>& list, int index) {
+  if (index < 0 || static_cast<size_t>(index) >= list.size()) return nullptr;
+  return list[static_cast<size_t>(index)].get();
 }
 
 void ObjectiveManager::initialize() {

@@ -56,6 +56,11 @@ class ObjectiveManager : public engine::Behaviour {
   std::unordered_map<std::string, engine::Ref<Objective>> objectives;  // every objective, by object name
   ObjectiveData* data = nullptr;  // the "objectives" record once bound
 
+  // The objective of that name under the engine; null when there is none (or it has gone).
+  Objective* objective(const std::string& name) const;
+  // Entry `index` of a dynamic list; null when out of range (or gone).
+  static Objective* at(const std::vector<engine::Ref<Objective>>& list, int index);
+
   // First call: collects the objectives below the engine; later calls do nothing.
   void initialize();
   bool initialized() const { return initialized_; }

@@ -1,5 +1,9 @@
 #include "engine/field_codec.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
 namespace engine {
 
 std::string LoadContext::jsonPath() const {
@@ -35,6 +39,28 @@ bool readFloats(const Json& j, float* out, int n, LoadContext& ctx) {
   }
   for (int i = 0; i < n; ++i) out[i] = j[i].get<float>();
   return true;
+}
+
+Json floatJson(float v) {
+  if (!std::isfinite(v)) return nullptr;  // JSON has no form for these
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+}
+
+Json writeFloats(const float* v, int n) {
+  Json out = Json::array();
+  for (int i = 0; i < n; ++i) out.push_back(floatJson(v[i]));
+  return out;
+}
+
+Json FieldCodec<Quat>::write(const Quat& v) {
+  Vec3 e = maths::toEuler(v);
+  return writeFloats(&e.x, 3);
+}
+
+Json FieldCodec<Rect>::write(const Rect& v) {
+  return Json{{"x", v.x}, {"y", v.y}, {"width", v.width}, {"height", v.height}};
 }
 
 bool FieldCodec<Quat>::read(const Json& j, Quat& v, LoadContext& ctx) {

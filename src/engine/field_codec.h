@@ -1,5 +1,6 @@
 #pragma once
-// How configured fields are read from scene data and copied by clones, one codec per value type.
+// How configured fields are read from scene data and copied by clones, one codec per value type; most
+// codecs also write a value back in its scene data form (`write`), which tools use to show a field.
 // Scene data forms: plain JSON values; vectors as arrays [x, y, z]; rotations as Euler angles [x, y, z];
 // rectangles as {"x","y","width","height"}; references to objects by path ("Root/Child" or
 // {"object": "Root/Child"}), to components by path and type ({"object": "Root/Child", "component": "Type"},
@@ -68,6 +69,9 @@ const char* jsonTypeName(const Json& j);
 template <class V, class = void>
 struct FieldCodec;
 
+// A float as the JSON number with its shortest decimal form (0.2f gives 0.2, not 0.20000000298023224).
+Json floatJson(float v);
+
 template <class V>
 struct CopyByValue {
   static void copy(const V& src, V& dst, CloneContext&) { dst = src; }
@@ -80,6 +84,7 @@ struct FieldCodec<bool> : CopyByValue<bool> {
     v = j.get<bool>();
     return true;
   }
+  static Json write(bool v) { return v; }
 };
 
 template <class V>
@@ -100,6 +105,7 @@ struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V
     v = static_cast<V>(s);
     return true;
   }
+  static Json write(V v) { return v; }
 };
 
 template <class V>
@@ -108,6 +114,10 @@ struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> : CopyByValu
     if (!j.is_number()) return ctx.error(std::string("expected a number, found ") + jsonTypeName(j)), false;
     v = j.get<V>();
     return true;
+  }
+  static Json write(V v) {
+    if constexpr (std::is_same_v<V, float>) return floatJson(v);
+    else return v;
   }
 };
 
@@ -120,6 +130,7 @@ struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> : CopyByValue<V> {
     v = static_cast<V>(u);
     return true;
   }
+  static Json write(V v) { return static_cast<std::underlying_type_t<V>>(v); }
 };
 
 template <>
@@ -129,6 +140,7 @@ struct FieldCodec<std::string> : CopyByValue<std::string> {
     v = j.get<std::string>();
     return true;
   }
+  static Json write(const std::string& v) { return v; }
 };
 
 template <>
@@ -137,29 +149,36 @@ struct FieldCodec<Json> : CopyByValue<Json> {
     v = j;
     return true;
   }
+  static Json write(const Json& v) { return v; }
 };
 
 bool readFloats(const Json& j, float* out, int n, LoadContext& ctx);
+Json writeFloats(const float* v, int n);
 
 template <>
 struct FieldCodec<Vec2> : CopyByValue<Vec2> {
   static bool read(const Json& j, Vec2& v, LoadContext& ctx) { return readFloats(j, &v.x, 2, ctx); }
+  static Json write(const Vec2& v) { return writeFloats(&v.x, 2); }
 };
 template <>
 struct FieldCodec<Vec3> : CopyByValue<Vec3> {
   static bool read(const Json& j, Vec3& v, LoadContext& ctx) { return readFloats(j, &v.x, 3, ctx); }
+  static Json write(const Vec3& v) { return writeFloats(&v.x, 3); }
 };
 template <>
 struct FieldCodec<Vec4> : CopyByValue<Vec4> {
   static bool read(const Json& j, Vec4& v, LoadContext& ctx) { return readFloats(j, &v.x, 4, ctx); }
+  static Json write(const Vec4& v) { return writeFloats(&v.x, 4); }
 };
 template <>
 struct FieldCodec<Quat> : CopyByValue<Quat> {
   static bool read(const Json& j, Quat& v, LoadContext& ctx);
+  static Json write(const Quat& v);  // Euler angles
 };
 template <>
 struct FieldCodec<Rect> : CopyByValue<Rect> {
   static bool read(const Json& j, Rect& v, LoadContext& ctx);
+  static Json write(const Rect& v);
 };
 
 template <class V>
@@ -185,6 +204,13 @@ struct FieldCodec<std::vector<V>> {
       dst.resize(src.size());
       for (size_t i = 0; i < src.size(); ++i) FieldCodec<V>::copy(src[i], dst[i], ctx);
     }
+  }
+  static Json write(const std::vector<V>& v)
+    requires requires(const V& x) { FieldCodec<V>::write(x); }
+  {
+    Json out = Json::array();
+    for (const V& x : v) out.push_back(FieldCodec<V>::write(x));
+    return out;
   }
 };
 
@@ -218,6 +244,13 @@ struct FieldCodec<Ref<T>> {
     }
   }
   static void copy(const Ref<T>& src, Ref<T>& dst, CloneContext& ctx) { dst = Ref<T>(ctx.remap(src.get())); }
+  // The path of the object, with the component's type for a component; null when unset or gone.
+  static Json write(const Ref<T>& v) {
+    T* p = v.get();
+    if (!p) return nullptr;
+    if constexpr (std::is_same_v<T, Object>) return p->path();
+    else return Json{{"object", p->object().path()}, {"component", p->typeName()}};
+  }
 };
 
 // Resources by name; a missing or wrong-typed resource gives null and an error naming it.
@@ -236,6 +269,10 @@ struct FieldCodec<std::shared_ptr<R>, std::enable_if_t<std::is_base_of_v<Resourc
     v = std::dynamic_pointer_cast<R>(ctx.loadResource(name));
     if (!v) return ctx.error("resource \"" + name + "\" is missing or of another type"), false;
     return true;
+  }
+  static Json write(const std::shared_ptr<R>& v) {
+    if (!v) return nullptr;
+    return Json{{"resource", v->name()}};
   }
 };
 

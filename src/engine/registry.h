@@ -5,6 +5,7 @@
 // its base's fields and methods too.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -25,7 +26,17 @@ struct FieldInfo {
   std::string name;
   std::function<bool(Component&, const Json&, LoadContext&)> read;
   std::function<void(Component& dst, const Component& src, CloneContext&)> copy;
+  // The field's current value in its scene data form; null when its type has no written form.
+  std::function<std::optional<Json>(const Component&)> write;
 };
+
+// A value in its scene data form through its codec; enumerations read by name write their number.
+template <class V>
+std::optional<Json> writeFieldValue(const V& v) {
+  if constexpr (requires { FieldCodec<V>::write(v); }) return FieldCodec<V>::write(v);
+  else if constexpr (std::is_enum_v<V>) return Json(static_cast<std::underlying_type_t<V>>(v));
+  else return std::nullopt;
+}
 
 // A method taking no argument or one. call() returns false on an argument type mismatch.
 struct MethodInfo {
@@ -121,6 +132,7 @@ class TypeBuilder {
     f.copy = [member](Component& dst, const Component& src, CloneContext& ctx) {
       FieldCodec<V>::copy(static_cast<const T&>(src).*member, static_cast<T&>(dst).*member, ctx);
     };
+    f.write = [member](const Component& c) { return writeFieldValue(static_cast<const T&>(c).*member); };
     setField(std::move(f));
     return *this;
   }

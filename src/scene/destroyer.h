@@ -1,7 +1,9 @@
 #pragma once
 // The memory cleaner, a persistent scene service (resource "destroyer"): garbage collections and the release of
-// assets nothing references any more. Every new scene root asks it for a pass. This is the requested pass;
-// the continuous and timed modes that run frame by frame come with the cleaner's own work.
+// assets nothing references any more: continuously, on a timer, or when asked. Every new scene root asks it
+// for a pass. Each frame while enabled: in continuous mode one perpetual pass (fast) or a simple pass per
+// frame; otherwise a requested pass every `collectTime` seconds of game time; and, with collectEveryFrame, a
+// garbage collection (the passes then skip their own).
 #include "engine/component.h"
 #include "engine/registry.h"
 
@@ -30,9 +32,18 @@ class Destroyer : public engine::Behaviour {
   // How many passes were requested (read by tests and the transcript).
   int requestedPasses() const { return requested_; }
 
+  void update() override;
+
  private:
+  // Sets unloadingActivated, waits a frame, then collects and releases for as long as it runs.
+  engine::Routine perpetualPass();
+  // Collects and releases, at once.
+  engine::Routine simplePass();
+  // Collects, waits a frame, releases.
   engine::Routine requestedPass();
+  void collect();
   int requested_ = 0;
+  engine::RoutineHandle perpetual_;
 };
 
 }  // namespace game

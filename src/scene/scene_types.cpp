@@ -1,6 +1,13 @@
 #include "engine/registry.h"
 #include "game.h"
+#include "scene/back_button.h"
 #include "scene/back_stack.h"
+#include "scene/exit_from_scene.h"
+#include "scene/fade_canvas.h"
+#include "scene/fullscreen_plane.h"
+#include "scene/go_back_action.h"
+#include "scene/updater.h"
+#include "scene/utilities.h"
 #include "scene/change_shadows.h"
 #include "scene/destroyer.h"
 #include "scene/enable_components_in_fade.h"
@@ -35,8 +42,23 @@ void registerSceneTypes(engine::Registry& registry) {
   registry.add<ChangeShadows, engine::Behaviour>("ChangeShadows");
   registry.add<BackStack, engine::Behaviour>("BackStack");
   registry.add<TextBoxShower, engine::Behaviour>("TextBoxShower");
+  registry.add<TextBoxShowerSync, TextBoxShower>("TextBoxShowerSync");
+  registry.add<BackButton, engine::Behaviour>("BackButton");
+  registry.add<BackableObject, engine::Behaviour>("BackableObject");
+  registry.add<GoBackAction, engine::Behaviour>("GoBackAction");
+  registry.add<IntroPlayed, engine::Behaviour>("IntroPlayed");
+  registry.add<ExitFromScene, ExtendedBehaviour>("ExitFromScene");
+  registry.add<Exit, engine::Behaviour>("Exit");
   registry.add<Destroyer, engine::Behaviour>("Destroyer");
+  registry.add<Updater, engine::Behaviour>("Updater");
+  registry.add<UpdaterWaiter, engine::Behaviour>("UpdaterWaiter");
+  registry.add<CallAtEndOfFrame, engine::Behaviour>("CallAtEndOfFrame");
   registry.add<FullscreenFade, engine::Behaviour>("FullscreenFade");
+  registry.add<FullscreenPlane, engine::Behaviour>("FullscreenPlane");
+  registry.add<FullscreenPlaneBackground, engine::Behaviour>("FullscreenPlaneBackground");
+  registry.add<FadeCanvas, engine::Behaviour>("FadeCanvas");
+  registry.add<Fade, engine::Behaviour>("Fade");
+  registry.add<Generator, engine::Behaviour>("Generator");
   registry.add<EnableComponentsInFade, SwapSceneAction>("EnableComponentsInFade");
   registry.add<DisableComponentsInFade, SwapSceneAction>("DisableComponentsInFade");
   registry.add<SceneEnableBehaviours, SwapSceneAction>("SceneEnableBehaviours");

@@ -11,6 +11,7 @@
 #include "input/input_stack.h"
 #include "scene/back_stack.h"
 #include "scene/destroyer.h"
+#include "scene/easer.h"
 #include "scene/my_scene_manager.h"
 #include "scene/swap_scene_action.h"
 #include "scene/text_box_shower.h"
@@ -227,6 +228,8 @@ void SwapScene::creationStep() {
   }
   if (Destroyer* d = destroyer()) d->cleanMemory();
 }
+
+void SwapScene::start() { Easer::Initialize(); }
 
 void SwapScene::onEnable() {
   wasEnabled = true;

@@ -97,6 +97,8 @@ class SwapScene : public ExtendedBehaviour {
   void awake() override;
   void onEnable() override;
   void onDisable() override;
+  // The first frame in which the root is enabled initialises the easing curves.
+  void start() override;
 
  private:
   // The creation step, once.

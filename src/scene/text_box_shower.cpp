@@ -2,6 +2,7 @@
 
 #include "controls/selectable_text.h"
 #include "input/input_object.h"
+#include "minigames/buggy_mover.h"
 #include "input/input_stack.h"
 #include "scene/swap_scene.h"
 #include "text/font_formatter_base.h"
@@ -28,6 +29,7 @@ void TextBoxShower::describe(engine::TypeBuilder<TextBoxShower>& b) {
       .field("text", &TextBoxShower::text)
       .field("input", &TextBoxShower::input)
       .field("texts", &TextBoxShower::texts)
+      .field("buggyMover", &TextBoxShower::buggyMover)
       .field("blockForSync", &TextBoxShower::blockForSync)
       .method("show", &TextBoxShower::show)
       .method("act", &TextBoxShower::act);
@@ -90,6 +92,11 @@ void TextBoxShower::setup(bool enable) {
   inShow = enable;
   switchFrame(enable);
   applyInputs(enable, switchOptions(enable));
+  pauseWalk(enable);
+}
+
+void TextBoxShower::pauseWalk(bool enable) {
+  if (BuggyMover* walk = buggyMover.get()) walk->setPause(enable);
 }
 
 void TextBoxShower::act() {
@@ -100,6 +107,27 @@ void TextBoxShower::act() {
 bool TextBoxShower::back() {
   setup(false);
   return true;
+}
+
+void TextBoxShowerSync::describe(engine::TypeBuilder<TextBoxShowerSync>& b) {
+  b.field("waitTime", &TextBoxShowerSync::waitTime);
+}
+
+void TextBoxShowerSync::setup(bool enable) {
+  stopRoutine("setupRoutine");
+  // A box on an inactive object cannot run its wait: it switches at once, its options included.
+  if (!object().activeInHierarchy()) return TextBoxShower::setup(enable);
+  startRoutine(std::string("setupRoutine"), setupRoutine(enable));
+}
+
+engine::Routine TextBoxShowerSync::setupRoutine(bool enable) {
+  inShow = enable;
+  switchFrame(enable);
+  switchOptions(false);
+  if (InputStack* stack = inputStack()) stack->disableInputs({}, true, false);
+  if (enable) co_yield engine::WaitSeconds{waitTime};
+  applyInputs(enable, switchOptions(enable));
+  pauseWalk(enable);
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 
 namespace game {
 
+class BuggyMover;
 class InputObject;
 class InputStack;
 class SelectableText;
@@ -24,6 +25,7 @@ class TextBoxShower : public engine::Behaviour, public TouchGesture::ITouchGestu
   engine::Ref<engine::Renderer> text;     // the text's renderer; its rich-text component sits beside it
   engine::Ref<InputObject> input;         // the box's own touch input
   std::vector<engine::Ref<SelectableText>> texts;  // the option texts
+  engine::Ref<BuggyMover> buggyMover;              // optional: the pram walk to pause while shown
   // true: the box goes on the back stack; false: it stays off it and blocks the back key until the next
   // scene change.
   bool blockForSync = true;
@@ -46,12 +48,26 @@ class TextBoxShower : public engine::Behaviour, public TouchGesture::ITouchGestu
   std::vector<engine::Ref<InputObject>> switchOptions(bool enable);
   // Exclusive mode with the box's inputs when showing; else the inputs to restore, or none exclusive.
   void applyInputs(bool enable, const std::vector<engine::Ref<InputObject>>& boxInputs);
+  // Pauses the configured pram walk while shown.
+  void pauseWalk(bool enable);
   InputStack* inputStack();
   BackStack* backStack();
 
  private:
   engine::Ref<InputStack> inputStack_;
   engine::Ref<BackStack> backStack_;
+};
+
+// A notice about the cloud copy: it shows its text at once, but offers its options and accepts a touch only
+// after `waitTime` seconds of game time.
+class TextBoxShowerSync : public TextBoxShower {
+ public:
+  static void describe(engine::TypeBuilder<TextBoxShowerSync>& b);
+  float waitTime = 2;
+  void setup(bool enable) override;
+
+ private:
+  engine::Routine setupRoutine(bool enable);
 };
 
 }  // namespace game

@@ -7,7 +7,9 @@
 #include "text/internationalization_base.h"
 #include "text/internationalization_group.h"
 #include "text/internationalization_named.h"
+#include "text/font_stroke.h"
 #include "text/internationalization_named_parameter.h"
+#include "text/internationalization_objective_parameters.h"
 #include "text/internationalization_record_parameters.h"
 #include "text/internationalization_string_parameter.h"
 #include "text/internationalization_value.h"
@@ -56,5 +58,19 @@ void registerTextTypes(engine::Registry& registry) {
       "InternationalizationAffectionIndex");
   registry.add<InternationalizationNamedParameter, InternationalizationStringParameter>(
       "InternationalizationNamedParameter");
+  // Objective parameters and the colours they paint the objectives book with.
+  registry.add<InternationalizationObjectiveColors, engine::Behaviour>("InternationalizationObjectiveColors");
+  registry.add<InternationalizationObjectiveParameter, InternationalizationStringParameter>(
+      "InternationalizationObjectiveParameter");
+  registry.add<InternationalizationStringParameterFromObjectiveValue, InternationalizationObjectiveParameter>(
+      "InternationalizationStringParameterFromObjectiveValue");
+  registry.add<InternationalizationStringParameterFromObjectiveString, InternationalizationObjectiveParameter>(
+      "InternationalizationStringParameterFromObjectiveString");
+  registry.add<InternationalizationStringParameterFromObjective, InternationalizationObjectiveParameter>(
+      "InternationalizationStringParameterFromObjective");
+  registry.add<InternationalizationStringParameterFromObjectiveNumeric, InternationalizationObjectiveParameter>(
+      "InternationalizationStringParameterFromObjectiveNumeric");
+  // Decorations.
+  registry.add<FontStroke, engine::Behaviour>("FontStroke");
 }
 }  // namespace game

@@ -65,7 +65,7 @@ class CharacterTest : public testing_support::WorldFixture {
     loadScene(R"({"objects": [{"name": "Baby", "components": [
         {"type": "Character", "animationBaby": "Baby/Body", "aliasAnimations": ["wave"],
          "deformator": "Baby")" + characterFields + R"(},
-        {"type": "CharacterDeformations", "deformations": ["smile"]},
+        {"type": "CharacterDeformations", "deformations": ["smile"], "values": [-10]},
         {"type": "CharacterAddModel", "model": "Baby/Body", "priority": 3},
         {"type": "CharacterAddModel", "model": "Baby/Hat", "priority": 2},
         {"type": "Recorder", "priority": 1})" + components + R"(],

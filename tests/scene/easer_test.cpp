@@ -1,5 +1,8 @@
 // Easing through the curves of the shipped asset, and the linear fallback when curves are missing.
 #include "scene/easer.h"
+
+#include <filesystem>
+
 #include "scene_fixture.h"
 
 using game::Easer;
@@ -57,7 +60,8 @@ TEST_F(EaserTest, withoutTheAssetOrWithoutAnEntryTheEaseIsLinearAndEachLookupWar
   for (bool shortAsset : {false, true}) {
     Easer::reset();
     log.clear();
-    if (shortAsset)
+    if (!shortAsset) std::filesystem::remove(root / "resources" / "easer_data.json");
+    else
       writeResource("easer_data", R"({"kind": "data", "data": {"eases": [{"name": "InSine",
           "curve": [[0, 0, 0, 0], [1, 1, 0, 0]]}]}})");
     EXPECT_FLOAT_EQ(Easer::Ease(EaserEase::OutSine, 10, 20, 0.25f), 12.5f);

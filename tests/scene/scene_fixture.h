@@ -106,6 +106,7 @@ class SceneTest : public testing_support::WorldFixture {
     service("shop", "Shop");
     service("playGames", "PlayGames");
     writeResource("data", kStore);
+    useShippedResource("easer_data");  // every scene root initialises the easing curves
   }
   void TearDown() override { game::MySceneManager::resetStatics(); }
 

@@ -17,6 +17,7 @@ bool readBounds(const Json& j, Bounds& out, LoadContext& ctx);
 template <>
 struct FieldCodec<Color> : CopyByValue<Color> {
   static bool read(const Json& j, Color& v, LoadContext& ctx) { return readColor(j, v, ctx); }
+  static Json write(const Color& v) { return writeFloats(&v.r, 4); }
 };
 template <>
 struct FieldCodec<Bounds> : CopyByValue<Bounds> {

@@ -24,6 +24,7 @@ void addField(TypeBuilder<T>& b, std::string name, V C::*member, Read read) {
   f.copy = [member](Component& dst, const Component& src, CloneContext&) {
     static_cast<T&>(dst).*member = static_cast<const T&>(src).*member;
   };
+  f.write = [member](const Component& c) { return writeFieldValue(static_cast<const T&>(c).*member); };
   detail::setField(b.info(), std::move(f));
 }
 

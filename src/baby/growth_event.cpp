@@ -1,0 +1,33 @@
+#include "baby/growth_event.h"
+
+#include "engine/world.h"
+
+namespace game {
+
+void GrowthEvent::describe(engine::TypeBuilder<GrowthEvent>& b) {
+  b.field("eventName", &GrowthEvent::eventName)
+      .field("start", &GrowthEvent::start)
+      .field("stop", &GrowthEvent::stop)
+      .field("updateEvery", &GrowthEvent::updateEvery)
+      .field("onlyOnStart", &GrowthEvent::onlyOnStart);
+}
+
+bool GrowthEvent::isUpdatable(int64_t, int64_t time) const { return updatable || updateEvery < time - lastTime; }
+
+void GrowthEvent::tryEventWrapper(int64_t oldTime, int64_t time, bool ft) {
+  firstTime = ft;
+  updatable = start == -1;
+  if (onlyOnStart && !ft) return;
+  tryEvent(oldTime, time);
+}
+
+void GrowthEvent::deliver(const std::vector<engine::Ref<engine::Object>>& targets,
+                          const std::vector<engine::Ref<engine::Object>>& broadcastTargets, std::string_view message,
+                          const engine::MessageArg& arg) {
+  for (const auto& t : targets)
+    if (engine::Object* o = t.get()) world().send(o, message, arg);
+  for (const auto& t : broadcastTargets)
+    if (engine::Object* o = t.get()) world().broadcast(o, message, arg);
+}
+
+}  // namespace game

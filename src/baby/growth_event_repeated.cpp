@@ -1,0 +1,26 @@
+#include "baby/growth_event_repeated.h"
+
+#include "engine/log.h"
+
+namespace game {
+
+void GrowthEventRepeated::describe(engine::TypeBuilder<GrowthEventRepeated>& b) {
+  b.field("targets", &GrowthEventRepeated::targets)
+      .field("broadcastTargets", &GrowthEventRepeated::broadcastTargets)
+      .field("executeEvery", &GrowthEventRepeated::executeEvery)
+      .field("lastTimes", &GrowthEventRepeated::lastTimes);
+}
+
+void GrowthEventRepeated::tryEvent(int64_t oldTime, int64_t t) {
+  int64_t times = executeEvery == 0 ? 0 : t / executeEvery;
+  if (times == lastTimes) return;
+  lastTimes = times;
+  Event evt;
+  evt.name = eventName;
+  evt.times = times;
+  evt.oldTimes = executeEvery == 0 ? 0 : oldTime / executeEvery;
+  engine::Log::info("growth: " + eventName + " (period " + std::to_string(times) + ")");
+  deliver(targets, broadcastTargets, "growthRepeatedEvent", evt);
+}
+
+}  // namespace game

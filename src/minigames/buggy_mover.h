@@ -1,0 +1,23 @@
+#pragma once
+// The rails pram walk. So far: its pause, which the modal text box and the help slides drive.
+#include "engine/component.h"
+#include "engine/registry.h"
+
+namespace game {
+
+class BuggyMover : public engine::Behaviour {
+ public:
+  static void describe(engine::TypeBuilder<BuggyMover>& b);
+
+  float stopPauseTime = 2;  // seconds from a resume to moving again
+  bool paused = false;
+
+  // Writing cancels a pending resume first. true stops the pram at once; false resumes it stopPauseTime
+  // seconds later (the delayed call "stopPause").
+  bool pause() const { return paused; }
+  void setPause(bool value);
+  // Target of the delayed call "stopPause": the pram moves again.
+  void stopPause() { paused = false; }
+};
+
+}  // namespace game
