@@ -20,15 +20,15 @@ void FontStroke::describe(engine::TypeBuilder<FontStroke>& b) {
 
 void FontStroke::onEnable() {
   if (engine::Renderer* bar = line.get()) bar->setEnabled(true);
-  startRoutine(std::string("endOfFrames"), endOfFrames());
 }
 
 void FontStroke::onDisable() {
-  stopRoutine("endOfFrames");
   if (engine::Renderer* bar = line.get()) bar->setEnabled(false);
 }
 
 void FontStroke::start() { setup(); }
+
+void FontStroke::lateUpdate() { stretch(); }
 
 void FontStroke::setup() {
   engine::Renderer* bar = line.get();
@@ -94,13 +94,6 @@ void FontStroke::stretch() {
     engine::Vec3 scale = t.localScale();
     scale.x = bounds.size().x * baseW;
     t.setLocalScale(scale);
-  }
-}
-
-engine::Routine FontStroke::endOfFrames() {
-  for (;;) {
-    co_yield engine::WaitEndOfFrame{};
-    stretch();
   }
 }
 

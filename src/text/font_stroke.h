@@ -1,7 +1,7 @@
 #pragma once
 // FontStroke: keeps a bar (a separate renderer, e.g. a line picture) stretched across the text on its object,
 // as the strike-through of a done objective. Enabling the stroke shows the bar, disabling it hides the bar.
-// At the end of every frame while enabled the bar is moved to the centre of the covered area and its x scale
+// In every late update while enabled the bar is moved to the centre of the covered area and its x scale
 // set so that it ends `pad` x the text width wider than the text (baseW is measured at start, bar at scale 1).
 #include <vector>
 
@@ -10,7 +10,6 @@
 #include "engine/ref.h"
 #include "engine/registry.h"
 #include "engine/render/renderer.h"
-#include "engine/routine.h"
 
 namespace game {
 
@@ -35,15 +34,15 @@ class FontStroke : public engine::Behaviour {
   engine::Bounds getBounds(const engine::Renderer* renderer) const;
   // The area of the object's own drawing: its advanced text, renderer or 3D text.
   engine::Bounds ownBounds() const;
-  // The end-of-frame step: covers the text and the extra renderers and stretches the bar over them.
+  // The late-update step: covers the text and the extra renderers and stretches the bar over them.
   void stretch();
 
   void onEnable() override;
   void start() override;
+  void lateUpdate() override;
   void onDisable() override;
 
  private:
-  engine::Routine endOfFrames();
   bool advancedBounds(engine::Bounds& out) const;
 };
 
