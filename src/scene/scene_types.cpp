@@ -10,6 +10,7 @@
 #include "scene/utilities.h"
 #include "scene/change_shadows.h"
 #include "scene/destroyer.h"
+#include "scene/easer_example.h"
 #include "scene/enable_components_in_fade.h"
 #include "scene/fade_scene.h"
 #include "scene/scene_preloader.h"
@@ -58,6 +59,8 @@ void registerSceneTypes(engine::Registry& registry) {
   registry.add<FullscreenPlaneBackground, engine::Behaviour>("FullscreenPlaneBackground");
   registry.add<FadeCanvas, engine::Behaviour>("FadeCanvas");
   registry.add<Fade, engine::Behaviour>("Fade");
+  registry.add<EaserExampleScene, engine::Behaviour>("EaserExampleScene");
+  registry.add<EaserExampleSceneCube, engine::Behaviour>("EaserExampleSceneCube");
   registry.add<Generator, engine::Behaviour>("Generator");
   registry.add<EnableComponentsInFade, SwapSceneAction>("EnableComponentsInFade");
   registry.add<DisableComponentsInFade, SwapSceneAction>("DisableComponentsInFade");

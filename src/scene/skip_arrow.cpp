@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/world.h"
+#include "state/data_sync.h"
 #include "state/play_games.h"
 
 namespace game {
@@ -37,7 +38,7 @@ engine::Routine SkipArrow::show() {
   }
   for (;;) {
     const bool timeUp = seconds >= 0 && world().time() - start >= seconds;
-    const bool loaded = skipInLoadingData && cloudLoadFinished && cloudLoadFinished();
+    const bool loaded = skipInLoadingData && DataSync::atLeastOneLoad;
     if (timeUp || loaded) break;
     co_yield nullptr;
   }

@@ -2,7 +2,6 @@
 // Shows the objects that invite the player to tap past the loader (the object a SwapSceneAfterTouch waits
 // for): at once when the game services are not to be connected at start, else after `seconds` or once the
 // cloud copy has finished a load, whichever comes first.
-#include <functional>
 #include <vector>
 
 #include "engine/ref.h"
@@ -17,9 +16,6 @@ class SkipArrow : public ExtendedBehaviour {
   float seconds = 15;  // negative: only a finished cloud load shows the objects
   bool skipInLoadingData = true;
   std::vector<engine::Ref<engine::Object>> activateObjects;
-
-  // Whether the cloud copy has finished a load since the game started; unset reads as no.
-  static inline std::function<bool()> cloudLoadFinished;
 
   void start() override;
 

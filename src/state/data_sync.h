@@ -30,6 +30,9 @@ class DataSync : public engine::Behaviour {
   std::string objectsDataString = "objects";
   std::string snapshotNameAndroid = "default";
   std::string snapshotDescriptionAndroid = "default save";
+  // Set once any cloud load has finished since launch, successfully or not; not saved.
+  static inline bool atLeastOneLoad = false;
+
   float pollingSeconds = 600;
   float rescanStartAndroid = 1;
   bool alwaysSync = true;

@@ -1,8 +1,10 @@
 // Easing through the curves of the shipped asset, and the linear fallback when curves are missing.
 #include "scene/easer.h"
+#include "scene/easer_example.h"
 
 #include <filesystem>
 
+#include "engine/device/input.h"
 #include "scene_fixture.h"
 
 using game::Easer;
@@ -85,6 +87,25 @@ TEST_F(EaserTest, vectorsColoursAndRotationsUseOneEasedParameterAndRotationsStop
   const engine::Quat to = glm::angleAxis(1.0f, engine::Vec3(0, 1, 0));
   const engine::Quat q = Easer::EaseQuaternion(EaserEase::InSine, from, to, 0.5f);
   EXPECT_NEAR(glm::dot(q, to), 1.0f, 1e-5f);
+}
+
+TEST_F(EaserTest, theExampleRowEasesEveryCubeOneStepForwardWhenReturnGoesDown) {
+  useShippedResource("easer_data");
+  loadScene(R"({"objects": [{"name": "Row", "components": [{"type": "EaserExampleScene", "_ease": 7,
+      "_cubes": ["A", "B"]}]}, {"name": "A", "position": [0, 0, 0], "components": [{"type": "EaserExampleSceneCube"}]},
+      {"name": "B", "position": [3, 1, 0], "rotation": [0, 0.7071068, 0, 0.7071068],
+       "components": [{"type": "EaserExampleSceneCube"}]}]})");
+  steps(5);
+  engine::Object* b = world().find("B");
+  EXPECT_NEAR(b->transform().position().x, 3, 1e-5);
+  world().service<engine::Input>().pressKey(engine::KeyCode::Return);
+  steps(16);  // about a quarter second: OutCubic is past half way
+  EXPECT_GT(b->transform().position().x, 3.5f);
+  EXPECT_LT(b->transform().position().x, 4);
+  steps(60);
+  EXPECT_NEAR(b->transform().position().x, 4, 1e-4);  // B faces +x
+  EXPECT_NEAR(world().find("A")->transform().position().z, 1, 1e-4);
+  EXPECT_NEAR(b->transform().position().y, 1, 1e-4);
 }
 
 }  // namespace

@@ -111,12 +111,18 @@ TEST_F(SceneManager, aRequestAfterTheFadeOutClosedIsCarriedOutOnceTheNextSceneIs
 }
 
 TEST_F(SceneManager, aStepThatAsksForTheNextSceneEndsTheFadeInBeforeTheHigherLevels) {
-  writeLoader(step("ask", 0, 1, 2, "A") + step("late", 1));  // the fade-out takes frames: the root lives on
+  // The fade-out takes frames: the root lives on. The sibling after the asking step in the same level would
+  // end its fade-in in the same frame, were the stopped pipeline to go on advancing.
+  writeLoader(step("ask", 0, 1, 2, "A") + step("sibling", 0, 1) + step("late", 1));
   writeRootScene("A");
   start();
   steps(1);  // the asking step ends its fade-in
+  EXPECT_EQ(countOf("ask in end"), 1);
+  EXPECT_EQ(countOf("sibling in end"), 0);
+  EXPECT_EQ(countOf("sibling out"), 1);
   settle();
   EXPECT_EQ(current()->sceneName, "A");
+  EXPECT_EQ(countOf("sibling in end"), 0);
   EXPECT_EQ(countOf("late in"), 0);
   EXPECT_EQ(countOf("ask out"), 1);
   EXPECT_EQ(countOf("late out"), 1);

@@ -7,6 +7,7 @@
 #include "scene/skip_arrow.h"
 #include "scene/swap_scene_after_time.h"
 #include "scene_fixture.h"
+#include "state/data_sync.h"
 #include "state/game_data.h"
 #include "state/play_games.h"
 
@@ -32,7 +33,7 @@ class Steps : public SceneTest {
     r.add<Listener, engine::Behaviour>("Listener");
   }
   void TearDown() override {
-    game::SkipArrow::cloudLoadFinished = nullptr;
+    game::DataSync::atLeastOneLoad = false;
     SceneTest::TearDown();
   }
   game::FullscreenFade* veil() {
@@ -212,8 +213,7 @@ TEST_F(Loader, theTapArrowShowsAtOnceWithoutConnectingElseAfterItsTimeOrTheFirst
                {true, -1, true, 10}};
   for (auto& c : cases) {
     game::MySceneManager::resetStatics();
-    bool loaded = false;
-    game::SkipArrow::cloudLoadFinished = [&] { return loaded; };
+    game::DataSync::atLeastOneLoad = false;
     writeLoader("", R"({"name": "Arrow", "active": false}, {"name": "Skip", "components": [{"type": "SkipArrow",
         "seconds": )" + std::to_string(c.seconds) + R"(, "activateObjects": ["Loader/Arrow"]}]})");
     ASSERT_TRUE(world().loadScene("Loader"));
@@ -221,7 +221,7 @@ TEST_F(Loader, theTapArrowShowsAtOnceWithoutConnectingElseAfterItsTimeOrTheFirst
     engine::Object* arrow = world().find("Loader/Skip")->getComponent<game::SkipArrow>()->activateObjects.at(0).get();
     int shownAt = -1;
     for (int f = 0; f <= 1200 && shownAt < 0; ++f) {
-      if (f == 10 && c.cloudLoadAt10) loaded = true;
+      if (f == 10 && c.cloudLoadAt10) game::DataSync::atLeastOneLoad = true;
       steps(1);
       if (arrow->activeSelf()) shownAt = f;
     }
@@ -231,6 +231,64 @@ TEST_F(Loader, theTapArrowShowsAtOnceWithoutConnectingElseAfterItsTimeOrTheFirst
     world().destroy(world().find("Loader"));
     steps(1);
   }
+}
+
+// The loader as it ships.
+class ShippedLoader : public testing_support::WorldFixture {
+ protected:
+  void SetUp() override {
+    game::MySceneManager::resetStatics();
+    game::TextBoxShower::resetAll();
+    game::DataSync::atLeastOneLoad = false;
+    engine::WorldConfig config;
+    config.dataRoot = GAME_DATA_DIR;
+    bundled = std::make_unique<engine::World>(registry, config);
+    bundled->setClock(&clock, &clock);
+    bundled->app().dataFolder = appData.string();
+  }
+  void TearDown() override {
+    bundled.reset();
+    game::MySceneManager::resetStatics();
+  }
+  game::SwapScene* current() { return game::MySceneManager::current.get(); }
+  void tap() {
+    bundled->service<engine::Input>().touchDown(1, {540, 960});
+    bundled->step();
+    bundled->service<engine::Input>().touchUp(1);
+    bundled->step();
+  }
+  // Frames until the loader asks for the next scene, at most `limit`.
+  int framesUntilTheLoaderMovesOn(int limit) {
+    for (int f = 0; f < limit; ++f) {
+      if (game::MySceneManager::getManager()->change() != game::MySceneManager::Change::Idle) return f;
+      bundled->step();
+    }
+    return limit;
+  }
+  std::unique_ptr<engine::World> bundled;
+};
+
+TEST_F(ShippedLoader, fadesInFromBlackAndMovesOnAfterFourSecondsWhenATapComesBeforeTheArrow) {
+  ASSERT_TRUE(bundled->loadScene("Loader"));
+  auto* veil = bundled->find("Loader/Veil")->getComponent<game::FullscreenFade>();
+  EXPECT_EQ(veil->factor(), 1);
+  for (int i = 0; i < 60; ++i) bundled->step();
+  EXPECT_EQ(veil->factor(), 0);
+  tap();  // the services are to be connected: the arrow waits for 15 s or a cloud load
+  // Four seconds from the fade-in's start, which is a frame or two after the load.
+  EXPECT_THAT(framesUntilTheLoaderMovesOn(400), testing::AllOf(testing::Ge(176), testing::Le(182)));
+  for (int i = 0; i < 60; ++i) bundled->step();
+  EXPECT_EQ(current()->sceneName, "Nursery");
+  EXPECT_EQ(log.count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(ShippedLoader, aFreshTapMovesOnOnceTheArrowIsShown) {
+  ASSERT_TRUE(bundled->loadScene("Loader"));
+  current()->DataType<game::PlayGames::PlayGamesData>()->connected = false;  // the arrow shows at once
+  for (int i = 0; i < 30; ++i) bundled->step();
+  EXPECT_TRUE(bundled->find("Loader/TapArrow")->activeSelf());
+  tap();
+  EXPECT_EQ(framesUntilTheLoaderMovesOn(400), 0);
 }
 
 }  // namespace
