@@ -1,4 +1,6 @@
 #include "baby/animation_boolean.h"
+#include "baby/animation_set.h"
+#include "baby/baby.h"
 #include "baby/character_add_instance.h"
 #include "baby/character_add_model.h"
 #include "baby/character_animation_audio.h"
@@ -75,5 +77,12 @@ void registerBabyTypes(engine::Registry& registry) {
   registry.add<CharacterComplexAnimationSelect, CharacterComplexAnimation>("CharacterComplexAnimationSelect");
   registry.add<CharacterComplexAnimationSequence, CharacterComplexAnimation>("CharacterComplexAnimationSequence");
   registry.add<CharacterComplexAnimationGrowthEvent, CharacterComplexAnimation>("CharacterComplexAnimationGrowthEvent");
+  registry.add<Baby, ExtendedBehaviour>("Baby");
+  registry.add<InstantiateBaby, ExtendedBehaviour>("InstantiateBaby");
+  registry.add<ObjectSavingReference, engine::Behaviour>("ObjectSavingReference");
+  registry.add<AnimationSet, engine::Behaviour>("AnimationSet");
+  registry.add<AnimationSetManager, engine::Behaviour>("AnimationSetManager");
+  registry.add<AnimationSetObject, engine::Behaviour>("AnimationSetObject");
+  registry.addWorldSetup(registerClothesReferences);
 }
 }

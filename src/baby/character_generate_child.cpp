@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "baby/character_dress.h"
 #include "baby/character_manage_dresses.h"
 #include "engine/format.h"
 #include "engine/log.h"
@@ -129,7 +130,7 @@ void CharacterGenerateChild::changeHair(int h) {
   record.hairNumber = h - (record.male ? maleHairsBase : femaleHairsBase);
   record.change();
   setupHair();
-  logLook();
+  engine::Log::info("baby: hair " + std::to_string(record.hairNumber));
 }
 
 int CharacterGenerateChild::normalizedHairNumber(const BabyData& record) {
@@ -158,10 +159,16 @@ CharacterHairSetup* CharacterGenerateChild::hairGroup() {
   return nullptr;
 }
 
+// One transcript line with the look and what the baby wears.
 void CharacterGenerateChild::logLook() const {
   const BabyData& record = *babyData_;
-  engine::Log::info("baby: " + std::string(record.male ? "boy" : "girl") + ", skin " + std::to_string(record.color) +
-                    ", eyes " + std::to_string(record.eyeNumber) + ", hair " + std::to_string(record.hairNumber));
+  std::string worn;
+  if (const CharacterManageDresses* d = dresses.get())
+    for (const auto& g : d->dresses)
+      if (g) worn += (worn.empty() ? "" : ", ") + g->object().name();
+  engine::Log::info("baby: a " + std::string(record.male ? "boy" : "girl") + ", skin " + std::to_string(record.color) +
+                    ", eyes " + std::to_string(record.eyeNumber) + ", hair " + std::to_string(record.hairNumber) +
+                    ", wearing " + (worn.empty() ? std::string("nothing") : worn));
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "baby/generate_children.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <numbers>
@@ -7,6 +8,7 @@
 
 #include "baby/character.h"
 #include "baby/character_base.h"
+#include "baby/character_generate_child.h"
 #include "baby/growth_manager.h"
 #include "baby/growth_records.h"
 #include "care/quilt_state.h"
@@ -28,6 +30,7 @@
 #include "state/baby_data.h"
 #include "state/data.h"
 #include "state/data_field.h"
+#include "state/objects_data.h"
 
 namespace game {
 
@@ -109,6 +112,9 @@ void GenerateChildren::describe(engine::TypeBuilder<GenerateChildren>& b) {
       .field("diaperReference", &G::diaperReference)
       .field("growthManager", &G::growthManager)
       .field("babyStatusDataString", &G::babyStatusDataString)
+      .field("giftPoints", &G::giftPoints)
+      .field("giftAdded", &G::giftAdded)
+      .field("giftMarkers", &G::giftMarkers)
       .field("generateAllTheGifts", &G::generateAllTheGifts)
       .field("forceLightState", &G::forceLightState)
       .field("fakeSeconds", &G::fakeSeconds)
@@ -173,13 +179,17 @@ void GenerateChildren::createBaby() {
     cb->updateCollections();
     cb->generateChildren = this;
   }
+  auto* looks = made->getComponent<CharacterGenerateChild>();
   if (BabyData* record = DataType<BabyData>()) {
     record->cap = false;
     record->change();
     deltaSeconds = record->deltaSeconds;
     male = record->male;
+    if (looks) looks->setBabyData(record);
   }
-  if (Character* character = made->getComponent<Character>()) character->environment = Character::Environment::Room;
+  Character* character = made->getComponent<Character>();
+  if (character) character->environment = Character::Environment::Room;
+  if (looks) looks->initialize(character);
   engine::Log::info(std::string("room: a ") + (male ? "boy" : "girl") + "'s room");
 }
 
@@ -231,6 +241,31 @@ void GenerateChildren::registerWithStatus() {
 
 BabyStatusData* GenerateChildren::babyStatusData() const { return cachedRecord<BabyStatusData>(statusField_); }
 
+void GenerateChildren::updateGifts() {
+  if (updating) return;
+  updating = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{updating};
+  BabyStatusData* status = babyStatusData();
+  ObjectsData* objects = namedRecord<ObjectsData>(*this, objectsDataString, objectsField_);
+  if (!status || !objects) return;
+  const size_t n = std::min(giftPoints.size(), giftAdded.size());
+  int sum = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const bool reached = status->parentPoints >= giftPoints[i];
+    if (i < giftMarkers.size())
+      if (engine::Object* marker = giftMarkers[i].get()) marker->setActive(reached);
+    if (reached) sum += giftAdded[i];
+  }
+  const int delta = sum - objects->extraGiftsFromPointsGiven;
+  objects->extraGiftsFromPointsGiven = sum;
+  // Fewer thresholds reached than credited (the points were reset): the reached ones count anew.
+  objects->extraGifts += delta >= 0 ? delta : sum;
+  objects->change();
+}
+
 engine::Routine GenerateChildren::rescanAreasNextFrame() {
   co_yield nullptr;
   if (engine::Object* target = areas.get()) world().broadcast(target, "rescanAreas");
@@ -268,6 +303,8 @@ void GenerateChildren::update() {
   advanceFakeClock();
 }
 
+// The saved garments are matched against the item descriptors of the garment holders; the room has no item
+// descriptors yet, so the baby keeps what its template wears.
 void GenerateChildren::putOnBaseDresses() {}
 
 void GenerateChildren::advanceFakeClock() {

@@ -1,9 +1,9 @@
 #pragma once
 // GenerateChildren: the controller of the room scene "stanzetta". At its creation it makes the player's baby
-// from a template, dresses the room for a boy or a girl, registers with the status record and arranges the
-// first-frame garments and the start of growth. It carries the game clock that every time-of-day rule reads
-// (the baby's awake windows, the objectives' windows, the room's light): the local time of day plus the saved
-// offset, a fixed time for the room's own light and a fast fake clock. Every frame it derives the room's light
+// from a template, dresses the room for a boy or a girl, registers with the status record (which has it
+// credit the gifts earned by points) and starts growth one frame later. It carries the game clock that every
+// time-of-day rule reads (the baby's awake windows, the objectives' windows, the room's light): the local time
+// of day plus the saved offset, a fixed time for the room's own light and a fast fake clock. Every frame it derives the room's light
 // from the clock (day and night mix, lamp, intensities, moving lights) and tells the interface context whether
 // the lamp is on and whether it may be switched.
 #include <optional>
@@ -98,6 +98,10 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
   int diaperReference = 10;
   engine::Ref<GrowthManager> growthManager;
   std::string babyStatusDataString = "babyStatus";
+  // Gifts credited by parent points: reaching giftPoints[i] credits giftAdded[i] gifts and shows
+  // giftMarkers[i].
+  std::vector<int> giftPoints, giftAdded;
+  std::vector<engine::Ref<engine::Object>> giftMarkers;
   bool generateAllTheGifts = false;
   std::optional<LightState> forceLightState;  // replaces the light derived from the clock
 
@@ -123,6 +127,7 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
   bool doGeneration = false;
   bool firstTimeInit = true;   // the first light update is pending
   bool oldLight = false;       // the lamp state last given to the interface
+  bool updating = false;       // updateGifts is under way (its save reaches the status record again)
 
   // ---- Clock ----
   // The game clock in seconds of the day, in [0, 86400). Only the room's own light passes true.
@@ -144,8 +149,10 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
 
   // A scripted generation request; the room only records it.
   void generate() { doGeneration = true; }
-  // Credits the gifts earned by points: the gift button is not part of this room yet, so nothing happens.
-  void updateGifts() override {}
+  // Credits the gifts earned by parent points to the objects record ("extraGifts", "giftsFromPoints")
+  // and shows the marker of every threshold reached; saves. Re-entry through the status record's save
+  // does nothing.
+  void updateGifts() override;
 
   // The status record this controller is registered with, or null.
   BabyStatusData* babyStatusData() const;
@@ -168,7 +175,7 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
   engine::Routine rescanAreasNextFrame();
   engine::Routine startGrowthNextFrame();
 
-  engine::Ref<DataField> statusField_;
+  engine::Ref<DataField> statusField_, objectsField_;
   bool lastNight_ = false, nightLogged_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "baby/growth_event.h"
 
+#include "engine/log.h"
 #include "engine/world.h"
 
 namespace game {
@@ -28,6 +29,13 @@ void GrowthEvent::deliver(const std::vector<engine::Ref<engine::Object>>& target
     if (engine::Object* o = t.get()) world().send(o, message, arg);
   for (const auto& t : broadcastTargets)
     if (engine::Object* o = t.get()) world().broadcast(o, message, arg);
+}
+
+void GrowthEvent::logFired(int64_t time, const std::string& detail) {
+  const int64_t day = time / 86400;
+  if (day == loggedDay_ && !firstTime) return;
+  loggedDay_ = day;
+  engine::Log::info("growth: " + eventName + " at day " + std::to_string(day) + detail);
 }
 
 }  // namespace game

@@ -38,6 +38,12 @@ class GrowthEvent : public engine::Behaviour {
   void deliver(const std::vector<engine::Ref<engine::Object>>& targets,
                const std::vector<engine::Ref<engine::Object>>& broadcastTargets, std::string_view message,
                const engine::MessageArg& arg);
+  // The transcript line "growth: <eventName> at day N<detail>", once per day of age (and in every first
+  // update), so that an event offered every minute does not flood the log.
+  void logFired(int64_t time, const std::string& detail);
+
+ private:
+  int64_t loggedDay_ = -1;
 };
 
 }  // namespace game

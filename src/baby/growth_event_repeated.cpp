@@ -1,6 +1,6 @@
 #include "baby/growth_event_repeated.h"
 
-#include "engine/log.h"
+#include <string>
 
 namespace game {
 
@@ -19,7 +19,7 @@ void GrowthEventRepeated::tryEvent(int64_t oldTime, int64_t t) {
   evt.name = eventName;
   evt.times = times;
   evt.oldTimes = executeEvery == 0 ? 0 : oldTime / executeEvery;
-  engine::Log::info("growth: " + eventName + " (period " + std::to_string(times) + ")");
+  logFired(t, " (period " + std::to_string(times) + ")");
   deliver(targets, broadcastTargets, "growthRepeatedEvent", evt);
 }
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "baby/character_base.h"
-#include "engine/log.h"
 
 namespace game {
 
@@ -30,11 +29,8 @@ void GrowthEventSimple::tryEvent(int64_t oldTime, int64_t t) {
   evt.name = eventName;
   evt.parameter = t >= stop ? 1.f : static_cast<float>(t - start) / static_cast<float>(stop - start);
   char text[32];
-  std::snprintf(text, sizeof text, "%.2f", evt.parameter);
-  if (lastLogged_ != text) {
-    lastLogged_ = text;
-    engine::Log::info("growth: " + eventName + " (parameter " + text + ")");
-  }
+  std::snprintf(text, sizeof text, " (%.2f)", evt.parameter);
+  logFired(t, text);
   deliver(targets, broadcastTargets, "growthSimpleEvent", evt);
   whenTrigger.raise(evt);
 }

@@ -33,9 +33,6 @@ class GrowthEventSimple : public GrowthEvent {
   engine::Ref<CharacterBase> character;  // when set, the baby re-chooses its clip at once
 
   void tryEvent(int64_t oldTime, int64_t time) override;
-
- private:
-  std::string lastLogged_;
 };
 
 }  // namespace game

@@ -38,8 +38,10 @@ void GrowthManager::initialize() {
   statusField_.reset();
   BabyStatusData* status = namedRecord<BabyStatusData>(*this, babyStatusDataString, statusField_);
   if (!status) {
-    engine::Log::error("GrowthManager on " + object().name() + ": no status record \"" + babyStatusDataString +
-                       "\"; the baby does not grow in this scene");
+    const bool found = statusField_.get() != nullptr;
+    engine::Log::error("GrowthManager on " + object().name() + ": " + (found ? "the record \"" : "no record \"") +
+                       babyStatusDataString + (found ? "\" is not a status record" : "\"") +
+                       "; the baby does not grow in this scene");
     return;
   }
   events.clear();

@@ -1,248 +1,79 @@
 #include "host/console.h"
 
 #include <cmath>
-#include <ostream>
+#include <exception>
 #include <sstream>
-#include <vector>
 
 #include <utf8.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/datetime.h"
 #include "engine/device/input.h"
 #include "engine/format.h"
+#include "engine/render/camera.h"
 #include "engine/render/quality.h"
+#include "engine/render/renderer.h"
 #include "engine/render/screen_picture.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text/legacy_text.h"
 #include "engine/ui/text/rich_text.h"
 #include "engine/ui/text/text_mesh.h"
 #include "engine/world.h"
+#include "host/transcript.h"
 #include "scene/my_scene_manager.h"
 
 namespace host {
 
-Console::Console(engine::World& world, std::ostream& out, std::function<void(double)> wait)
-    : world_(world), out_(out), wait_(std::move(wait)) {}
-
-const char* Console::help() {
-  return "commands:\n"
-         "  wait S                 run S game seconds\n"
-         "  step [N]               run N frames (1)\n"
-         "  tap X Y                touch and lift at a screen point (pixels from the bottom left)\n"
-         "  drag X0 Y0 X1 Y1 [S]   move a finger from one point to another over S seconds (0.5)\n"
-         "  swipe left|right|up|down [PIXELS]   a quick flick from the screen's centre (300)\n"
-         "  pinch FACTOR           two fingers spreading (above 1) or closing (below 1)\n"
-         "  tilt X Y Z             the accelerometer reading\n"
-         "  back                   the back key\n"
-         "  type TEXT              type into the on-screen keyboard and confirm\n"
-         "  look                   the loaded objects\n"
-         "  load SCENE             change scene (through the scene manager once there is one)\n"
-         "  shadows on|off         the settings' shadow switch (stored in the save)\n"
-         "  clock HH:MM | +S       set the device clock's local time of day (same date), or move it on S seconds\n"
-         "  quit\n";
-}
-
 namespace {
-std::vector<double> numbers(std::istringstream& words, size_t n, bool& ok) {
-  std::vector<double> out;
-  std::string w;
-  while (out.size() < n && words >> w) {
-    auto v = engine::parseDouble(w);
-    if (!v) {
-      ok = false;
-      return out;
-    }
+
+// One command runs at most a day of game time, so a slip of the keyboard cannot hang the session.
+constexpr double kMaxWaitSeconds = 86400;
+constexpr double kMaxDragSeconds = 60;
+// The device clock stays a day inside the dates it can hold, so the frames after a move cannot run it over.
+const engine::DateTime kEarliestClock = engine::DateTime::make(1, 1, 2);
+const engine::DateTime kLatestClock = engine::DateTime::make(9999, 12, 30);
+
+std::vector<std::string> split(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+// The words of a command again, for its error line.
+std::string joined(const std::vector<std::string>& words) {
+  std::string line;
+  for (auto& word : words) line += (line.empty() ? "" : " ") + word;
+  return line;
+}
+
+// A finite number; "nan", "inf" and out-of-range texts are no numbers here.
+std::optional<double> number(const std::string& word) {
+  auto v = engine::parseDouble(word);
+  if (!v || !std::isfinite(*v)) return std::nullopt;
+  return v;
+}
+
+// Words [from, from + n) as numbers; false when there are not exactly that many or one is no number.
+bool numbers(const std::vector<std::string>& words, size_t from, size_t n, std::vector<double>& out) {
+  if (words.size() != from + n) return false;
+  out.clear();
+  for (size_t i = from; i < words.size(); ++i) {
+    auto v = number(words[i]);
+    if (!v) return false;
     out.push_back(*v);
-  }
-  ok = out.size() == n;
-  return out;
-}
-}  // namespace
-
-void Console::tap(float x, float y) {
-  auto& in = world_.service<engine::Input>();
-  in.touchDown(0, {x, y});
-  world_.step();
-  in.touchUp(0);
-  world_.step();
-  world_.step();
-}
-
-void Console::drag(float x0, float y0, float x1, float y1, double seconds, int finger) {
-  auto& in = world_.service<engine::Input>();
-  int frames = std::max(1, static_cast<int>(std::lround(seconds / world_.config().frameDelta)));
-  in.touchDown(finger, {x0, y0});
-  world_.step();
-  for (int i = 1; i <= frames; ++i) {
-    float t = static_cast<float>(i) / frames;
-    in.touchMove(finger, {x0 + (x1 - x0) * t, y0 + (y1 - y0) * t});
-    world_.step();
-  }
-  in.touchUp(finger);
-  world_.step();
-  world_.step();
-}
-
-void Console::pinch(float factor) {
-  auto& in = world_.service<engine::Input>();
-  const engine::Vec2 c(world_.app().screenWidth / 2.0f, world_.app().screenHeight / 2.0f);
-  const float r0 = 150, r1 = 150 * factor;
-  const int frames = 18;
-  in.touchDown(0, {c.x - r0, c.y});
-  in.touchDown(1, {c.x + r0, c.y});
-  world_.step();
-  for (int i = 1; i <= frames; ++i) {
-    float r = r0 + (r1 - r0) * static_cast<float>(i) / frames;
-    in.touchMove(0, {c.x - r, c.y});
-    in.touchMove(1, {c.x + r, c.y});
-    world_.step();
-  }
-  in.touchUp(1);
-  world_.step();
-  in.touchUp(0);
-  world_.step();
-  world_.step();
-}
-
-bool Console::run(const std::string& line) {
-  std::istringstream words(line);
-  std::string cmd;
-  words >> cmd;
-  if (cmd.empty() || cmd[0] == '#') return true;
-  bool ok = true;
-  auto& in = world_.service<engine::Input>();
-  if (cmd == "quit" || cmd == "exit") return false;
-  if (cmd == "help") {
-    out_ << help();
-  } else if (cmd == "wait") {
-    auto v = numbers(words, 1, ok);
-    if (!ok || v[0] < 0) out_ << "wait needs a number of seconds\n";
-    else wait_(v[0]);
-  } else if (cmd == "step") {
-    std::string s;
-    words >> s;
-    auto n = s.empty() ? std::optional<int>(1) : engine::parseInt(s);
-    if (!n || *n < 0) out_ << "step needs a number of frames\n";
-    else
-      for (int i = 0; i < *n; ++i) world_.step();
-  } else if (cmd == "tap") {
-    auto v = numbers(words, 2, ok);
-    if (!ok) out_ << "tap needs X Y\n";
-    else tap(static_cast<float>(v[0]), static_cast<float>(v[1]));
-  } else if (cmd == "drag") {
-    auto v = numbers(words, 4, ok);
-    if (!ok) {
-      out_ << "drag needs X0 Y0 X1 Y1 [seconds]\n";
-    } else {
-      bool more = true;
-      auto s = numbers(words, 1, more);
-      drag(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3]),
-           more && s[0] > 0 ? s[0] : 0.5);
-    }
-  } else if (cmd == "swipe") {
-    std::string dir;
-    words >> dir;
-    bool more = true;
-    auto len = numbers(words, 1, more);
-    float d = more && len[0] > 0 ? static_cast<float>(len[0]) : 300;
-    engine::Vec2 v = dir == "left" ? engine::Vec2(-d, 0) : dir == "right" ? engine::Vec2(d, 0)
-                     : dir == "up" ? engine::Vec2(0, d) : dir == "down" ? engine::Vec2(0, -d) : engine::Vec2(0);
-    if (v == engine::Vec2(0)) {
-      out_ << "swipe needs left, right, up or down\n";
-    } else {
-      float cx = world_.app().screenWidth / 2.0f, cy = world_.app().screenHeight / 2.0f;
-      drag(cx, cy, cx + v.x, cy + v.y, 0.1);
-    }
-  } else if (cmd == "pinch") {
-    auto v = numbers(words, 1, ok);
-    if (!ok || v[0] <= 0) out_ << "pinch needs a factor above 0\n";
-    else pinch(static_cast<float>(v[0]));
-  } else if (cmd == "tilt") {
-    auto v = numbers(words, 3, ok);
-    if (!ok) out_ << "tilt needs X Y Z\n";
-    else {
-      in.setAcceleration({static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])});
-      world_.step();
-    }
-  } else if (cmd == "back") {
-    in.pressKey(engine::KeyCode::Escape);
-    world_.step();
-    world_.step();
-  } else if (cmd == "type") {
-    std::string text;
-    std::getline(words, text);
-    if (!text.empty() && text[0] == ' ') text.erase(0, 1);
-    if (!in.keyboard.active()) {
-      out_ << "no keyboard is open\n";
-    } else {
-      in.keyboard.typeText(text);
-      in.keyboard.done();
-      world_.step();
-    }
-  } else if (cmd == "look") {
-    look();
-  } else if (cmd == "load") {
-    std::string name;
-    words >> name;
-    if (name.empty()) out_ << "load needs a scene name\n";
-    else if (auto* manager = game::MySceneManager::getManager()) manager->loadScene(name);
-    else world_.loadScene(name);
-  } else if (cmd == "shadows") {
-    std::string v;
-    words >> v;
-    auto* manager = game::MySceneManager::getManager();
-    if (v != "on" && v != "off") out_ << "shadows needs on or off\n";
-    else if (!manager) out_ << "no scene manager yet\n";
-    else {
-      manager->setupShadows(v == "on");
-      out_ << "shadows " << v << ": quality level \"" << world_.service<engine::QualitySettings>().levelName() << "\"\n";
-    }
-  } else if (cmd == "clock") {
-    clock(words);
-  } else {
-    out_ << "unknown command: " << cmd << " (type help)\n";
   }
   return true;
 }
 
-void Console::clock(std::istringstream& words) {
-  std::string arg;
-  words >> arg;
-  auto* fake = dynamic_cast<engine::FakeClock*>(&world_.clock());
-  if (!fake) {
-    out_ << "the device clock is the system's and cannot be moved\n";
-    return;
-  }
-  engine::DateTime now = fake->localNow();
-  if (!arg.empty() && arg[0] == '+') {
-    auto seconds = engine::parseDouble(arg.substr(1));
-    if (!seconds || *seconds < 0) {
-      out_ << "clock +S needs a number of seconds\n";
-      return;
-    }
-    fake->advance(*seconds);
-  } else {
-    auto colon = arg.find(':');
-    auto h = colon == std::string::npos ? std::nullopt : engine::parseInt(arg.substr(0, colon));
-    auto m = colon == std::string::npos ? std::nullopt : engine::parseInt(arg.substr(colon + 1));
-    if (!h || !m || *h < 0 || *h > 23 || *m < 0 || *m > 59) {
-      out_ << "clock needs HH:MM or +S\n";
-      return;
-    }
-    fake->setLocal(engine::DateTime{now.date().ticks + engine::TimeSpan::fromSeconds(*h * 3600.0 + *m * 60.0).ticks,
-                                    now.kind});
-  }
-  out_ << "clock: " << engine::format("{0:HH:mm:ss}", fake->localNow()) << "\n";
+// The text after the command word, without the space that separates them.
+std::string rest(const std::string& line) {
+  size_t start = line.find_first_not_of(" \t");
+  size_t end = start == std::string::npos ? std::string::npos : line.find_first_of(" \t", start);
+  if (end == std::string::npos) return {};
+  return line.substr(end + 1);
 }
 
-void Console::look() {
-  for (engine::Object* r : world_.rootObjects()) {
-    if (r->scene() == world_.persistentScene()) out_ << "(kept across loads) ";
-    describe(*r, 0);
-  }
-}
-
-namespace {
 // The characters of a laid-out text that are drawn; inline sprites and quads show as "[]".
 std::string visibleText(const engine::TextInfo& info) {
   std::string out;
@@ -257,41 +88,465 @@ std::string visibleText(const engine::TextInfo& info) {
   return out;
 }
 
-// The screen rectangle of an interface element: its world corners seen through the canvas's camera.
-std::string screenRect(const engine::RectTransform& rt) {
-  auto corners = rt.getWorldCorners();
-  engine::Vec2 lo(1e30f), hi(-1e30f);
-  for (const engine::Vec3& c : corners) {
-    engine::Vec2 p = engine::RectTransform::worldToScreenPoint(rt.eventCamera(), c);
+struct ScreenRect {
+  engine::Vec2 lo{1e30f}, hi{-1e30f};
+  void add(engine::Vec2 p) {
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
   }
-  return engine::format(" screen ({0:F0}, {1:F0}) {2:F0} x {3:F0}", lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+};
+
+// An interface element: its world corners seen through the canvas's camera.
+ScreenRect screenRect(const engine::RectTransform& rt) {
+  ScreenRect r;
+  for (const engine::Vec3& c : rt.getWorldCorners())
+    r.add(engine::RectTransform::worldToScreenPoint(rt.eventCamera(), c));
+  return r;
 }
+
+// A drawn object: the corners of its renderer's world box seen through the main camera; none when part of the
+// box is behind the camera.
+std::optional<ScreenRect> screenRect(const engine::Renderer& renderer, const engine::Camera& camera) {
+  engine::Bounds b = renderer.bounds();
+  ScreenRect r;
+  for (int i = 0; i < 8; ++i) {
+    engine::Vec3 corner = b.center + engine::Vec3(i & 1 ? b.extents.x : -b.extents.x,
+                                                  i & 2 ? b.extents.y : -b.extents.y,
+                                                  i & 4 ? b.extents.z : -b.extents.z);
+    engine::Vec3 p = camera.worldToScreenPoint(corner);
+    if (!(p.z > 0)) return std::nullopt;
+    r.add({p.x, p.y});
+  }
+  return r;
+}
+
+const char* kForms[][2] = {
+    {"wait", "wait SECONDS"},
+    {"step", "step [FRAMES]"},
+    {"tap", "tap X Y"},
+    {"drag", "drag X1 Y1 X2 Y2 [SECONDS]"},
+    {"swipe", "swipe X1 Y1 X2 Y2 | swipe left|right|up|down [PIXELS]"},
+    {"pinch", "pinch X Y FROM TO"},
+    {"tilt", "tilt X Y Z"},
+    {"back", "back"},
+    {"type", "type TEXT"},
+    {"clock", "clock +HOURS | clock set YYYY-MM-DD HH:MM"},
+    {"look", "look"},
+    {"get", "get PATH COMPONENT FIELD"},
+    {"scene", "scene"},
+    {"load", "load SCENE"},
+    {"shadows", "shadows on|off"},
+    {"help", "help"},
+    {"quit", "quit"},
+};
+
+const char* form(const std::string& command) {
+  for (auto& f : kForms)
+    if (command == f[0]) return f[1];
+  return "";
+}
+
 }  // namespace
 
+Console::Console(engine::World& world, Transcript& transcript, Runner runner)
+    : world_(world), out_(transcript), runner_(std::move(runner)) {}
+
+const char* Console::help() {
+  return "commands, one a line (screen points in pixels from the bottom left; # starts a comment):\n"
+         "  wait SECONDS                 run SECONDS of game time (at most a day)\n"
+         "  step [FRAMES]                run FRAMES frames (1; at most a day of frames)\n"
+         "  tap X Y                      touch a screen point and lift the finger\n"
+         "  drag X1 Y1 X2 Y2 [SECONDS]   move a finger from one point to another over SECONDS (0.5; at most 60)\n"
+         "  swipe X1 Y1 X2 Y2            a quick flick from one point to another\n"
+         "  swipe left|right|up|down [PIXELS]   a quick flick from the screen's centre (300)\n"
+         "  pinch X Y FROM TO            two fingers around a point, moving from FROM to TO pixels apart\n"
+         "  tilt X Y Z                   the accelerometer reading, in g\n"
+         "  back                         the back key\n"
+         "  type TEXT                    type TEXT into the open on-screen keyboard and confirm it\n"
+         "  clock +HOURS                 move the device clock on by HOURS (days: 24 hours each)\n"
+         "  clock set YYYY-MM-DD HH:MM   set the device clock's local date and time\n"
+         "  look                         the active objects, their screen rectangles, visible texts and sounds\n"
+         "  get PATH COMPONENT FIELD     a configured field's value; PATH from the top (\"stanzetta/Baby\"),\n"
+         "                               COMPONENT a type name, Type[N] for the N-th of that type\n"
+         "  scene                        the loaded scenes and the objects kept across scene loads\n"
+         "  load SCENE                   change scene (through the scene manager once there is one)\n"
+         "  shadows on|off               the settings' shadow switch (stored in the save)\n"
+         "  help                         this list\n"
+         "  quit                         end the session\n";
+}
+
+bool Console::malformed(const std::string& line, const char* right) {
+  out_.error("\"" + line + "\": use " + right);
+  return true;
+}
+
+bool Console::run(const std::string& line) {
+  const Words w = split(line);
+  if (w.empty() || w[0][0] == '#') return true;
+  const std::string& cmd = w[0];
+  const char* right = form(cmd);
+  std::vector<double> v;
+  try {
+    auto& in = world_.service<engine::Input>();
+    if (cmd == "quit") {
+      if (w.size() != 1) return malformed(line, right);
+      return false;
+    }
+    if (cmd == "help") {
+      std::string text = help();
+      text.pop_back();  // the transcript ends the line
+      out_.reply(text);
+    } else if (cmd == "wait") {
+      if (!numbers(w, 1, 1, v) || v[0] < 0 || v[0] > kMaxWaitSeconds) return malformed(line, right);
+      runner_.wait(v[0]);
+    } else if (cmd == "step") {
+      std::optional<int> frames = 1;
+      if (w.size() > 2) return malformed(line, right);
+      if (w.size() == 2) frames = engine::parseInt(w[1]);
+      const double maxFrames = kMaxWaitSeconds / world_.config().frameDelta;
+      if (!frames || *frames < 0 || *frames > maxFrames) return malformed(line, right);
+      step(*frames);
+    } else if (cmd == "tap") {
+      if (!numbers(w, 1, 2, v)) return malformed(line, right);
+      tap(static_cast<float>(v[0]), static_cast<float>(v[1]));
+    } else if (cmd == "drag") {
+      double seconds = 0.5;
+      if (w.size() == 6) {
+        if (!numbers(w, 1, 5, v) || !(v[4] > 0) || v[4] > kMaxDragSeconds) return malformed(line, right);
+        seconds = v[4];
+      } else if (!numbers(w, 1, 4, v)) {
+        return malformed(line, right);
+      }
+      drag(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3]),
+           seconds);
+    } else if (cmd == "swipe") {
+      swipe(w);
+    } else if (cmd == "pinch") {
+      if (!numbers(w, 1, 4, v) || !(v[2] > 0) || !(v[3] > 0)) return malformed(line, right);
+      pinch(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3]));
+    } else if (cmd == "tilt") {
+      if (!numbers(w, 1, 3, v)) return malformed(line, right);
+      in.setAcceleration({static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])});
+      runner_.frame();
+    } else if (cmd == "back") {
+      if (w.size() != 1) return malformed(line, right);
+      in.pressKey(engine::KeyCode::Escape);
+      runner_.frame();
+      runner_.frame();
+    } else if (cmd == "type") {
+      if (w.size() < 2) return malformed(line, right);
+      type(rest(line));
+    } else if (cmd == "clock") {
+      clock(w);
+    } else if (cmd == "look") {
+      if (w.size() != 1) return malformed(line, right);
+      look();
+    } else if (cmd == "get") {
+      get(w);
+    } else if (cmd == "scene") {
+      if (w.size() != 1) return malformed(line, right);
+      scenes();
+    } else if (cmd == "load") {
+      if (w.size() != 2) return malformed(line, right);
+      if (auto* manager = game::MySceneManager::getManager()) manager->loadScene(w[1]);
+      else world_.loadScene(w[1]);
+    } else if (cmd == "shadows") {
+      if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return malformed(line, right);
+      auto* manager = game::MySceneManager::getManager();
+      if (!manager) {
+        out_.error("\"" + line + "\": there is no scene manager yet");
+      } else {
+        manager->setupShadows(w[1] == "on");
+        out_.reply("shadows " + w[1] + ": quality level \"" +
+                   world_.service<engine::QualitySettings>().levelName() + "\"");
+      }
+    } else {
+      out_.error("unknown command \"" + cmd + "\" (type help for the commands)");
+    }
+  } catch (const std::exception& e) {
+    // Frames guard the game's own hooks; this catches what a command itself cannot do.
+    out_.error("\"" + line + "\" failed: " + e.what());
+  }
+  return true;
+}
+
+void Console::step(int frames) {
+  for (int i = 0; i < frames && !world_.app().quitRequested; ++i) runner_.frame();
+}
+
+void Console::tap(float x, float y) {
+  auto& in = world_.service<engine::Input>();
+  in.touchDown(0, {x, y});
+  runner_.frame();
+  in.touchUp(0);
+  runner_.frame();
+  runner_.frame();
+}
+
+void Console::drag(float x0, float y0, float x1, float y1, double seconds) {
+  auto& in = world_.service<engine::Input>();
+  int frames = std::max(1, static_cast<int>(std::lround(seconds / world_.config().frameDelta)));
+  in.touchDown(0, {x0, y0});
+  runner_.frame();
+  for (int i = 1; i <= frames; ++i) {
+    float t = static_cast<float>(i) / frames;
+    in.touchMove(0, {x0 + (x1 - x0) * t, y0 + (y1 - y0) * t});
+    runner_.frame();
+  }
+  in.touchUp(0);
+  runner_.frame();
+  runner_.frame();
+}
+
+void Console::swipe(const Words& w) {
+  const char* right = form("swipe");
+  const std::string line = joined(w);
+  std::vector<double> v;
+  if (numbers(w, 1, 4, v)) {
+    drag(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3]), 0.1);
+    return;
+  }
+  if (w.size() < 2 || w.size() > 3) return (void)malformed(line, right);
+  float d = 300;
+  if (w.size() == 3) {
+    auto length = number(w[2]);
+    if (!length || !(*length > 0)) return (void)malformed(line, right);
+    d = static_cast<float>(*length);
+  }
+  const std::string& dir = w[1];
+  engine::Vec2 by = dir == "left" ? engine::Vec2(-d, 0) : dir == "right" ? engine::Vec2(d, 0)
+                    : dir == "up" ? engine::Vec2(0, d) : dir == "down" ? engine::Vec2(0, -d) : engine::Vec2(0);
+  if (by == engine::Vec2(0)) return (void)malformed(line, right);
+  float cx = world_.app().screenWidth / 2.0f, cy = world_.app().screenHeight / 2.0f;
+  drag(cx, cy, cx + by.x, cy + by.y, 0.1);
+}
+
+void Console::pinch(float x, float y, float from, float to) {
+  auto& in = world_.service<engine::Input>();
+  const int frames = 18;
+  // Two fingers on a horizontal line through the point, `from` and then `to` pixels apart.
+  in.touchDown(0, {x - from / 2, y});
+  in.touchDown(1, {x + from / 2, y});
+  runner_.frame();
+  for (int i = 1; i <= frames; ++i) {
+    float r = (from + (to - from) * static_cast<float>(i) / frames) / 2;
+    in.touchMove(0, {x - r, y});
+    in.touchMove(1, {x + r, y});
+    runner_.frame();
+  }
+  in.touchUp(1);
+  runner_.frame();
+  in.touchUp(0);
+  runner_.frame();
+  runner_.frame();
+}
+
+void Console::type(const std::string& text) {
+  auto& in = world_.service<engine::Input>();
+  if (!in.keyboard.active()) {
+    out_.error("\"type " + text + "\": no keyboard is open");
+    return;
+  }
+  in.keyboard.typeText(text);
+  in.keyboard.done();
+  runner_.frame();
+}
+
+void Console::clock(const Words& w) {
+  const char* right = form("clock");
+  const std::string line = joined(w);
+  auto* fake = dynamic_cast<engine::FakeClock*>(&world_.clock());
+  if (!fake) {
+    out_.error("\"" + line + "\": the device clock is the system's and cannot be moved");
+    return;
+  }
+  std::optional<engine::DateTime> next;
+  const engine::DateTime now = fake->localNow();
+  if (w.size() == 2 && w[1].size() > 1 && w[1][0] == '+') {
+    auto hours = number(w[1].substr(1));
+    if (!hours || *hours < 0) return (void)malformed(line, right);
+    double room = static_cast<double>(kLatestClock.ticks - now.ticks) / engine::TimeSpan::kTicksPerHour;
+    if (*hours > room) {
+      out_.error("\"" + line + "\": the clock cannot go past " + engine::format("{0:yyyy-MM-dd}", kLatestClock));
+      return;
+    }
+    next = now + engine::TimeSpan::fromHours(*hours);
+  } else if (w.size() == 4 && w[1] == "set") {
+    auto date = engine::parseDateTime(w[2] + " " + w[3] + ":00");
+    if (!date || w[2].size() != 10 || w[3].size() != 5) return (void)malformed(line, right);
+    if (*date < kEarliestClock || *date > kLatestClock) {
+      out_.error("\"" + line + "\": the clock holds dates from " + engine::format("{0:yyyy-MM-dd}", kEarliestClock) +
+                 " to " + engine::format("{0:yyyy-MM-dd}", kLatestClock));
+      return;
+    }
+    next = engine::DateTime{date->ticks, now.kind};
+  } else {
+    return (void)malformed(line, right);
+  }
+  fake->setLocal(*next);
+  const std::string reading = engine::format("{0:yyyy-MM-dd HH:mm:ss}", fake->localNow());
+  out_.emit("reply", "clock: " + reading, {{"clock", reading}});
+}
+
+void Console::get(const Words& w) {
+  const std::string line = joined(w);
+  if (w.size() != 4) return (void)malformed(line, form("get"));
+  std::string error;
+  auto value = fieldValue(world_, w[1], w[2], w[3], error);
+  if (!value) {
+    out_.error("\"" + line + "\": " + error);
+    return;
+  }
+  const std::string shown = value->dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+  out_.emit("value", w[1] + " " + w[2] + "." + w[3] + " = " + shown,
+            {{"path", w[1]}, {"component", w[2]}, {"field", w[3]}, {"value", *value}});
+}
+
+void Console::look() {
+  for (engine::Object* r : world_.rootObjects())
+    if (r->activeInHierarchy()) describe(*r, 0);
+}
+
+void Console::scenes() {
+  engine::Scene* active = world_.activeScene();
+  engine::Json loaded = engine::Json::array(), kept = engine::Json::array();
+  std::string names;
+  if (active) loaded.push_back(active->name);
+  for (engine::Scene* s : world_.scenes())
+    if (s != active) loaded.push_back(s->name);
+  for (auto& n : loaded) names += (names.empty() ? "" : ", ") + n.get<std::string>();
+  std::string keptNames;
+  for (engine::Object* r : world_.rootObjects())
+    if (r->scene() == world_.persistentScene()) {
+      kept.push_back(r->name());
+      keptNames += (keptNames.empty() ? "" : ", ") + r->name();
+    }
+  out_.emit("scenes",
+            "scenes: " + (names.empty() ? std::string("none") : names) +
+                (keptNames.empty() ? std::string() : "; kept across loads: " + keptNames),
+            {{"active", active ? engine::Json(active->name) : engine::Json()}, {"loaded", loaded}, {"kept", kept}});
+}
+
 void Console::describe(engine::Object& o, int depth) {
-  out_ << std::string(depth * 2, ' ') << o.name();
-  if (!o.activeInHierarchy()) out_ << " (inactive)";
-  out_ << " [";
+  std::string text = std::string(depth * 2, ' ');
+  if (depth == 0 && o.scene() == world_.persistentScene()) text += "(kept across loads) ";
+  text += o.name() + " [";
+  engine::Json details{{"path", o.path()}, {"depth", depth}};
+  engine::Json components = engine::Json::array();
   bool first = true;
   for (auto* c : o.components()) {
-    out_ << (first ? "" : ", ") << c->typeName();
-    if (auto* b = dynamic_cast<engine::Behaviour*>(c); b && !b->enabled()) out_ << " (disabled)";
+    bool disabled = false;
+    if (auto* b = dynamic_cast<engine::Behaviour*>(c); b && !b->enabled()) disabled = true;
+    text += (first ? "" : ", ") + c->typeName() + (disabled ? " (disabled)" : "");
+    components.push_back(engine::Json{{"type", c->typeName()}, {"enabled", !disabled}});
     first = false;
   }
-  out_ << "]";
-  if (auto* rt = o.getComponent<engine::RectTransform>()) out_ << screenRect(*rt);
-  if (auto* t = o.getComponent<engine::RichText>()) out_ << " \"" << visibleText(t->textInfo()) << "\"";
-  if (auto* t = o.getComponent<engine::LegacyText>()) out_ << " \"" << visibleText(t->textInfo()) << "\"";
-  if (auto* t = o.getComponent<engine::TextMesh>()) out_ << " \"" << t->text << "\"";
-  if (auto* t = o.getComponent<engine::ScreenText>()) out_ << " \"" << t->text << "\"";
+  text += "]";
+  details["components"] = components;
+
+  std::optional<ScreenRect> rect;
+  if (auto* rt = o.getComponent<engine::RectTransform>()) {
+    rect = screenRect(*rt);
+  } else if (auto* renderer = o.getComponent<engine::Renderer>(); renderer && renderer->enabled()) {
+    if (engine::Camera* camera = engine::Camera::main(world_)) rect = screenRect(*renderer, *camera);
+  }
+  if (rect) {
+    long x = std::lround(rect->lo.x), y = std::lround(rect->lo.y);
+    long width = std::lround(rect->hi.x - rect->lo.x), height = std::lround(rect->hi.y - rect->lo.y);
+    text += engine::format(" screen ({0}, {1}) {2} x {3}", x, y, width, height);
+    details["screen"] = {{"x", x}, {"y", y}, {"width", width}, {"height", height}};
+  }
+
+  std::optional<std::string> shown;
+  if (auto* t = o.getComponent<engine::RichText>()) shown = visibleText(t->textInfo());
+  else if (auto* t = o.getComponent<engine::LegacyText>()) shown = visibleText(t->textInfo());
+  else if (auto* t = o.getComponent<engine::TextMesh>()) shown = t->text;
+  else if (auto* t = o.getComponent<engine::ScreenText>()) shown = t->text;
+  if (shown) {
+    text += " \"" + *shown + "\"";
+    details["visibleText"] = *shown;
+  }
+
+  engine::Json sounds = engine::Json::array();
   for (auto* a : o.getComponents<engine::AudioSource>())
-    if (a->clip)
-      out_ << engine::format(" sound \"{0}\" {1} at {2:F2} s", a->clip->name(), a->isPlaying() ? "playing" : "stopped",
+    if (a->clip) {
+      text += engine::format(" sound \"{0}\" {1} at {2:F2} s", a->clip->name(), a->isPlaying() ? "playing" : "stopped",
                              a->time());
-  out_ << "\n";
-  for (auto* ch : o.children()) describe(*ch, depth + 1);
+      sounds.push_back(engine::Json{{"clip", a->clip->name()},
+                                    {"playing", a->isPlaying()},
+                                    {"time", engine::floatJson(static_cast<float>(a->time()))}});
+    }
+  if (!sounds.empty()) details["sounds"] = sounds;
+  out_.emit("look", text, std::move(details));
+  for (auto* ch : o.children())
+    if (ch->activeInHierarchy()) describe(*ch, depth + 1);
+}
+
+namespace {
+
+// An object by its path from the top of the loaded hierarchy, inactive objects included; the first match in
+// load order when several roots share a name.
+engine::Object* findLoaded(engine::World& world, std::string_view path) {
+  if (!path.empty() && path[0] == '/') path.remove_prefix(1);
+  size_t slash = path.find('/');
+  std::string_view top = path.substr(0, slash);
+  for (engine::Object* r : world.rootObjects()) {
+    if (r->name() != top) continue;
+    if (slash == std::string_view::npos) return r;
+    if (engine::Object* o = r->findPath(path.substr(slash + 1))) return o;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<engine::Json> fieldValue(engine::World& world, const std::string& path, const std::string& component,
+                                       const std::string& field, std::string& error) {
+  engine::Object* o = path.empty() ? nullptr : findLoaded(world, path);
+  if (!o) {
+    error = "no object \"" + path + "\" among the loaded objects";
+    return std::nullopt;
+  }
+  std::string typeName = component;
+  int index = 0;
+  if (size_t open = component.find('['); open != std::string::npos) {
+    auto n = component.back() == ']' ? engine::parseInt(component.substr(open + 1, component.size() - open - 2))
+                                     : std::nullopt;
+    if (!n || *n < 0 || open == 0) {
+      error = "\"" + component + "\" is no component: use Type or Type[N]";
+      return std::nullopt;
+    }
+    typeName = component.substr(0, open);
+    index = *n;
+  }
+  const engine::TypeInfo* type = world.registry().find(typeName);
+  if (!type) {
+    error = "no component type \"" + typeName + "\"";
+    return std::nullopt;
+  }
+  engine::Component* found = nullptr;
+  int seen = 0;
+  for (engine::Component* c : o->components())
+    if (c->type() && c->type()->isA(type) && seen++ == index) {
+      found = c;
+      break;
+    }
+  if (!found) {
+    error = seen == 0 ? "no " + typeName + " on \"" + path + "\""
+                      : "\"" + path + "\" has " + std::to_string(seen) + " " + typeName + ", counted from 0";
+    return std::nullopt;
+  }
+  const engine::FieldInfo* info = found->type()->field(field);
+  if (!info) {
+    std::string names;
+    for (const engine::FieldInfo& f : found->type()->fields) names += (names.empty() ? "" : ", ") + f.name;
+    error = "no field \"" + field + "\" on " + found->typeName() +
+            (names.empty() ? std::string(" (it has no configured fields)") : " (fields: " + names + ")");
+    return std::nullopt;
+  }
+  std::optional<engine::Json> value = info->write ? info->write(*found) : std::nullopt;
+  if (!value) error = "the field \"" + field + "\" of " + found->typeName() + " has no written form";
+  return value;
 }
 
 }  // namespace host

@@ -1,35 +1,65 @@
 #pragma once
 // The host's commands, typed at the terminal or listed as the default session's route. Touch commands go
-// through the device layer as a finger would: positions in screen pixels from the bottom left.
+// through the device layer as a finger would: positions in screen pixels from the bottom left. A command that
+// is unknown or malformed gets a one-line error naming it and its right form, and nothing else happens; no
+// command but quit ends the session.
 #include <functional>
-#include <iosfwd>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/field_codec.h"
 
 namespace engine {
+class Component;
 class Object;
 class World;
 }  // namespace engine
 
 namespace host {
 
+class Transcript;
+
 class Console {
  public:
-  // `wait` runs frames for a number of game seconds (at the session's speed).
-  Console(engine::World& world, std::ostream& out, std::function<void(double)> wait);
+  // How the console runs time: `frame` runs one frame, `wait` runs frames for a number of game seconds
+  // (both at the session's speed, both watching for scene changes).
+  struct Runner {
+    std::function<void()> frame;
+    std::function<void(double)> wait;
+  };
+  Console(engine::World& world, Transcript& transcript, Runner runner);
   // Runs one command line; false when it asks to quit.
   bool run(const std::string& line);
   static const char* help();
 
- private:
+  // The loaded, active objects, one "look" event each.
   void look();
-  void clock(std::istringstream& words);
-  void describe(engine::Object& o, int depth);
+  // The scenes loaded, the active one first.
+  void scenes();
+
+ private:
+  using Words = std::vector<std::string>;
+  void step(int frames);
   void tap(float x, float y);
-  void drag(float x0, float y0, float x1, float y1, double seconds, int finger = 0);
-  void pinch(float factor);
+  void drag(float x0, float y0, float x1, float y1, double seconds);
+  void pinch(float x, float y, float from, float to);
+  void swipe(const Words& w);
+  void clock(const Words& w);
+  void get(const Words& w);
+  void type(const std::string& line);
+  void describe(engine::Object& o, int depth);
+  // Reports a malformed command with its right form; always true (the session goes on).
+  bool malformed(const std::string& line, const char* form);
   engine::World& world_;
-  std::ostream& out_;
-  std::function<void(double)> wait_;
+  Transcript& out_;
+  Runner runner_;
 };
+
+// The value of a configured field in its scene data form. On failure returns nullopt and names what is
+// missing in `error`. The object path is from the top of the loaded hierarchy ("stanzetta/Baby"), inactive
+// objects included; the component is a registered type name, "Type[N]" for the N-th of that type (from 0).
+std::optional<engine::Json> fieldValue(engine::World& world, const std::string& path, const std::string& component,
+                                       const std::string& field, std::string& error);
 
 }  // namespace host

@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "host/baby_state_logger.h"
 #include "host/character_clip_logger.h"
 #include "host/gesture_logger.h"
 #include "host/host_types.h"
@@ -55,6 +56,7 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<LifecycleLogger, engine::Behaviour>("LifecycleLogger");
   registry.add<GestureLogger, engine::Behaviour>("GestureLogger");
   registry.add<CharacterClipLogger, engine::Behaviour>("CharacterClipLogger");
+  registry.add<BabyStateLogger, engine::Behaviour>("BabyStateLogger");
   registry.add<InputLogger, engine::Behaviour>("InputLogger");
 }
 

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,5 +14,6 @@ int main(int argc, char** argv) {
     std::cerr << "nursery: " << error << "\n" << host::usage();
     return 2;
   }
+  options->terminal = isatty(STDIN_FILENO) != 0;
   return host::run(*options, std::cin, std::cout);
 }

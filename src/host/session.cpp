@@ -1,9 +1,9 @@
 #include "host/session.h"
 
 #include <chrono>
-#include <iomanip>
-#include <iostream>
-#include <sstream>
+#include <cmath>
+#include <istream>
+#include <ostream>
 #include <thread>
 
 #include "engine/datetime.h"
@@ -16,19 +16,29 @@
 #include "game.h"
 #include "host/console.h"
 #include "host/host_types.h"
+#include "host/transcript.h"
 
 namespace host {
 
 std::string usage() {
-  return "usage: nursery [options]\n"
-         "  --data-dir DIR   the app's data folder for saves and preferences (default: a per-user folder)\n"
-         "  --data-root DIR  the bundled data with scenes/ and resources/ (default: the source tree's data/)\n"
-         "  --scene NAME     the first scene (default: the one named in data/project.json)\n"
-         "  --seconds S      length of the default session in game seconds (default 900)\n"
-         "  --speed X        game seconds per real second (default: as fast as possible)\n"
-         "  --seed N         fixed random seed, so a session replays\n"
-         "  --interactive    read commands from the terminal (type \"help\")\n"
-         "  --help           this text\n";
+  return std::string(
+             "usage: nursery [options]\n"
+             "Runs the game headless and prints a transcript. Without --interactive it plays the default session,\n"
+             "the route of console commands listed under \"session\" in the bundled data's project.json, and exits.\n"
+             "options:\n"
+             "  --data-dir DIR   the app's data folder for saves and preferences (default: a per-user folder)\n"
+             "  --data-root DIR  the bundled data with project.json, scenes/ and resources/ (default: the source\n"
+             "                   tree's data/)\n"
+             "  --scene NAME     the first scene (default: \"firstScene\" in project.json)\n"
+             "  --seconds S      end the default session after S game seconds (default: when its route ends)\n"
+             "  --speed X        game seconds per real second (default: as fast as possible)\n"
+             "  --seed N         fixed random seed and device clock start (2025-01-01 09:00, universal time),\n"
+             "                   so a session replays\n"
+             "  --interactive    read commands from the terminal, one a line\n"
+             "  --json           print the transcript as one JSON object a line: \"kind\", \"frame\", \"time\" (game\n"
+             "                   seconds), \"clock\" (the device's local time), \"text\" and the event's details\n"
+             "  --help           this text\n") +
+         Console::help();
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -43,35 +53,41 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       }
       return args[++i];
     };
-    auto number = [&](double& dst) {
+    auto number = [&]() -> std::optional<double> {
       auto v = value();
-      if (!v) return false;
+      if (!v) return std::nullopt;
       auto d = engine::parseDouble(*v);
-      if (!d || *d < 0) {
+      if (!d || !std::isfinite(*d) || *d < 0) {
         error = a + ": not a non-negative number: " + *v;
-        return false;
+        return std::nullopt;
       }
-      dst = *d;
-      return true;
+      return d;
     };
-    if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--interactive") o.interactive = true;
-    else if (a == "--data-dir") {
+    auto text = [&](std::string& dst) {
       auto v = value();
-      if (!v) return std::nullopt;
-      o.dataDir = *v;
+      if (v) dst = *v;
+      return v.has_value();
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--interactive") {
+      o.interactive = true;
+    } else if (a == "--json") {
+      o.json = true;
+    } else if (a == "--data-dir") {
+      if (!text(o.dataDir)) return std::nullopt;
     } else if (a == "--data-root") {
-      auto v = value();
-      if (!v) return std::nullopt;
-      o.dataRoot = *v;
+      if (!text(o.dataRoot)) return std::nullopt;
     } else if (a == "--scene") {
-      auto v = value();
-      if (!v) return std::nullopt;
-      o.scene = *v;
+      if (!text(o.scene)) return std::nullopt;
     } else if (a == "--seconds") {
-      if (!number(o.seconds)) return std::nullopt;
+      auto d = number();
+      if (!d) return std::nullopt;
+      o.seconds = *d;
     } else if (a == "--speed") {
-      if (!number(o.speed)) return std::nullopt;
+      auto d = number();
+      if (!d) return std::nullopt;
+      o.speed = *d;
     } else if (a == "--seed") {
       auto v = value();
       if (!v) return std::nullopt;
@@ -92,10 +108,18 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
 namespace {
 
 const char* kIdentifier = "org.nurserygame.app";
+const engine::DateTime kSeededStart = engine::DateTime::make(2025, 1, 1, 9, 0, 0, 0, engine::DateKind::Utc);
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (auto& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out.empty() ? "none" : out;
+}
 
 class Session {
  public:
-  Session(const Options& options, std::ostream& out) : options_(options), out_(out) {
+  Session(const Options& options, std::ostream& out)
+      : options_(options), transcript_(out, options.json ? Transcript::Form::Json : Transcript::Form::Text) {
     engine::registerEngineTypes(registry_);
     game::registerGameTypes(registry_);
     registerHostTypes(registry_);
@@ -103,20 +127,28 @@ class Session {
     engine::WorldConfig config;
     config.dataRoot = options.dataRoot;
     world_ = std::make_unique<engine::World>(registry_, config);
-    clock_.setUtc(engine::SystemClock().utcNow());
-    clock_.setUtcOffset(engine::SystemClock().utcOffset());
+    // The device clock moves with the frames, so accelerated time accelerates it too, and the console's
+    // clock command moves it further. It starts at the real time, or with a fixed seed at a fixed reading in
+    // universal time, so that a seeded session replays wherever and whenever it runs.
+    if (options.seed) {
+      clock_.setUtc(kSeededStart);
+    } else {
+      clock_.setUtc(engine::SystemClock().utcNow());
+      clock_.setUtcOffset(engine::SystemClock().utcOffset());
+    }
     world_->setClock(&clock_, &clock_);
     auto& app = world_->app();
     app.identifier = kIdentifier;
     app.dataFolder = options.dataDir.empty() ? engine::App::defaultDataFolder(kIdentifier) : options.dataDir;
+    transcript_.attach(world_.get());
     engine::Log::setEcho(false);
-    sink_ = engine::Log::addSink([this](const engine::LogLine& l) { print(l); });
+    sink_ = engine::Log::addSink([this](const engine::LogLine& l) { transcript_.log(l); });
     project_ = engine::readJsonFile(options.dataRoot + "/project.json", false);
-    console_ = std::make_unique<Console>(*world_, out_, [this](double s) { wait(s); });
+    console_ = std::make_unique<Console>(*world_, transcript_,
+                                         Console::Runner{[this] { frame(); }, [this](double s) { wait(s); }});
   }
   ~Session() {
-    lastTime_ = world_->time();
-    world_.reset();
+    shutDown();
     engine::Log::removeSink(sink_);
     engine::Log::setEcho(true);
   }
@@ -127,69 +159,136 @@ class Session {
         (*project_)["firstScene"].is_string())
       scene = (*project_)["firstScene"].get<std::string>();
     if (scene.empty()) {
-      out_ << "no first scene: give --scene NAME or set \"firstScene\" in " << options_.dataRoot << "/project.json\n";
+      transcript_.error("no first scene: give --scene NAME or set \"firstScene\" in " + options_.dataRoot +
+                        "/project.json");
       return false;
     }
-    out_ << "data folder: " << world_->app().dataFolder << "\n";
-    out_ << "starting scene \"" << scene << "\"\n";
-    return world_->loadScene(scene);
+    const std::string folder = world_->app().dataFolder;
+    transcript_.emit("start", "starting scene \"" + scene + "\" with the data folder " + folder,
+                     {{"scene", scene},
+                      {"dataFolder", folder},
+                      {"seed", options_.seed ? engine::Json(*options_.seed) : engine::Json()}});
+    if (!world_->loadScene(scene)) {
+      transcript_.error("the first scene \"" + scene + "\" did not load");
+      return false;
+    }
+    noteScenes();
+    return true;
   }
 
-  // Runs frames for `seconds` of game time, at the configured speed.
-  void wait(double seconds) {
-    double end = world_->unscaledTime() + seconds;
-    auto realStart = std::chrono::steady_clock::now();
-    double gameStart = world_->unscaledTime();
-    while (world_->unscaledTime() + 1e-9 < end && !world_->app().quitRequested) {
-      world_->step(std::min(world_->config().frameDelta, end - world_->unscaledTime()));
-      if (options_.speed > 0) {
-        auto due = realStart + std::chrono::duration<double>((world_->unscaledTime() - gameStart) / options_.speed);
-        std::this_thread::sleep_until(due);
-      }
+  void interactive(std::istream& in) {
+    if (options_.terminal && !options_.json) transcript_.reply("type help for the commands");
+    std::string line;
+    while (!world_->app().quitRequested) {
+      if (options_.terminal) transcript_.prompt();
+      if (!std::getline(in, line)) break;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!command(line, !options_.terminal || options_.json)) break;
     }
   }
 
-  int interactive(std::istream& in) {
-    out_ << "type help for the commands\n";
-    std::string line;
-    while (!world_->app().quitRequested && (out_ << "> " << std::flush, std::getline(in, line)))
-      if (!console_->run(line)) break;
-    out_ << "bye\n";
-    return 0;
-  }
-
-  // The scripted route of the default session (data/project.json "session"), then the rest of its time.
+  // The scripted route of the default session, then the rest of its time when --seconds asks for more.
   void route() {
-    double end = world_->unscaledTime() + options_.seconds;
-    if (project_ && project_->contains("session") && (*project_)["session"].is_array())
-      for (auto& cmd : (*project_)["session"])
-        if (cmd.is_string() && world_->unscaledTime() < end) {
-          out_ << "> " << cmd.get<std::string>() << "\n";
-          if (!console_->run(cmd.get<std::string>())) return;
+    if (options_.seconds) deadline_ = world_->unscaledTime() + *options_.seconds;
+    if (project_ && project_->is_object() && project_->contains("session")) {
+      const engine::Json& list = (*project_)["session"];
+      if (!list.is_array()) transcript_.error("\"session\" in " + options_.dataRoot + "/project.json is no list");
+      else
+        for (auto& cmd : list) {
+          if (ended()) return;
+          if (!cmd.is_string()) {
+            transcript_.error("a \"session\" entry in " + options_.dataRoot + "/project.json is no command: " +
+                              cmd.dump());
+            continue;
+          }
+          if (!command(cmd.get<std::string>(), true)) return;
         }
-    if (world_->unscaledTime() < end) wait(end - world_->unscaledTime());
+    }
+    if (deadline_ && !ended()) wait(*deadline_ - world_->unscaledTime());
   }
 
-  void look() { console_->run("look"); }
+  void look() { console_->look(); }
 
-  engine::World& world() { return *world_; }
+  // Shuts the world down (its objects' last log lines still reach the transcript) and writes the end line.
+  void finish(int exitCode) {
+    const double time = world_ ? world_->time() : 0;
+    shutDown();
+    transcript_.emit("end", engine::format("session ended after {0:F2} s of game time", time),
+                     {{"exitCode", exitCode}});
+  }
 
  private:
-  void print(const engine::LogLine& l) {
-    if (world_) lastTime_ = world_->time();  // the world is gone while its last objects shut down
-    out_ << engine::format("[{0,8:F2}s] ", lastTime_);
-    if (l.level != engine::LogLevel::Info) out_ << engine::Log::levelName(l.level) << ": ";
-    out_ << l.text << "\n";
+  bool command(const std::string& line, bool echo) {
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos) return true;
+    if (line[start] == '#') {
+      if (echo) transcript_.emit("comment", line.substr(start));
+      return true;
+    }
+    if (echo) transcript_.command(line);
+    paceFrom_.reset();  // time spent reading the command does not count against the speed
+    return console_->run(line);
   }
+
+  bool ended() const {
+    return world_->app().quitRequested || (deadline_ && world_->unscaledTime() + 1e-9 >= *deadline_);
+  }
+
+  void frame() { frame(world_->config().frameDelta); }
+
+  void frame(double delta) {
+    if (options_.speed > 0 && !paceFrom_)
+      paceFrom_ = Pace{std::chrono::steady_clock::now(), world_->unscaledTime()};
+    world_->step(delta);
+    if (paceFrom_) {
+      std::chrono::duration<double> due((world_->unscaledTime() - paceFrom_->game) / options_.speed);
+      std::this_thread::sleep_until(paceFrom_->real +
+                                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(due));
+    }
+    noteScenes();
+  }
+
+  // Runs frames for `seconds` of game time (not past the session's end).
+  void wait(double seconds) {
+    double end = world_->unscaledTime() + seconds;
+    if (deadline_) end = std::min(end, *deadline_);
+    while (world_->unscaledTime() + 1e-9 < end && !world_->app().quitRequested)
+      frame(std::min(world_->config().frameDelta, end - world_->unscaledTime()));
+  }
+
+  // A "scene" event whenever the set of loaded scenes changed.
+  void noteScenes() {
+    std::vector<std::string> names;
+    for (engine::Scene* s : world_->scenes()) names.push_back(s->name);
+    if (names == scenes_) return;
+    engine::Json loaded = names, previous = scenes_;
+    transcript_.emit("scene", "scenes loaded: " + joined(names) + " (before: " + joined(scenes_) + ")",
+                     {{"scenes", loaded}, {"previous", previous}});
+    scenes_ = std::move(names);
+  }
+
+  void shutDown() {
+    if (!world_) return;
+    console_.reset();
+    transcript_.attach(nullptr);  // keeps the last frame and times for the lines of the shut-down
+    world_.reset();
+  }
+
+  struct Pace {
+    std::chrono::steady_clock::time_point real;
+    double game;
+  };
   const Options& options_;
-  std::ostream& out_;
+  Transcript transcript_;
   engine::Registry registry_;
   engine::FakeClock clock_;
   std::unique_ptr<engine::World> world_;
   int sink_ = 0;
-  double lastTime_ = 0;
   std::optional<engine::Json> project_;
   std::unique_ptr<Console> console_;
+  std::vector<std::string> scenes_;
+  std::optional<double> deadline_;
+  std::optional<Pace> paceFrom_;
 };
 
 }  // namespace
@@ -200,11 +299,17 @@ int run(const Options& options, std::istream& in, std::ostream& out) {
     return 0;
   }
   Session session(options, out);
-  if (!session.start()) return 1;
-  if (options.interactive) return session.interactive(in);
-  session.route();
-  out << "session ended after " << engine::format("{0:F2}", session.world().time()) << " s of game time\n";
-  session.look();
+  if (!session.start()) {
+    session.finish(1);
+    return 1;
+  }
+  if (options.interactive) {
+    session.interactive(in);
+  } else {
+    session.route();
+    session.look();
+  }
+  session.finish(0);
   return 0;
 }
 

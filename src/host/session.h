@@ -1,7 +1,8 @@
 #pragma once
 // The program people run: loads the bundled data, starts the first scene and runs frames, printing a
-// transcript of what the game logs. The default session plays a scripted route and exits; --interactive
-// reads commands from the terminal.
+// transcript of what happens (readable, or one JSON object a line with --json). The default session plays the
+// scripted route of data/project.json ("session": a list of console commands) and exits; --interactive reads
+// commands from the terminal, one a line.
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -14,11 +15,17 @@ struct Options {
   std::string dataRoot;       // the bundled data (scenes/, resources/)
   std::string dataDir;        // the app's data folder (saves, preferences)
   std::string scene;          // first scene; empty: the one named in data/project.json
-  double seconds = 900;       // length of the default session in game seconds
+  // The default session ends after this much game time, cutting its route short or waiting after it;
+  // none: when its route ends.
+  std::optional<double> seconds;
   double speed = 0;           // game seconds per real second; 0: as fast as possible
   std::optional<uint64_t> seed;
   bool interactive = false;
+  bool json = false;          // the transcript as JSON lines
   bool help = false;
+  // The commands come from a terminal: a prompt stands for each one instead of its echo (set by the
+  // program, not an option).
+  bool terminal = false;
 };
 
 // Parses the command line; on a bad option returns nullopt and writes the reason to `error`.

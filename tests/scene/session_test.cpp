@@ -1,7 +1,8 @@
-// The program's default session on the bundled data: it passes through the loader, changes scene and leaves
-// a valid save in its data folder.
+// The program's default session on the bundled data: it passes through the loader and the nursery into the
+// room, moves the clock through a day, a night and two days more, and leaves a valid save in its data folder.
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -20,19 +21,50 @@ using testing::Not;
 
 class BundledSession : public testing_support::WorldFixture {};
 
-TEST_F(BundledSession, defaultRouteGoesThroughTheLoaderAndLeavesAValidSave) {
+// Runs the program's default session on the bundled data; returns the exit code, the transcript in `out`.
+int runDefaultSession(const std::filesystem::path& dataDir, bool json, std::string& out) {
   game::MySceneManager::resetStatics();
   std::string error;
-  auto o = host::parseOptions({"--data-root", GAME_DATA_DIR, "--data-dir", appData.string(), "--seed", "7"}, error);
-  ASSERT_TRUE(o) << error;
+  std::vector<std::string> args{"--data-root", GAME_DATA_DIR, "--data-dir", dataDir.string(), "--seed", "7"};
+  if (json) args.push_back("--json");
+  auto o = host::parseOptions(args, error);
+  EXPECT_TRUE(o) << error;
+  if (!o) return -1;
   std::istringstream in;
-  std::ostringstream out;
-  ASSERT_EQ(host::run(*o, in, out), 0);
-  std::string t = out.str();
-  EXPECT_THAT(t, HasSubstr("scene: Loader\n"));
-  EXPECT_THAT(t, HasSubstr("scene: Loader -> Nursery"));
+  std::ostringstream text;
+  int code = host::run(*o, in, text);
+  out = text.str();
+  return code;
+}
+
+TEST_F(BundledSession, defaultRouteGoesThroughTheGameToItsEndAndLeavesAValidSave) {
+  std::string t;
+  ASSERT_EQ(runDefaultSession(appData, false, t), 0);
+  // The scene changes, in order: the loader, the nursery, the room.
+  size_t loader = t.find("scene: Loader\n"), nursery = t.find("scene: Loader -> Nursery\n"),
+         room = t.find("scene: Nursery -> stanzetta\n");
+  ASSERT_NE(loader, std::string::npos) << t;
+  ASSERT_NE(nursery, std::string::npos) << t;
+  ASSERT_NE(room, std::string::npos) << t;
+  EXPECT_LT(loader, nursery);
+  EXPECT_LT(nursery, room);
   EXPECT_THAT(t, HasSubstr("director: start"));  // the demonstration objects live in the nursery
+  EXPECT_THAT(t, HasSubstr("cot: tapped"));
+
+  // In the room: asleep before the morning window, awake and crying in it, asleep again at night, then two
+  // days on the clock and a growth event.
+  const std::string day = t.substr(room, t.find("> clock +12") - room);
+  const size_t night = t.find("> clock +12"), later = t.find("> clock +48");
+  ASSERT_NE(night, std::string::npos);
+  ASSERT_NE(later, std::string::npos);
+  EXPECT_THAT(day, HasSubstr("baby: clip sleeping\n"));
+  EXPECT_THAT(day, HasSubstr("baby: clip idle\n"));
+  EXPECT_THAT(day, HasSubstr("baby: clip crying\n"));
+  EXPECT_THAT(t.substr(night, later - night), HasSubstr("baby: clip sleeping\n"));
+  EXPECT_THAT(t.substr(later), HasSubstr("] growth: "));
+  EXPECT_THAT(t, HasSubstr("session ended after"));
   EXPECT_THAT(t, Not(HasSubstr("error:")));
+  EXPECT_THAT(t, Not(HasSubstr("warning:")));
 
   std::ifstream file(appData / "save0", std::ios::binary);
   ASSERT_TRUE(file) << "no save0 in " << appData;
@@ -46,8 +78,29 @@ TEST_F(BundledSession, defaultRouteGoesThroughTheLoaderAndLeavesAValidSave) {
   auto parsed = engine::Json::parse(json, nullptr, false);
   ASSERT_TRUE(parsed.is_object()) << json;
   EXPECT_TRUE(parsed.contains("game"));
+  EXPECT_TRUE(parsed.contains("babyStatus"));
   EXPECT_EQ(parsed["version"], 1);
   EXPECT_TRUE(parsed["date"].is_string());
+
+  // The same seeded route in JSON: one object a line, the same events with the same texts.
+  std::string j;
+  ASSERT_EQ(runDefaultSession(appData.parent_path() / "json", true, j), 0);
+  std::istringstream textLines(t), jsonLines(j);
+  std::string a, b;
+  size_t n = 0;
+  while (std::getline(textLines, a)) {
+    ASSERT_TRUE(std::getline(jsonLines, b)) << "the JSON transcript ends before: " << a;
+    auto e = engine::Json::parse(b, nullptr, false);
+    ASSERT_TRUE(e.is_object()) << b;
+    ASSERT_TRUE(e["text"].is_string()) << b;
+    std::string expected = e["text"].get<std::string>();
+    if (e["kind"] == "command") expected = "> " + expected;
+    if (e["kind"] == "start") continue;  // names its own data folder
+    EXPECT_THAT(a, testing::EndsWith(expected)) << "line " << n;
+    ++n;
+  }
+  EXPECT_FALSE(std::getline(jsonLines, b)) << "the JSON transcript goes on: " << b;
+  EXPECT_GT(n, 100u);
 }
 
 TEST_F(BundledSession, everyBundledServiceResourceCarriesItsService) {

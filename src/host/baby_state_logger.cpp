@@ -1,0 +1,30 @@
+#include "host/baby_state_logger.h"
+
+#include "engine/log.h"
+
+namespace host {
+
+void BabyStateLogger::describe(engine::TypeBuilder<BabyStateLogger>& b) {
+  b.field("label", &BabyStateLogger::label).field("character", &BabyStateLogger::character);
+}
+
+void BabyStateLogger::say(const std::string& what) const { engine::Log::info(label + ": " + what); }
+
+void BabyStateLogger::lateUpdate() {
+  if (!character) character = getComponent<game::CharacterBase>();
+  const game::CharacterBase* c = character.get();
+  if (!c) return;
+  const game::CharacterBase::State now = c->state();
+  if (!last_) {
+    say(std::string(now.sleeping ? "asleep" : "awake") + (now.crying ? ", crying" : "") +
+        (now.illness ? ", ill" : ""));
+  } else {
+    if (now.sleeping != last_->sleeping) say(now.sleeping ? "falls asleep" : "wakes up");
+    if (now.crying != last_->crying) say(now.crying ? "starts crying" : "stops crying");
+    if (now.illness != last_->illness) say(now.illness ? "falls ill" : "is well again");
+    if (now.hugging != last_->hugging) say(now.hugging ? "is picked up" : "is put down");
+  }
+  last_ = now;
+}
+
+}  // namespace host
