@@ -60,8 +60,8 @@ TEST_F(ShippedRoomTest, roomBabySleepsOnTheClockAndShowsItInTheInterface) {
   EXPECT_EQ(character->animations.size(), 2u) << "the body and the bonnet";
   EXPECT_EQ(character->currentAnimation().rfind("sleeping", 0), 0u) << character->currentAnimation();
   bool logged = false;
-  for (const auto& l : log.lines()) logged = logged || l.text.rfind("baby: clip sleeping", 0) == 0;
-  EXPECT_TRUE(logged) << "the transcript shows the clip";
+  for (const auto& l : log.lines()) logged = logged || l.text == "baby: asleep";
+  EXPECT_TRUE(logged) << "the transcript shows the baby asleep";
   EXPECT_TRUE(baby->state().sleeping);
   EXPECT_TRUE(gui->sleeping);
   EXPECT_TRUE(quilt->sleeping());

@@ -53,14 +53,18 @@ TEST_F(BundledSession, defaultRouteGoesThroughTheGameToItsEndAndLeavesAValidSave
 
   // In the room: asleep before the morning window, awake and crying in it, asleep again at night, then two
   // days on the clock and a growth event.
-  const std::string day = t.substr(room, t.find("> clock +12") - room);
+  const size_t entry = t.find("> load stanzetta");
+  ASSERT_LT(entry, room);
+  const std::string day = t.substr(entry, t.find("> clock +12") - entry);
   const size_t night = t.find("> clock +12"), later = t.find("> clock +48");
   ASSERT_NE(night, std::string::npos);
   ASSERT_NE(later, std::string::npos);
-  EXPECT_THAT(day, HasSubstr("baby: clip sleeping\n"));
-  EXPECT_THAT(day, HasSubstr("baby: clip idle\n"));
-  EXPECT_THAT(day, HasSubstr("baby: clip crying\n"));
-  EXPECT_THAT(t.substr(night, later - night), HasSubstr("baby: clip sleeping\n"));
+  EXPECT_THAT(day, HasSubstr("baby: asleep\n"));
+  EXPECT_THAT(day, HasSubstr("baby: wakes up\n"));
+  EXPECT_THAT(day, HasSubstr("baby: starts crying\n"));
+  EXPECT_THAT(day, HasSubstr("room: night\n"));
+  EXPECT_THAT(day, HasSubstr("room: day\n"));
+  EXPECT_THAT(t.substr(night, later - night), HasSubstr("baby: falls asleep\n"));
   EXPECT_THAT(t.substr(later), HasSubstr("] growth: "));
   EXPECT_THAT(t, HasSubstr("session ended after"));
   EXPECT_THAT(t, Not(HasSubstr("error:")));
