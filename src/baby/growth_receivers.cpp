@@ -7,6 +7,7 @@
 #include "engine/render/render_codecs.h"
 #include "engine/render/renderer.h"
 #include "state/baby_data.h"
+#include "text/syncronize_text.h"
 
 namespace game {
 
@@ -77,6 +78,27 @@ void GrowthTransformation::growthSimpleEvent(const GrowthEventSimple::Event& evt
   self.setPosition(engine::maths::lerpUnclamped(from->transform().position(), to->transform().position(), p));
   self.setRotation(engine::maths::slerpUnclamped(from->transform().rotation(), to->transform().rotation(), p));
   self.setLocalScale(engine::maths::lerpUnclamped(from->transform().localScale(), to->transform().localScale(), p));
+}
+
+// ---- GrowthChangeSyncronizeText ----
+
+void GrowthChangeSyncronizeText::describe(engine::TypeBuilder<GrowthChangeSyncronizeText>& b) {
+  b.field("eventName", &GrowthChangeSyncronizeText::eventName)
+      .field("newString", &GrowthChangeSyncronizeText::newString)
+      .field("target", &GrowthChangeSyncronizeText::target)
+      .method("growthSimpleEvent", &GrowthChangeSyncronizeText::growthSimpleEvent);
+}
+
+void GrowthChangeSyncronizeText::growthSimpleEvent(const GrowthEventSimple::Event& evt) {
+  if (evt.name != eventName) return;
+  if (!target) target = object().getComponentInChildren<SyncronizeText>(true);
+  SyncronizeText* text = target.get();
+  if (!text) {
+    engine::Log::error("GrowthChangeSyncronizeText on \"" + object().path() + "\": no SyncronizeText below it");
+    return;
+  }
+  text->baseString = newString;
+  text->updateText();
 }
 
 // ---- GrowthTooth ----

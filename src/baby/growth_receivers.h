@@ -4,6 +4,7 @@
 //   GrowthDeform          a face deformation: value = parameter - 0.5
 //   GrowthShowModel       shows a model and fades its colour from startColor to endColor
 //   GrowthTransformation  moves, turns and scales its object between two poses
+//   GrowthChangeSyncronizeText  gives a localised text a new key and shows it
 //   GrowthTooth           shows one tooth: the message "<teethEventBase><increment + 2 * couple>"; which tooth
 //                         of its couple came first is drawn once and kept in the "baby" record
 #include <string>
@@ -24,6 +25,7 @@ namespace game {
 class BabyData;
 class CharacterDeformations;
 class DataField;
+class SyncronizeText;
 
 class GrowthDeform : public engine::Behaviour {
  public:
@@ -50,6 +52,15 @@ class GrowthTransformation : public engine::Behaviour {
   static void describe(engine::TypeBuilder<GrowthTransformation>& b);
   std::string eventName;
   engine::Ref<engine::Object> start, stop;  // the two poses
+  void growthSimpleEvent(const GrowthEventSimple::Event& evt);
+};
+
+class GrowthChangeSyncronizeText : public engine::Behaviour {
+ public:
+  static void describe(engine::TypeBuilder<GrowthChangeSyncronizeText>& b);
+  std::string eventName;
+  std::string newString;               // the text key
+  engine::Ref<SyncronizeText> target;  // found below this object on first use when not set
   void growthSimpleEvent(const GrowthEventSimple::Event& evt);
 };
 

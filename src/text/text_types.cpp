@@ -17,6 +17,7 @@
 #include "text/language_entry.h"
 #include "text/language_selector.h"
 #include "text/slow_show_font_formatter.h"
+#include "text/syncronize_text.h"
 
 namespace game {
 void registerTextTypes(engine::Registry& registry) {
@@ -72,5 +73,8 @@ void registerTextTypes(engine::Registry& registry) {
       "InternationalizationStringParameterFromObjectiveNumeric");
   // Decorations.
   registry.add<FontStroke, engine::Behaviour>("FontStroke");
+  // Localised texts kept on screen.
+  registry.add<SyncronizeText, engine::Behaviour>("SyncronizeText");
+  registry.add<SyncronizeOverText, engine::Behaviour>("SyncronizeOverText");
 }
 }  // namespace game
