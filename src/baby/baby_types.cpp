@@ -69,6 +69,7 @@ void registerBabyTypes(engine::Registry& registry) {
   registry.add<GrowthDeform, engine::Behaviour>("GrowthDeform");
   registry.add<GrowthShowModel, engine::Behaviour>("GrowthShowModel");
   registry.add<GrowthTransformation, engine::Behaviour>("GrowthTransformation");
+  registry.add<GrowthChangeSyncronizeText, engine::Behaviour>("GrowthChangeSyncronizeText");
   registry.add<GrowthTooth, ExtendedBehaviour>("GrowthTooth");
   registry.add<GrowthWeight, ExtendedBehaviour>("GrowthWeight");
   registry.add<AnimationBoolean, engine::Behaviour>("AnimationBoolean");

@@ -36,6 +36,16 @@ void CharacterDress::awake() {
   if (!position) position = model;
 }
 
+const std::string& CharacterDress::key() const {
+  if (ObjectViewerInfo* item = info.get()) return item->index;
+  return key_;
+}
+
+void CharacterDress::setInfo(ObjectViewerInfo* item) {
+  info = item;
+  key_ = item ? item->index : std::string();
+}
+
 engine::Object* CharacterDress::find(const std::string& name) const {
   return CharacterAddInstance::find(&object(), name);
 }

@@ -8,6 +8,7 @@
 #include "baby/character_manage_dresses.h"
 #include "engine/animation/animation.h"
 #include "objects/area_action_base.h"
+#include "state/object_viewer_info.h"
 
 namespace game {
 
@@ -33,7 +34,7 @@ class CharacterDress : public AreaActionBase {
 
   // ---- Run time ----
   engine::Ref<engine::Animation> instance;
-  std::string index;  // the key of the wardrobe item it came from
+  engine::Ref<ObjectViewerInfo> info;  // the wardrobe item it came from
   engine::Ref<engine::Object> refBone;
   engine::Ref<CharacterManageDresses> manager;
 
@@ -53,6 +54,14 @@ class CharacterDress : public AreaActionBase {
   // Direct children first, then each child's subtree.
   engine::Object* find(const std::string& name) const;
   std::vector<engine::Renderer*> renderers() const;
+
+  // The key saved for this garment: its item's index, kept from when it was put on so that the worn list
+  // survives the wardrobe's scene objects.
+  const std::string& key() const;
+  void setInfo(ObjectViewerInfo* item);
+
+ private:
+  std::string key_;
 };
 
 }  // namespace game

@@ -5,6 +5,8 @@
 
 #include "baby/character_dress.h"
 #include "baby/character_generate_child.h"
+#include "baby/generate_children.h"
+#include "care/dress.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "objects/connected_template.h"
@@ -12,6 +14,7 @@
 #include "objects/object_owner_collection.h"
 #include "scene/swap_scene.h"
 #include "state/data.h"
+#include "state/object_viewer_info.h"
 
 namespace game {
 
@@ -116,13 +119,15 @@ engine::Routine CharacterManageDresses::raiseChangedNextFrame() {
   changedDresses.raise();
 }
 
-void CharacterManageDresses::load(const std::vector<DressItem>& items, engine::Component*) {
+void CharacterManageDresses::load(const std::vector<ObjectViewerInfo*>& infos, GenerateChildren* controller) {
   setup();
-  std::map<std::string, const DressItem*> byIndex;
-  for (const DressItem& item : items) byIndex[item.index] = &item;
+  std::map<std::string, ObjectViewerInfo*> byIndex;
+  for (ObjectViewerInfo* info : infos)
+    if (info) byIndex[info->index] = info;
   if (!dressingData) return;
   // Each garment put on saves the record, which rewrites the list being walked: walk a copy.
   const std::vector<std::string> saved = dressingData->dresses;
+  engine::Component* dresser = controller ? static_cast<engine::Component*>(controller) : this;
   quiet_ = true;
   for (const std::string& index : saved) {
     auto found = byIndex.find(index);
@@ -130,13 +135,24 @@ void CharacterManageDresses::load(const std::vector<DressItem>& items, engine::C
       engine::Log::warning("CharacterManageDresses: the saved garment \"" + index + "\" is in no wardrobe; left off");
       continue;
     }
-    addDress(found->second->dressObject.get(), index);
+    ObjectViewerInfo* info = found->second;
+    auto* garment = info->getComponent<ConnectedTemplate>();
+    if (!garment) {
+      engine::Log::warning("CharacterManageDresses: the wardrobe item \"" + info->object().path() +
+                           "\" names no garment template; left off");
+      continue;
+    }
+    try {
+      Dress::addElement(garment, dresser, false);
+    } catch (const std::exception& e) {
+      engine::Log::error("CharacterManageDresses: the saved garment \"" + index + "\": " + e.what());
+    }
   }
   quiet_ = false;
-  logWorn();
+  if (!saved.empty()) logWorn();  // nothing saved: the look's own line already says so
 }
 
-CharacterDress* CharacterManageDresses::addDress(ConnectedTemplate* dressObject, const std::string& index) {
+CharacterDress* CharacterManageDresses::addDress(ConnectedTemplate* dressObject, ObjectViewerInfo* info) {
   setup();
   if (!dressObject) return nullptr;
   engine::Object* instance = world().instantiate(dressObject->templateName);
@@ -167,7 +183,7 @@ CharacterDress* CharacterManageDresses::addDress(ConnectedTemplate* dressObject,
   g->setupDress(c, this);
   auto* link = instance->addComponent<ConnectedObject>();
   link->connectedObject = &dressObject->object();
-  g->index = index;
+  g->setInfo(info);
   dresses.emplace_back(g);
   actuate();
   sendMessage("setupAreaActions");
@@ -231,7 +247,7 @@ void CharacterManageDresses::save() {
   if (!dressingData) return;
   std::vector<std::string> worn;
   for (const auto& d : dresses)
-    if (d) worn.push_back(d->index);
+    if (d && !d->key().empty()) worn.push_back(d->key());
   dressingData->dresses = std::move(worn);
   dressingData->change();
   if (!quiet_) logWorn();

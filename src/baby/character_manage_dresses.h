@@ -20,6 +20,8 @@ namespace game {
 class CharacterDress;
 class CharacterGenerateChild;
 class ConnectedTemplate;
+class GenerateChildren;
+class ObjectViewerInfo;
 class ObjectOwnerDresses;
 class SwapScene;
 
@@ -41,13 +43,6 @@ class CharacterManageDresses : public CharacterModifier {
   enum class DressPart { Trunk = 0, Legs = 1, Feet = 2, Hat = 3, Socks = 4, Bib = 5, HairAccessory = 6, Earring = 7 };
   // Body renderers, by their index in `parts`.
   enum class BodyPart { Diaper = 0, Upper = 1, Lower = 2, Feet = 3, Trunk = 4, Arms = 5, Hips = 6, Legs = 7 };
-
-  // A wardrobe item that can be worn: its key (what the record saves) and the item that names the
-  // garment's template.
-  struct DressItem {
-    std::string index;
-    engine::Ref<ConnectedTemplate> dressObject;
-  };
 
   static void describe(engine::TypeBuilder<CharacterManageDresses>& b);
 
@@ -73,12 +68,14 @@ class CharacterManageDresses : public CharacterModifier {
   void initialize(Character* character) override;
   void start() override;
 
-  // Puts the saved garments on: each key of the record, in order, that one of the items carries (a later
-  // item with the same key wins). Keys no item carries are dropped at the next save. `controller` is the
-  // scene controller asking (room or outdoor).
-  void load(const std::vector<DressItem>& items, engine::Component* controller);
-  // Puts one garment on; returns it, or null when the item's template is missing or is no garment.
-  CharacterDress* addDress(ConnectedTemplate* dressObject, const std::string& index);
+  // Puts the saved garments on: each key of the record, in order, that one of the descriptors carries (a
+  // later descriptor with the same key wins), through the wardrobe's dressing (Dress::addElement, which
+  // counts the item as inserted and in use). Keys no descriptor carries are dropped at the next save.
+  // `controller` is the room controller whose baby this is; without one the garments go on this manager.
+  void load(const std::vector<ObjectViewerInfo*>& infos, GenerateChildren* controller);
+  // Puts one garment on, made from the template that `dressObject` names, for the wardrobe item `info`;
+  // returns it, or null when the template is missing or is no garment.
+  CharacterDress* addDress(ConnectedTemplate* dressObject, ObjectViewerInfo* info);
   void deleteDress(CharacterDress* dress);
   void fastDeleteDress(CharacterDress* dress);
   void endDeleting();

@@ -9,6 +9,7 @@
 #include "baby/character.h"
 #include "baby/character_base.h"
 #include "baby/character_generate_child.h"
+#include "baby/character_manage_dresses.h"
 #include "baby/growth_manager.h"
 #include "baby/growth_records.h"
 #include "care/quilt_state.h"
@@ -30,6 +31,7 @@
 #include "state/baby_data.h"
 #include "state/data.h"
 #include "state/data_field.h"
+#include "state/object_viewer_info.h"
 #include "state/objects_data.h"
 
 namespace game {
@@ -103,6 +105,7 @@ void GenerateChildren::describe(engine::TypeBuilder<GenerateChildren>& b) {
       .field("gamesObjects", &G::gamesObjects)
       .field("otherObjects", &G::otherObjects)
       .field("hairObjects", &G::hairObjects)
+      .field("additionalObjects", &G::additionalObjects)
       .field("objectsPerCathegory", &G::objectsPerCathegory)
       .field("objectsDataString", &G::objectsDataString)
       .field("forceGiftGeneration", &G::forceGiftGeneration)
@@ -138,6 +141,9 @@ void GenerateChildren::awake() {
   creationStep(*this, "the baby", [&] { createBaby(); });
   creationStep(*this, "the room's dressing", [&] { dressRoom(); });
   creationStep(*this, "the first light", [&] { updateLight(getState(), true); });
+  creationStep(*this, "the item list", [&] { fillItemList(); });
+  creationStep(*this, "the pending gifts", [&] { restoreGifts(); });
+  creationStep(*this, "the given items", [&] { giveItems(); });
   if (areas) startRoutine("rescanAreas", rescanAreasNextFrame());
   creationStep(*this, "the diaper point", [&] { linkDiaper(); });
   creationStep(*this, "the status record", [&] { registerWithStatus(); });
@@ -303,9 +309,161 @@ void GenerateChildren::update() {
   advanceFakeClock();
 }
 
-// The saved garments are matched against the item descriptors of the garment holders; the room has no item
-// descriptors yet, so the baby keeps what its template wears.
-void GenerateChildren::putOnBaseDresses() {}
+// The saved garments are matched against the descriptors of the garment holders, inactive ones included.
+void GenerateChildren::putOnBaseDresses() {
+  engine::Object* b = baby.get();
+  if (!b) return;
+  auto* dresses = b->getComponent<CharacterManageDresses>();
+  if (!dresses) dresses = b->getComponentInChildren<CharacterManageDresses>(true);
+  if (!dresses) return;
+  std::vector<ObjectViewerInfo*> infos;
+  for (const auto& holder : baseDresses)
+    if (engine::Object* h = holder.get())
+      for (ObjectViewerInfo* info : h->getComponentsInChildren<ObjectViewerInfo>(true)) infos.push_back(info);
+  dresses->load(infos, this);
+}
+
+// ---- Items ----
+
+std::vector<ObjectViewerInfo*> GenerateChildren::descriptors(const ReorderableListBoxCollider* list) {
+  std::vector<ObjectViewerInfo*> out;
+  if (!list) return out;
+  for (const auto& box : list->list)
+    if (engine::BoxCollider* collider = box.get())
+      if (auto* info = collider->getComponent<ObjectViewerInfo>()) out.push_back(info);
+  return out;
+}
+
+ObjectsData* GenerateChildren::objectData() { return namedRecord<ObjectsData>(*this, objectsDataString, objectsField_); }
+
+ObjectsData& GenerateChildren::requireObjects() {
+  ObjectsData* objects = objectData();
+  if (!objects) throw std::runtime_error("the save store has no objects record \"" + objectsDataString + "\"");
+  return *objects;
+}
+
+// The record's runtime list becomes the room's descriptors, and the saved counts go into them. The list is
+// not saved here: a save before the counts are pushed would write the new descriptors' zeros over them.
+void GenerateChildren::fillItemList() {
+  if (!data().data) return;  // a room without a save store keeps its configured counts
+  ObjectsData& objects = requireObjects();
+  std::vector<ObjectsData::Item> items;
+  for (const auto* list : {&dressesObjects, &homeObjects, &gamesObjects, &otherObjects, &hairObjects}) {
+    const ReorderableListBoxCollider* l = list->get();
+    if (!l) continue;
+    for (const auto& box : l->list) {
+      engine::BoxCollider* collider = box.get();
+      if (!collider) continue;
+      if (auto* info = collider->getComponent<ObjectViewerInfo>()) items.emplace_back(info);
+      else engine::Log::warning("GenerateChildren on " + object().name() + ": the item " + collider->object().path() +
+                                " has no ObjectViewerInfo; left out");
+    }
+  }
+  for (const auto& extra : additionalObjects)
+    if (ObjectViewerInfo* info = extra.get()) items.emplace_back(info);
+  objects.objects = std::move(items);
+  objects.loadObjects();
+  // The current hair style is always owned.
+  for (ObjectViewerInfo* info : descriptors(hairObjects.get()))
+    if (!info->hairAdditive && info->hairCurrent()) info->setOwned(true);
+}
+
+void GenerateChildren::storePendingGifts(ObjectsData& objects) {
+  std::vector<std::string> keys;
+  for (const auto& g : giftList)
+    if (ObjectViewerInfo* info = g.get()) keys.push_back(info->index);
+  objects.gifts = std::move(keys);
+  objects.change();
+}
+
+// The saved pending gifts that still have a descriptor, suit the baby and are not owned, once each.
+void GenerateChildren::restoreGifts() {
+  if (!data().data) return;
+  ObjectsData& objects = requireObjects();
+  std::vector<ObjectViewerInfo*> all;
+  for (const auto* list : {&dressesObjects, &homeObjects, &gamesObjects, &otherObjects})
+    for (ObjectViewerInfo* info : descriptors(list->get())) all.push_back(info);
+  std::vector<ObjectViewerInfo*> found;
+  for (const std::string& key : objects.gifts) {
+    auto it = std::find_if(all.begin(), all.end(), [&](ObjectViewerInfo* i) { return i->index == key; });
+    if (it != all.end() && (*it)->forBaby()) found.push_back(*it);
+  }
+  giftList.clear();
+  for (ObjectViewerInfo* info : found)
+    if (info->totalObjects() == 0 &&
+        std::none_of(giftList.begin(), giftList.end(), [&](const auto& g) { return g.get() == info; }))
+      giftList.emplace_back(info);
+  const size_t before = objects.gifts.size();
+  std::vector<std::string> keys;
+  for (const auto& g : giftList) keys.push_back(g->index);
+  objects.gifts = std::move(keys);
+  if (objects.gifts.size() != before) objects.change();
+}
+
+// The always-given items, then a new game's starter set.
+void GenerateChildren::giveItems() {
+  if (!data().data || generateAllTheGifts) return;
+  ObjectsData& objects = requireObjects();
+  const bool newGame = objects.owned.size() == 0;
+  for (const auto* list : {&dressesObjects, &homeObjects, &gamesObjects, &otherObjects})
+    for (ObjectViewerInfo* info : descriptors(list->get())) {
+      if (!info->giveAlways || !info->forBaby() || info->buyed()) continue;
+      if (newGame) {
+        info->insert(false, false);
+        info->setOwned(true);
+      } else if (info->totalObjects() == 0) {
+        if (!info->giveAsGift) {
+          info->setOwned(true);
+        } else if (std::find(objects.gifts.begin(), objects.gifts.end(), info->index) == objects.gifts.end()) {
+          giftList.emplace_back(info);
+        }
+      }
+    }
+  storePendingGifts(objects);
+  if (newGame || forceGiftGeneration) {
+    giveStarterSet();
+    objects.date = objects.localNow();
+    storePendingGifts(objects);
+  }
+}
+
+void GenerateChildren::giveStarterSet() {
+  auto give = [&](bool dresses, bool home, bool games, const SwipeAction* category) {
+    for (int i = 0; i < objectsPerCathegory; ++i)
+      if (ObjectViewerInfo* chosen = selectObject(dresses, home, games, false, category, nullptr, false)) {
+        chosen->setOwned(true);
+        chosen->insert(false, false);
+      }
+  };
+  for (const auto& c : dressCathegories)
+    if (const SwipeAction* category = c.get(); category && category->generateObjects) give(true, false, false, category);
+  for (const auto& c : homeCathegories)
+    if (const SwipeAction* category = c.get()) give(false, true, false, category);
+  give(false, false, true, nullptr);
+}
+
+ObjectViewerInfo* GenerateChildren::selectObject(bool dresses, bool home, bool games, bool other,
+                                                 const SwipeAction* category,
+                                                 const std::vector<engine::Ref<ObjectViewerInfo>>* skip, bool withAll) {
+  std::vector<ObjectViewerInfo*> candidates;
+  const std::pair<bool, const engine::Ref<ReorderableListBoxCollider>*> lists[] = {
+      {dresses, &dressesObjects}, {home, &homeObjects}, {games, &gamesObjects}, {other, &otherObjects}};
+  for (const auto& [wanted, list] : lists) {
+    if (!wanted) continue;
+    for (ObjectViewerInfo* info : descriptors(list->get())) {
+      if (category && info->swipeCathegory != category->cathegory) continue;
+      const bool allowed = generateAllTheGifts ? info->testGift
+                                               : (withAll || info->isGeneratedRandom) && info->forBaby() &&
+                                                     (info->generable || (withAll && info->giveAsGift));
+      if (!allowed) continue;
+      int64_t skipped = 0;
+      if (skip) skipped = std::count_if(skip->begin(), skip->end(), [&](const auto& s) { return s.get() == info; });
+      if (int64_t{info->totalObjects()} < int64_t{info->maximumObjects} - skipped) candidates.push_back(info);
+    }
+  }
+  if (candidates.empty()) return nullptr;
+  return candidates[static_cast<size_t>(r.next(static_cast<int>(candidates.size())))];
+}
 
 void GenerateChildren::advanceFakeClock() {
   double s = baseFakeSeconds;

@@ -1,7 +1,9 @@
 #pragma once
 // GenerateChildren: the controller of the room scene "stanzetta". At its creation it makes the player's baby
-// from a template, dresses the room for a boy or a girl, registers with the status record (which has it
-// credit the gifts earned by points) and starts growth one frame later. It carries the game clock that every
+// from a template, dresses the room for a boy or a girl, makes the "objects" record's item list from the
+// descriptors of the viewers' lists, gives the items that are always given (and a new game's starter set),
+// restores the pending gifts, registers with the status record (which has it credit the gifts earned by
+// points), puts the saved garments on in its first frame and starts growth one frame later. It carries the game clock that every
 // time-of-day rule reads (the baby's awake windows, the objectives' windows, the room's light): the local time
 // of day plus the saved offset, a fixed time for the room's own light and a fast fake clock. Every frame it derives the room's light
 // from the clock (day and night mix, lamp, intensities, moving lights) and tells the interface context whether
@@ -32,6 +34,8 @@ class GUIInfo;
 class GrowthManager;
 class ObjectOwnerCollection;
 class ObjectViewer;
+class ObjectViewerInfo;
+class ObjectsData;
 class QuiltState;
 class ReorderableListBoxCollider;
 class SwapScene;
@@ -88,7 +92,9 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
   std::vector<engine::Ref<ObjectOwnerCollection>> objectOwnerCollections;
   std::vector<std::string> objectDataStrings;
   std::vector<engine::Ref<SwipeAction>> dressCathegories, homeCathegories;
+  // The viewers' item lists: box colliders whose objects carry the item descriptors.
   engine::Ref<ReorderableListBoxCollider> dressesObjects, homeObjects, gamesObjects, otherObjects, hairObjects;
+  std::vector<engine::Ref<ObjectViewerInfo>> additionalObjects;  // descriptors in no viewer list
   int objectsPerCathegory = 1;
   std::string objectsDataString = "objects";
   bool forceGiftGeneration = false;
@@ -128,6 +134,7 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
   bool firstTimeInit = true;   // the first light update is pending
   bool oldLight = false;       // the lamp state last given to the interface
   bool updating = false;       // updateGifts is under way (its save reaches the status record again)
+  std::vector<engine::Ref<ObjectViewerInfo>> giftList;  // the pending gifts; the record's "gifts" mirrors it
 
   // ---- Clock ----
   // The game clock in seconds of the day, in [0, 86400). Only the room's own light passes true.
@@ -154,6 +161,20 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
   // does nothing.
   void updateGifts() override;
 
+  // One descriptor drawn with `r` from the lists whose flags are set (dresses, home, games, other), or
+  // null. Candidates: of the category (when given), suiting the baby and allowed by the gift options
+  // (`withAll` also admits items that are only given as gifts); each stays in the draw while its copies
+  // are below its limit minus its occurrences in `skip`. The short form draws from all four lists.
+  ObjectViewerInfo* selectObject(bool dresses, bool home, bool games, bool other, const SwipeAction* category,
+                                 const std::vector<engine::Ref<ObjectViewerInfo>>* skip, bool withAll);
+  ObjectViewerInfo* selectObject(const std::vector<engine::Ref<ObjectViewerInfo>>& skip) {
+    return selectObject(true, true, true, true, nullptr, &skip, true);
+  }
+  // The descriptors of one item list, in list order; colliders without one are left out.
+  static std::vector<ObjectViewerInfo*> descriptors(const ReorderableListBoxCollider* list);
+
+  // The objects record named objectsDataString, or null.
+  ObjectsData* objectData();
   // The status record this controller is registered with, or null.
   BabyStatusData* babyStatusData() const;
 
@@ -170,6 +191,12 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
   void registerWithStatus();
   void linkDiaper();
   void putOnBaseDresses();
+  void fillItemList();
+  void restoreGifts();
+  void giveItems();
+  void giveStarterSet();
+  void storePendingGifts(ObjectsData& objects);
+  ObjectsData& requireObjects();
   void runOperations();
   std::shared_ptr<engine::Resource> roomTexture(const std::string& lightFolder, const std::string& name);
   engine::Routine rescanAreasNextFrame();

@@ -13,7 +13,9 @@ class ConnectedTemplate;
 class Dress : public engine::Behaviour {
  public:
   static void describe(engine::TypeBuilder<Dress>&) {}
-  // Links the item to itself with a ConnectedObject on its object.
+  // Links the item to itself with a ConnectedObject on its object; an item with a descriptor (unless it
+  // is not for outdoors and `outdoor` is set) is counted as inserted and in use; then the garment goes on
+  // through the garment manager below `child`.
   static void addElement(ConnectedTemplate* obj, engine::Component* child, bool outdoor);
 };
 

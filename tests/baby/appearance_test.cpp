@@ -25,6 +25,7 @@
 #include "scene/swap_scene.h"
 #include "state/baby_data.h"
 #include "state/data.h"
+#include "state/object_viewer_info.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -72,7 +73,7 @@ class AppearanceTest : public testing_support::WorldFixture {
 
   static std::string wardrobeItem(const std::string& name) {
     return R"({"name": ")" + name + R"(", "components": [{"type": "ConnectedTemplate", "templateName": "garments/)" +
-           name + R"("}]})";
+           name + R"("}, {"type": "ObjectViewerInfo", "index": ")" + name + R"("}]})";
   }
 
   // The store's root, the wardrobe and the baby; `look` adds fields to the look plug-in. `before` edits the
@@ -129,13 +130,12 @@ class AppearanceTest : public testing_support::WorldFixture {
   }
 
   CharacterDress* wear(const std::string& item) {
-    auto* t = world().find("Wardrobe/" + item)->getComponent<game::ConnectedTemplate>();
-    return manager->addDress(t, item);
+    engine::Object* o = world().find("Wardrobe/" + item);
+    return manager->addDress(o->getComponent<game::ConnectedTemplate>(), o->getComponent<game::ObjectViewerInfo>());
   }
-  std::vector<CharacterManageDresses::DressItem> wardrobe() {
-    std::vector<CharacterManageDresses::DressItem> list;
-    for (engine::Object* o : world().find("Wardrobe")->children())
-      list.push_back({o->name(), o->getComponent<game::ConnectedTemplate>()});
+  std::vector<game::ObjectViewerInfo*> wardrobe() {
+    std::vector<game::ObjectViewerInfo*> list;
+    for (engine::Object* o : world().find("Wardrobe")->children()) list.push_back(o->getComponent<game::ObjectViewerInfo>());
     return list;
   }
   std::vector<std::string> worn() const {

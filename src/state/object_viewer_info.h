@@ -1,0 +1,117 @@
+#pragma once
+// ObjectViewerInfo: the descriptor of one collectible item (a garment, a toy, a room object, a hair style, a
+// quilt, a consumable), on the item's scene object. It holds the item's key and configuration and the
+// player's counts for it; the "objects" record pushes the saved counts in and gathers them back on every
+// save. Its queries answer whether the item suits the baby, is owned, bought or in use; inserting a copy
+// earns parent points.
+#include <string>
+#include <vector>
+
+#include "controls/editor_event.h"
+#include "engine/ref.h"
+#include "engine/registry.h"
+#include "objects/swipe_action.h"
+#include "scene/extended_behaviour.h"
+#include "state/objects_data.h"
+
+namespace game {
+
+class BabyData;
+class BabyStatusData;
+class CharacterHairSetup;
+class DataField;
+class RoomData;
+class SwapScene;
+
+class ObjectViewerInfo : public ExtendedBehaviour, public ItemCounts {
+ public:
+  static void describe(engine::TypeBuilder<ObjectViewerInfo>& b);
+
+  enum class Cathegory { Home = 0, Games = 1, Dresses = 2 };
+  enum class Sex { Male = 0, Female = 1, Both = 2 };
+
+  // ---- Configured (the key, kind and counts come from ItemCounts) ----
+  Cathegory cathegory = Cathegory::Home;
+  SwipeAction::Cathegory swipeCathegory = SwipeAction::Cathegory::None;  // the viewer category it is listed under
+  float ordering = 0;
+  Sex sex = Sex::Both;
+  int parentPoints = 1000;  // earned when a copy is inserted
+  int maximumObjects = 1;   // copy limit of a non-consumable item
+  int selectedObjects = 0;  // run time: copies placed or worn at present
+  int coinPrice = -1;
+  bool withCoins = true;
+  int buyQuantity = 1;
+  std::string productName;
+  std::vector<std::string> extraProductNames;
+  std::vector<int> extraProductQuantities;
+  int extraDays = 0;  // days added to the baby's age with each bought copy
+  bool canBeBuyed = true;
+  bool alwaysBuyable = false;
+  bool forceAvoidBuy = false;
+  EditorEvent<> beforeBuyable;
+  EditorEvent<> whenBought;
+  bool partialBuy = false;  // run time
+  bool canBeOwned = true;
+  bool quiltMode = false;  // a quilt: "selected" is the room's quilt choice
+  int quiltNumber = 0;
+  bool buyableQuilt = false;
+  std::vector<int> hairList;  // hair colours (additive items) or hair numbers
+  bool hairAdditive = false;  // an accessory for any hair of the listed colours; else a hair style
+  engine::Ref<CharacterHairSetup> hairSetup;
+  bool draggable = true;
+  bool worksWithExclusiveMode = false;
+  int layer = -1;
+  bool outdoor = false;  // a garment that can be worn outdoors
+  std::string placeIndex;
+  bool feedBonus = false;
+  float feedCenter = 10, feedHalfSize = 3;
+  bool stableFeedBonus = false, permanentFeedBonus = true;
+  // Gift options.
+  bool generable = true;
+  bool isGeneratedRandom = false;
+  bool testGift = true;
+  bool giveAsGift = true;
+  bool giveAlways = false;
+  std::string giftTransformString, dirGift = "gifts", endGift = "_Reg";
+  int removeDirs = 1;
+  bool transformGift = true;
+  std::string connectedObjectiveParameter;
+  std::string babyStatusDataString = "babyStatus", objectsDataString = "objects", roomDataString = "room";
+
+  // ---- Counts ----
+  // Owned plus bought copies.
+  int totalObjects() const;
+  // Some copy is owned or bought; setting adds (true) or removes (false) one owned copy.
+  bool owned() const { return totalObjects() > 0; }
+  void setOwned(bool value);
+  // Every copy that can still be had is bought.
+  bool buyed() const { return buyedObjects >= maximumObjects - ownedObjects; }
+  // Every copy is in use; a quilt: it is the room's quilt. Setting adds or removes one copy in use.
+  bool selected();
+  void setSelected(bool value);
+  // Counts one more copy as inserted when fewer are inserted than owned and bought; with `addPoints` the
+  // status record's parent points grow by parentPoints, and unless `skipSave` the status is saved.
+  void insert(bool addPoints, bool skipSave);
+  // A consumable earns its points at once (unless skipIfConsumable) and saves the status; any other item
+  // is inserted with points when not every copy is.
+  void tryInsert(bool skipIfConsumable, bool skipSave);
+
+  // ---- The baby ----
+  // The item suits the current baby: its hair (for hair items) and its sex. A store without a "baby"
+  // record counts as a boy.
+  bool forBaby();
+  // The item suits the baby and is its current hair (colour for an accessory, hair number for a style).
+  bool hairCurrent();
+
+ private:
+  // Record lookups through the current scene root's store, cached by section. A missing record of the
+  // expected type throws std::runtime_error naming the section.
+  BabyStatusData& statusRecord();
+  RoomData& roomRecord();
+  // The store's "baby" record, or null when the store holds none.
+  BabyData* babyRecord();
+  int clampCount(int n) const;
+  engine::Ref<DataField> babyStatus_, roomData_;
+};
+
+}  // namespace game

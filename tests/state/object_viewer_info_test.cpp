@@ -1,0 +1,225 @@
+// The item descriptor: its counts and their limits, the parent points that inserting a copy earns, the
+// baby it suits and its quilt choice, over the game's save store.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "baby/character_generate_child.h"
+#include "baby/character_hair_setup.h"
+#include "objects/room_data.h"
+#include "scene/swap_scene.h"
+#include "state/baby_data.h"
+#include "state/baby_status_data.h"
+#include "state/data.h"
+#include "state/object_viewer_info.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+using game::ObjectViewerInfo;
+
+// Counts the saves of the status record (a saved status asks its room controller to credit gifts).
+struct SaveCounter : game::GiftsUpdater {
+  int saves = 0;
+  void updateGifts() override { ++saves; }
+};
+
+class ObjectViewerInfoTest : public testing_support::WorldFixture {
+ protected:
+  // The store's root and one item; `fields` go into its descriptor.
+  void loadItem(const std::string& fields = "", bool withStore = true) {
+    std::ifstream in(std::string(GAME_DATA_DIR) + "/resources/data.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    writeResource("data", text.str());
+    std::string rootObject =
+        withStore ? R"({"name": "Root", "components": [{"type": "SwapScene", "sceneName": "stanzetta"}]},)" : "";
+    loadScene(R"({"objects": [)" + rootObject + R"({"name": "Item", "components": [{"type": "CharacterHairSetup"},
+      {"type": "ObjectViewerInfo", "index": "duck")" + fields + "}]}]}");
+    info = world().find("Item")->getComponent<ObjectViewerInfo>();
+    ASSERT_NE(info, nullptr);
+    if (!withStore) return;
+    store = game::SwapScene::GetData();
+    ASSERT_NE(store, nullptr);
+    status = store->getData<game::BabyStatusData>("babyStatus");
+    baby = store->getData<game::BabyData>("baby");
+    ASSERT_TRUE(status && baby);
+    status->generateChildren = &counter;
+  }
+
+  void TearDown() override {
+    if (status) status->generateChildren = nullptr;
+  }
+
+  ObjectViewerInfo* info = nullptr;
+  game::Data* store = nullptr;
+  game::BabyStatusData* status = nullptr;
+  game::BabyData* baby = nullptr;
+  SaveCounter counter;
+};
+
+TEST_F(ObjectViewerInfoTest, countsAndTheirLimits) {
+  loadItem();
+  struct Case {
+    int maximum, owned, bought;
+    bool consumable;
+    bool isOwned, isBought;
+  };
+  // `buyed`: every copy that can still be had is bought.
+  for (Case c : {Case{1, 1, 0, false, true, true}, Case{2, 1, 0, false, true, false}, Case{2, 0, 2, false, true, true},
+                 Case{1, 0, 0, false, false, false}, Case{1, 0, 3, true, true, true}}) {
+    SCOPED_TRACE(testing::Message() << c.maximum << " " << c.owned << " " << c.bought);
+    info->maximumObjects = c.maximum;
+    info->ownedObjects = c.owned;
+    info->buyedObjects = c.bought;
+    info->consumable = c.consumable;
+    EXPECT_EQ(info->totalObjects(), c.owned + c.bought);
+    EXPECT_EQ(info->owned(), c.isOwned);
+    EXPECT_EQ(info->buyed(), c.isBought);
+  }
+  // A non-consumable item stays within 0..maximumObjects; a consumable does not.
+  for (bool consumable : {false, true}) {
+    SCOPED_TRACE(consumable);
+    info->consumable = consumable;
+    info->maximumObjects = 1;
+    info->ownedObjects = info->buyedObjects = info->selectedObjects = 0;
+    info->setOwned(true);
+    info->setOwned(true);
+    EXPECT_EQ(info->ownedObjects, consumable ? 2 : 1);
+    info->setSelected(false);
+    EXPECT_EQ(info->selectedObjects, consumable ? -1 : 0);
+    info->setSelected(true);
+    info->setSelected(true);
+    EXPECT_EQ(info->selectedObjects, consumable ? 1 : 1);
+    EXPECT_EQ(info->selected(), !consumable) << "in use while every copy is";
+  }
+}
+
+TEST_F(ObjectViewerInfoTest, insertingEarnsThePointsOncePerCopy) {
+  loadItem(R"(, "parentPoints": 40)");
+  status->parentPoints = 100;
+  info->ownedObjects = 1;
+  int saves = counter.saves;
+  info->insert(true, false);
+  EXPECT_EQ(info->insertedObjects, 1);
+  EXPECT_EQ(status->parentPoints, 140);
+  EXPECT_GT(counter.saves, saves) << "the status is saved";
+  saves = counter.saves;
+  info->insert(true, false);  // every copy is inserted: nothing
+  info->tryInsert(false, false);
+  EXPECT_EQ(info->insertedObjects, 1);
+  EXPECT_EQ(status->parentPoints, 140);
+  EXPECT_EQ(counter.saves, saves);
+  // A second copy, counted without points and without saving.
+  info->maximumObjects = 2;
+  info->buyedObjects = 1;
+  info->insert(false, true);
+  EXPECT_EQ(info->insertedObjects, 2);
+  EXPECT_EQ(status->parentPoints, 140);
+  EXPECT_EQ(counter.saves, saves);
+}
+
+TEST_F(ObjectViewerInfoTest, consumableEarnsItsPointsEveryTime) {
+  loadItem(R"(, "parentPoints": 5, "consumable": true)");
+  info->buyedObjects = 3;
+  int saves = counter.saves;
+  info->tryInsert(false, true);
+  EXPECT_GT(counter.saves, saves) << "saved whatever skipSave says";
+  saves = counter.saves;
+  info->tryInsert(false, true);
+  EXPECT_GT(counter.saves, saves);
+  EXPECT_EQ(status->parentPoints, 10);
+  EXPECT_EQ(info->insertedObjects, 0);
+  // Skipped as a consumable: counted as a copy instead.
+  saves = counter.saves;
+  info->tryInsert(true, true);
+  EXPECT_EQ(info->insertedObjects, 1);
+  EXPECT_EQ(status->parentPoints, 15);
+  EXPECT_EQ(counter.saves, saves);
+}
+
+TEST_F(ObjectViewerInfoTest, missingRecordIsAnErrorAndChangesNoCount) {
+  loadItem(R"(, "babyStatusDataString": "nowhere", "roomDataString": "baby", "quiltMode": true)");
+  info->ownedObjects = 1;
+  EXPECT_THROW(info->insert(true, false), std::runtime_error);
+  EXPECT_EQ(info->insertedObjects, 0);
+  info->consumable = true;
+  EXPECT_THROW(info->tryInsert(false, false), std::runtime_error);
+  EXPECT_THROW(info->selected(), std::runtime_error) << "the section \"baby\" holds no room record";
+  info->consumable = false;
+  info->insert(false, true);  // needs no record
+  EXPECT_EQ(info->insertedObjects, 1);
+}
+
+TEST_F(ObjectViewerInfoTest, quiltIsSelectedWhenItIsTheRoomsQuilt) {
+  loadItem(R"(, "quiltMode": true, "quiltNumber": 3)");
+  auto* room = store->getData<game::RoomData>("room");
+  ASSERT_NE(room, nullptr);
+  room->quiltNumber = 3;
+  EXPECT_TRUE(info->selected());
+  room->quiltNumber = 2;
+  info->selectedObjects = 5;
+  EXPECT_FALSE(info->selected()) << "the copies in use do not count for a quilt";
+}
+
+TEST_F(ObjectViewerInfoTest, suitsTheBabyBySexAndHair) {
+  loadItem();
+  using Sex = ObjectViewerInfo::Sex;
+  struct Case {
+    Sex sex;
+    bool boy, suits;
+  };
+  for (Case c : {Case{Sex::Both, true, true}, Case{Sex::Both, false, true}, Case{Sex::Male, true, true},
+                 Case{Sex::Male, false, false}, Case{Sex::Female, true, false}, Case{Sex::Female, false, true}}) {
+    info->sex = c.sex;
+    baby->male = c.boy;
+    EXPECT_EQ(info->forBaby(), c.suits) << static_cast<int>(c.sex) << " " << c.boy;
+  }
+  // A hair accessory: by the colour of the baby's hair.
+  baby->male = false;
+  baby->hairNumber = 3;
+  const int colour = baby->HairColor();
+  ASSERT_GE(colour, 0);
+  info->sex = Sex::Female;
+  info->hairAdditive = true;
+  info->hairList = {colour};
+  EXPECT_TRUE(info->forBaby());
+  EXPECT_TRUE(info->hairCurrent());
+  info->hairList = {colour + 1};
+  EXPECT_FALSE(info->forBaby());
+  EXPECT_FALSE(info->hairCurrent());
+  // A hair style: by the baby's hair number within the style's hair group.
+  auto* group = world().find("Item")->getComponent<game::CharacterHairSetup>();
+  info->hairAdditive = false;
+  info->hairSetup = group;
+  const int hair = game::CharacterGenerateChild::normalizedHairNumber(*baby);
+  group->hairColors = {hair + 1};
+  info->hairList = {hair};
+  EXPECT_FALSE(info->forBaby()) << "not in the group";
+  EXPECT_FALSE(info->hairCurrent());
+  group->hairColors = {hair, hair + 1};
+  EXPECT_TRUE(info->forBaby());
+  EXPECT_TRUE(info->hairCurrent());
+  info->hairList = {hair + 1};
+  EXPECT_TRUE(info->forBaby());
+  EXPECT_FALSE(info->hairCurrent()) << "another style of the group";
+  info->sex = Sex::Male;
+  info->hairList = {hair};
+  EXPECT_FALSE(info->hairCurrent()) << "a boy's style on a girl";
+}
+
+TEST_F(ObjectViewerInfoTest, withoutABabyRecordTheBabyCountsAsABoy) {
+  loadItem(R"(, "sex": 0)", false);
+  EXPECT_TRUE(info->forBaby());
+  info->sex = ObjectViewerInfo::Sex::Female;
+  EXPECT_FALSE(info->forBaby());
+  info->sex = ObjectViewerInfo::Sex::Both;
+  info->hairAdditive = true;
+  info->hairList = {0, 1, 2, 3};
+  EXPECT_FALSE(info->forBaby()) << "no hair to match";
+}
+
+}  // namespace
