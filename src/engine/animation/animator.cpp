@@ -142,7 +142,7 @@ std::shared_ptr<Resource> AnimatorController::load(Resources& res, const Json& j
       AnimatorLayerData layer;
       layer.name = l.value("name", std::string("Base Layer"));
       layer.weight = l.value("weight", 1.0f);
-      Reader r{res, file, layer};
+      Reader r{res, file, layer, true, {}, {}};
       if (l.contains("stateMachine")) {
         int d = r.machine(l["stateMachine"], -1);
         layer.defaultState = d < 0 ? 0 : d;
