@@ -42,10 +42,7 @@ std::string garment(const std::string& name, const std::string& slots, const std
 class AppearanceTest : public testing_support::WorldFixture {
  protected:
   void SetUp() override {
-    std::ifstream in(std::string(GAME_DATA_DIR) + "/resources/data.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    writeResource("data", text.str());
+    useShippedResource("data");
     for (const char* t : {"skin/white", "skin/brown", "skin/black", "eyes/2", "eyes/3", "hair/m6", "hair/f3", "hair/f7"})
       writeResource(t, R"({"kind": "renderTexture", "width": 2, "height": 2})");
     writeResource("clips/rest", R"({"kind": "clip", "length": 1})");
@@ -150,13 +147,7 @@ class AppearanceTest : public testing_support::WorldFixture {
   std::shared_ptr<engine::Texture> texture(const std::string& name) { return world().resources().load<engine::Texture>(name); }
 
   // Error lines of the baby (the store's root reports the services this small scene lacks).
-  std::string errors() const {
-    std::string all;
-    for (const auto& l : log.lines())
-      if (l.level == engine::LogLevel::Error && l.text.rfind("Scene ", 0) != 0 && l.text.rfind("Easer", 0) != 0)
-        all += l.text + "\n";
-    return all;
-  }
+  std::string errors() const { return errorLines({"Scene ", "Easer"}); }
 
   game::Data* store = nullptr;
   game::BabyData* record = nullptr;
@@ -378,11 +369,7 @@ namespace {
 class ShippedLooksTest : public testing_support::WorldFixture {
  protected:
   void SetUp() override {
-    namespace fs = std::filesystem;
-    fs::path shipped(GAME_DATA_DIR);
-    fs::copy(shipped / "resources", root / "resources", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::copy_file(shipped / "scenes" / "stanzetta.json", root / "scenes" / "stanzetta.json",
-                  fs::copy_options::overwrite_existing);
+    useShippedScene("stanzetta");
   }
 };
 

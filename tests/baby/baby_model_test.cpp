@@ -28,10 +28,7 @@ constexpr double kDay = 86400;
 class BabyModelTest : public testing_support::WorldFixture {
  protected:
   void SetUp() override {
-    std::ifstream in(std::string(GAME_DATA_DIR) + "/resources/data.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    writeResource("data", text.str());
+    useShippedResource("data");
     for (const char* t : {"skin/0", "skin/1", "skin/2", "eye/0", "eye/1", "hair/1", "hair/2", "hair/3"})
       writeResource(t, R"({"kind": "renderTexture", "width": 2, "height": 2})");
     writeResource("model", R"({"kind": "animatorController", "parameters": [{"name": "Days", "type": "Float"},
@@ -96,13 +93,7 @@ class BabyModelTest : public testing_support::WorldFixture {
   void bornDaysAgo(double days) { status->creationTime = clock.localNow().addSeconds(-days * kDay); }
   engine::Renderer* renderer(const std::string& path) { return world().find(path)->getComponent<engine::Renderer>(); }
   std::shared_ptr<engine::Texture> texture(const std::string& name) { return world().resources().load<engine::Texture>(name); }
-  std::string errors() const {
-    std::string all;
-    for (const auto& l : log.lines())
-      if (l.level == engine::LogLevel::Error && l.text.rfind("Scene ", 0) != 0 && l.text.rfind("Easer", 0) != 0)
-        all += l.text + "\n";
-    return all;
-  }
+  std::string errors() const { return errorLines({"Scene ", "Easer"}); }
 
   game::Data* store = nullptr;
   game::BabyData* record = nullptr;

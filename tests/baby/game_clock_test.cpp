@@ -115,10 +115,7 @@ TEST_F(GameClockTest, fakeClockRunsAtItsSpeedAndWraps) {
 }
 
 TEST_F(GameClockTest, offsetIsTakenFromTheBabyRecordOnceAtCreation) {
-  std::ifstream in(std::string(GAME_DATA_DIR) + "/resources/data.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  writeResource("data", text.str());
+  useShippedResource("data");
   loadScene(R"({"objects": [{"name": "Root", "components": [{"type": "SwapScene", "sceneName": "stanzetta"}]}]})");
   game::Data* store = game::SwapScene::GetData();
   ASSERT_NE(store, nullptr);

@@ -56,10 +56,7 @@ class GrowthTest : public BabyTest {
  protected:
   void registerTestTypes(engine::Registry& r) override { r.add<GrowthRecorder, engine::Behaviour>("GrowthRecorder"); }
   void SetUp() override {
-    std::ifstream in(std::string(GAME_DATA_DIR) + "/resources/data.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    writeResource("data", text.str());
+    useShippedResource("data");
     setLocal(12);
   }
 

@@ -360,10 +360,7 @@ TEST_F(RoomControllerTest, startUpLinksTheGamesSlotAndTheDiaperPoint) {
 class StoredRoomTest : public RoomControllerTest {
  protected:
   void SetUp() override {
-    std::ifstream in(std::string(GAME_DATA_DIR) + "/resources/data.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    writeResource("data", text.str());
+    useShippedResource("data");
   }
   // The root with the store comes first in the room's scene; `setUp` edits the records before the room is made.
   void loadStoredRoom(const std::function<void(game::Data&)>& setUp, const std::string& fields = "") {

@@ -54,10 +54,7 @@ std::string itemList(const std::string& list, const std::vector<std::pair<std::s
 class RoomItemsTest : public BabyTest {
  protected:
   void SetUp() override {
-    std::ifstream in(std::string(GAME_DATA_DIR) + "/resources/data.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    writeResource("data", text.str());
+    useShippedResource("data");
     writeResource("Kid", R"({"object": {"name": "Kid"}})");
     setLocal(12);
   }
@@ -102,13 +99,7 @@ class RoomItemsTest : public BabyTest {
     for (const auto& g : gc->giftList) keys.push_back(g ? g->index : "(none)");
     return keys;
   }
-  std::string errors() const {
-    std::string all;
-    for (const auto& l : log.lines())
-      if (l.level == engine::LogLevel::Error && l.text.rfind("Scene ", 0) != 0 && l.text.rfind("Easer", 0) != 0)
-        all += l.text + "\n";
-    return all;
-  }
+  std::string errors() const { return errorLines({"Scene ", "Easer"}); }
 
   game::Data* store = nullptr;
   GenerateChildren* gc = nullptr;
@@ -370,11 +361,7 @@ TEST_F(RoomGarmentsTest, savedGarmentsAreWornFromTheFirstFrameAndAfterAReload) {
 class ShippedWardrobeTest : public testing_support::WorldFixture {
  protected:
   void SetUp() override {
-    namespace fs = std::filesystem;
-    fs::path shipped(GAME_DATA_DIR);
-    fs::copy(shipped / "resources", root / "resources", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::copy_file(shipped / "scenes" / "stanzetta.json", root / "scenes" / "stanzetta.json",
-                  fs::copy_options::overwrite_existing);
+    useShippedScene("stanzetta");
   }
 };
 

@@ -24,11 +24,7 @@ using game::CharacterBase;
 class ShippedRoomTest : public BabyTest {
  protected:
   void SetUp() override {
-    namespace fs = std::filesystem;
-    fs::path shipped(GAME_DATA_DIR);
-    fs::copy(shipped / "resources", root / "resources", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::copy_file(shipped / "scenes" / "stanzetta.json", root / "scenes" / "stanzetta.json",
-                  fs::copy_options::overwrite_existing);
+    useShippedScene("stanzetta");
   }
   int errors() const { return log.count(engine::LogLevel::Error); }
   bool logged(const std::string& line) const {

@@ -22,10 +22,7 @@ namespace {
 class Quilt : public testing_support::WorldFixture {
  protected:
   Quilt() {
-    std::ifstream in(std::string(GAME_DATA_DIR) + "/resources/data.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    writeResource("data", text.str());
+    useShippedResource("data");
   }
   // Room (scene root, interface context) > Cot (quilt, drag-to-open) and Baby (behaviour). The awake delays
   // are fixed and different (eyes closed 4 s, eyes open 7 s) so each wait shows which range it took.

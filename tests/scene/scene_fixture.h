@@ -152,13 +152,6 @@ class SceneTest : public testing_support::WorldFixture {
     steps(1);
   }
 
-  // A resource of the bundled data, copied into the test's data root.
-  void useShippedResource(const std::string& name) {
-    std::ifstream in(std::string(GAME_DATA_DIR) + "/resources/" + name + ".json", std::ios::binary);
-    ASSERT_TRUE(in) << name;
-    writeResource(name, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-  }
-
   // A mixer with the two music snapshots, "WithMusic" current.
   std::shared_ptr<engine::AudioMixer> writeMixer() {
     writeResource("mixer", R"({"kind": "audioMixer", "snapshots": [{"name": "WithMusic", "volumes": {"music": 1}},

@@ -31,10 +31,7 @@ class ObjectViewerInfoTest : public testing_support::WorldFixture {
  protected:
   // The store's root and one item; `fields` go into its descriptor.
   void loadItem(const std::string& fields = "", bool withStore = true) {
-    std::ifstream in(std::string(GAME_DATA_DIR) + "/resources/data.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    writeResource("data", text.str());
+    useShippedResource("data");
     std::string rootObject =
         withStore ? R"({"name": "Root", "components": [{"type": "SwapScene", "sceneName": "stanzetta"}]},)" : "";
     loadScene(R"({"objects": [)" + rootObject + R"({"name": "Item", "components": [{"type": "CharacterHairSetup"},

@@ -33,10 +33,7 @@ inline const Content kDefaults{"NAME", 0, 0};
 class StoreTest : public testing_support::WorldFixture {
  protected:
   StoreTest() {
-    std::ifstream in(std::string(GAME_DATA_DIR) + "/resources/data.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    writeResource("data", text.str());
+    useShippedResource("data");
   }
 
   // A store from the "data" resource on `fs` (the faulty disk by default), not loaded yet.

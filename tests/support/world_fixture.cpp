@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <iterator>
 
 #include "engine/engine_types.h"
 #include "engine/random.h"
@@ -75,6 +76,32 @@ void WorldFixture::loadScene(std::string_view json, std::string_view name) {
 
 void WorldFixture::steps(int n) {
   for (int i = 0; i < n; ++i) world().step();
+}
+
+void WorldFixture::useShippedFile(const std::string& file) {
+  std::ifstream in(std::filesystem::path(GAME_DATA_DIR) / "resources" / file, std::ios::binary);
+  ASSERT_TRUE(in) << "shipped resource file " << file << " is missing";
+  writeFile(std::filesystem::path("resources") / file,
+            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
+void WorldFixture::useShippedScene(const std::string& name) {
+  namespace fs = std::filesystem;
+  const fs::path shipped(GAME_DATA_DIR);
+  fs::copy(shipped / "resources", root / "resources", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::copy_file(shipped / "scenes" / (name + ".json"), root / "scenes" / (name + ".json"),
+                fs::copy_options::overwrite_existing);
+}
+
+std::string WorldFixture::errorLines(std::initializer_list<std::string_view> skipped) const {
+  std::string all;
+  for (const auto& l : log.lines()) {
+    if (l.level != engine::LogLevel::Error) continue;
+    bool skip = false;
+    for (std::string_view prefix : skipped) skip = skip || std::string_view(l.text).substr(0, prefix.size()) == prefix;
+    if (!skip) all += l.text + "\n";
+  }
+  return all;
 }
 
 }  // namespace testing_support

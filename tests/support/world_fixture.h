@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,15 @@ class WorldFixture : public ::testing::Test {
   // Writes the scene and loads it at once; fails the test when the load fails.
   void loadScene(std::string_view json, std::string_view name = "Inline");
   void steps(int n);
+
+  // The game's bundled data/resources/FILE (any file below resources/), copied into the test's data root.
+  void useShippedFile(const std::string& file);
+  // The bundled resource NAME (data/resources/NAME.json).
+  void useShippedResource(const std::string& name) { useShippedFile(name + ".json"); }
+  // Every bundled resource and the bundled scene NAME.
+  void useShippedScene(const std::string& name);
+  // The error lines logged so far, one a line, leaving out those that start with one of `skipped`.
+  std::string errorLines(std::initializer_list<std::string_view> skipped = {}) const;
 
   engine::Registry registry;
   engine::FakeClock clock;
