@@ -189,8 +189,6 @@ void GenerateChildren::createBaby() {
   if (BabyData* record = DataType<BabyData>()) {
     record->cap = false;
     record->change();
-    deltaSeconds = record->deltaSeconds;
-    male = record->male;
     if (looks) looks->setBabyData(record);
   }
   Character* character = made->getComponent<Character>();
