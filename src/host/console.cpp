@@ -24,6 +24,12 @@
 
 namespace host {
 
+std::optional<double> finiteNumber(const std::string& word) {
+  auto v = engine::parseDouble(word);
+  if (!v || !std::isfinite(*v)) return std::nullopt;
+  return v;
+}
+
 namespace {
 
 // One command runs at most a day of game time, so a slip of the keyboard cannot hang the session.
@@ -47,19 +53,12 @@ std::string joined(const std::vector<std::string>& words) {
   return line;
 }
 
-// A finite number; "nan", "inf" and out-of-range texts are no numbers here.
-std::optional<double> number(const std::string& word) {
-  auto v = engine::parseDouble(word);
-  if (!v || !std::isfinite(*v)) return std::nullopt;
-  return v;
-}
-
 // Words [from, from + n) as numbers; false when there are not exactly that many or one is no number.
 bool numbers(const std::vector<std::string>& words, size_t from, size_t n, std::vector<double>& out) {
   if (words.size() != from + n) return false;
   out.clear();
   for (size_t i = from; i < words.size(); ++i) {
-    auto v = number(words[i]);
+    auto v = finiteNumber(words[i]);
     if (!v) return false;
     out.push_back(*v);
   }
@@ -309,7 +308,7 @@ void Console::swipe(const Words& w) {
   if (w.size() < 2 || w.size() > 3) return (void)malformed(line, right);
   float d = 300;
   if (w.size() == 3) {
-    auto length = number(w[2]);
+    auto length = finiteNumber(w[2]);
     if (!length || !(*length > 0)) return (void)malformed(line, right);
     d = static_cast<float>(*length);
   }
@@ -363,7 +362,7 @@ void Console::clock(const Words& w) {
   std::optional<engine::DateTime> next;
   const engine::DateTime now = fake->localNow();
   if (w.size() == 2 && w[1].size() > 1 && w[1][0] == '+') {
-    auto hours = number(w[1].substr(1));
+    auto hours = finiteNumber(w[1].substr(1));
     if (!hours || *hours < 0) return (void)malformed(line, right);
     double room = static_cast<double>(kLatestClock.ticks - now.ticks) / engine::TimeSpan::kTicksPerHour;
     if (*hours > room) {

@@ -56,6 +56,9 @@ class Console {
   Runner runner_;
 };
 
+// A finite number; "nan", "inf" and out-of-range texts are no numbers here.
+std::optional<double> finiteNumber(const std::string& word);
+
 // The value of a configured field in its scene data form. On failure returns nullopt and names what is
 // missing in `error`. The object path is from the top of the loaded hierarchy ("stanzetta/Baby"), inactive
 // objects included; the component is a registered type name, "Type[N]" for the N-th of that type (from 0).

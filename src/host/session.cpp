@@ -1,7 +1,6 @@
 #include "host/session.h"
 
 #include <chrono>
-#include <cmath>
 #include <istream>
 #include <ostream>
 #include <thread>
@@ -56,8 +55,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     auto number = [&]() -> std::optional<double> {
       auto v = value();
       if (!v) return std::nullopt;
-      auto d = engine::parseDouble(*v);
-      if (!d || !std::isfinite(*d) || *d < 0) {
+      auto d = finiteNumber(*v);
+      if (!d || *d < 0) {
         error = a + ": not a non-negative number: " + *v;
         return std::nullopt;
       }
