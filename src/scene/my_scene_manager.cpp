@@ -1,5 +1,7 @@
 #include "scene/my_scene_manager.h"
 
+#include <filesystem>
+
 #include "engine/log.h"
 #include "engine/render/quality.h"
 #include "engine/world.h"
@@ -56,15 +58,7 @@ void MySceneManager::awake() {
   }
   homeScene_ = object().scene() ? object().scene()->name : std::string();
   current = firstScene;
-  // Include the inactive ones: objects later in the scene file are not active yet while it loads.
-  std::vector<engine::Object*> kept;
-  world().forEachObject(
-      [&](engine::Object& o) {
-        if (o.compareTag("DontDestroy")) kept.push_back(&o);
-        return true;
-      },
-      true);
-  for (engine::Object* o : kept) world().dontDestroyOnLoad(o);
+  for (engine::Object* o : world().findObjectsWithTag("DontDestroy")) world().dontDestroyOnLoad(o);
   sceneManager = this;
 }
 
@@ -88,6 +82,14 @@ void MySceneManager::start() {
 void MySceneManager::loadScene(std::string next) {
   if (!homeScene_.empty() && next == homeScene_) {
     engine::Log::error("Scene \"" + next + "\" holds the scene manager and is never loaded again; request ignored");
+    return;
+  }
+  // A scene that is not there is refused before anything changes: the current scene goes on.
+  std::error_code missing;
+  if (!std::filesystem::is_regular_file(world().sceneFile(next), missing)) {
+    SwapScene* root = current.get();
+    engine::Log::error("Scene \"" + next + "\" couldn't be loaded: there is no " + world().sceneFile(next) +
+                       (root ? "; staying in \"" + root->sceneName + "\"" : std::string()));
     return;
   }
   // Once the old fade-out has closed, restarting would fade out a scene that is already gone: keep the
@@ -158,6 +160,12 @@ engine::Routine MySceneManager::loadSceneRoutine(std::string next) {
     op = world().loadSceneAsync(next);
     co_yield op;
   }
+  if (!op->succeeded()) {
+    // Nothing to go back to: the change ends here, so that the next request is carried out.
+    engine::Log::error("Scene \"" + next + "\" couldn't be entered and there is no scene to go back to");
+    endChange();
+    co_return;
+  }
   sceneLoadedString = next;
   change_ = Change::WaitingForRoot;
   while (!current) co_yield nullptr;
@@ -168,12 +176,15 @@ engine::Routine MySceneManager::loadSceneRoutine(std::string next) {
   root->setEnabled(true);
   root->swap();
   engine::Log::info("scene: " + (from.empty() ? std::string("(none)") : from) + " -> " + root->sceneName);
+  endChange();
+}
+
+void MySceneManager::endChange() {
   change_ = Change::Idle;
-  if (queued_) {
-    std::string again = std::move(*queued_);
-    queued_.reset();
-    loadScene(std::move(again));
-  }
+  if (!queued_) return;
+  std::string again = std::move(*queued_);
+  queued_.reset();
+  loadScene(std::move(again));
 }
 
 // ---- Settings and services ----

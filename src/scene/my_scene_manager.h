@@ -9,7 +9,9 @@
 // old root's fade-out starts again from its first level); a request that arrives once the old fade-out has
 // closed is kept and carried out right after the new scene has been entered, the latest request winning.
 // The manager's own scene is never loaded again: that would make a second manager and a second save store
-// over the same files.
+// over the same files. A scene that is not there is refused at once (an error line; the current scene goes
+// on); one that fails to load goes back to the previous scene, or, when there is none to go back to, ends
+// the change with an error line so that the next request is carried out.
 #include <optional>
 #include <string>
 
@@ -85,6 +87,8 @@ class MySceneManager : public engine::Behaviour {
 
  private:
   engine::Routine loadSceneRoutine(std::string next);
+  // The change is over: the request kept meanwhile, if any, is carried out.
+  void endChange();
   std::string homeScene_;  // the scene the manager came with
   Change change_ = Change::Idle;
   std::optional<std::string> queued_;

@@ -160,12 +160,41 @@ TEST_F(SceneManager, theLoaderIsNeverLoadedAgain) {
 TEST_F(SceneManager, aSceneThatCannotBeLoadedLeadsBackToThePreviousOne) {
   writeLoader();
   writeRootScene("A");
+  writeScene("Nowhere", "{ broken");
   start();
   changeTo("A");
   changeTo("Nowhere");
   EXPECT_EQ(current()->sceneName, "A");
   EXPECT_TRUE(log.contains("Nowhere.json"));
   EXPECT_TRUE(log.contains("going back to \"A\""));
+}
+
+TEST_F(SceneManager, aSceneThatIsNotThereIsRefusedAndTheGameGoesOn) {
+  writeLoader();
+  writeRootScene("A");
+  start();
+  engine::Ref<SwapScene> loader = current();
+  manager()->loadScene("nosuch");  // from the loader, which cannot be gone back to
+  EXPECT_EQ(manager()->change(), MySceneManager::Change::Idle);
+  EXPECT_EQ(log.count(engine::LogLevel::Error, "\"nosuch\" couldn't be loaded"), 1);
+  EXPECT_TRUE(log.contains("nosuch.json; staying in \"Loader\""));
+  steps(3);
+  EXPECT_TRUE(loader);
+  EXPECT_EQ(countOf("loader out"), 0);
+  changeTo("A");  // later requests are carried out
+  EXPECT_EQ(current()->sceneName, "A");
+}
+
+TEST_F(SceneManager, aBrokenSceneWithNothingToGoBackToEndsTheChange) {
+  writeLoader();
+  writeRootScene("A");
+  writeScene("Broken", R"({"objects": 3})");
+  start();
+  changeTo("Broken");  // the loader has faded out and gone; nothing to go back to
+  EXPECT_EQ(log.count(engine::LogLevel::Error, "there is no scene to go back to"), 1);
+  changeTo("A");
+  EXPECT_EQ(current()->sceneName, "A");
+  EXPECT_TRUE(log.contains("scene: (none) -> A"));
 }
 
 TEST_F(SceneManager, sceneLoadedComparesWithTheRootsOwnName) {
