@@ -67,9 +67,7 @@ void Behaviour::syncRunning() {
   Log::error(typeName() + " keeps toggling its enabled flag in its enable and disable hooks");
 }
 
-RoutineHandle Behaviour::startRoutine(Routine routine) { return world().scheduler().start(this, "", std::move(routine)); }
-
-RoutineHandle Behaviour::startRoutine(std::string name, Routine routine) {
+RoutineHandle Behaviour::startRoutineAs(std::string name, Routine routine) {
   return world().scheduler().start(this, std::move(name), std::move(routine));
 }
 

@@ -3,7 +3,8 @@
 // lifecycle hooks. Hooks (each runs inside a try block: a std::exception is logged and the game goes on):
 //   awake       creation: once, when the object is first active in the hierarchy (inside instantiate or load)
 //   onEnable    each time the behaviour becomes enabled on an object active in the hierarchy
-//   start       once, in the start phase of the first frame in which it is enabled and active, before update
+//   start       once, in the start phase of the first frame in which it is enabled and active, before update;
+//               a behaviour made or enabled during a frame (in any phase) starts in the next frame
 //   fixedUpdate each fixed step (0.02 s of scaled time), before the physics simulation
 //   update      every frame, for started, enabled behaviours on active objects
 //   lateUpdate  every frame, after all updates, routines and animation
@@ -18,6 +19,7 @@
 // the matching hook runs right after the current one, only while the object is active in the hierarchy.
 // Routines survive disable and end with deactivation or destruction of the object; delayed calls survive
 // disable and deactivation and end with destruction.
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -100,11 +102,26 @@ class Behaviour : public Component {
 
   // Routines. The routine runs at once up to its first yield, inside the call.
   // Starting one on an object not active in the hierarchy gives an error line and runs nothing.
-  RoutineHandle startRoutine(Routine routine);
-  RoutineHandle startRoutine(std::string name, Routine routine);
-  // Starts the routine method registered under `name`, with no argument or one.
-  RoutineHandle startRoutine(std::string_view name, const MessageArg& arg);
-  RoutineHandle startRoutine(const char* name) { return startRoutine(std::string_view(name), MessageArg()); }
+  RoutineHandle startRoutine(Routine routine) { return startRoutineAs({}, std::move(routine)); }
+  template <std::same_as<Routine> R>
+  RoutineHandle startRoutine(std::string name, R routine) {
+    return startRoutineAs(std::move(name), std::move(routine));
+  }
+  // A callable that makes the routine, such as a coroutine lambda with captures: pass the lambda itself, not
+  // its call. The routine reads the captures from the lambda, so the lambda is kept (moved or copied into the
+  // routine's frame) for as long as the routine runs; a lambda called on the spot would die with the statement.
+  template <class F>
+    requires(std::is_invocable_r_v<Routine, std::decay_t<F>&> && !std::is_same_v<std::decay_t<F>, Routine>)
+  RoutineHandle startRoutine(F&& make) {
+    return startRoutine(std::string(), std::forward<F>(make));
+  }
+  template <class F>
+    requires(std::is_invocable_r_v<Routine, std::decay_t<F>&> && !std::is_same_v<std::decay_t<F>, Routine>)
+  RoutineHandle startRoutine(std::string name, F&& make) {
+    return startRoutineAs(std::move(name), keepingAlive(std::decay_t<F>(std::forward<F>(make))));
+  }
+  // Starts the routine method registered under `name`, with no argument or one (`{}` is none).
+  RoutineHandle startRoutine(std::string_view name, const MessageArg& arg = {});
   // Stops the routines started under that name on this behaviour.
   void stopRoutine(std::string_view name);
   void stopRoutine(const RoutineHandle& handle);
@@ -135,8 +152,15 @@ class Behaviour : public Component {
   // Brings the hook state in line with enabled && active: runs onEnable or onDisable as needed.
   void syncRunning();
   bool pendingStart = false;
+  long startFrame = 0;  // the first frame whose start phase may start it
 
  private:
+  RoutineHandle startRoutineAs(std::string name, Routine routine);
+  // The callable is a parameter, so it lives in this routine's frame while the routine it made runs nested.
+  template <class F>
+  static Routine keepingAlive(F make) {
+    co_yield make();
+  }
   bool enabled_ = true;
   bool running_ = false;
   bool started_ = false;

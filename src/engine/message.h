@@ -3,8 +3,11 @@
 // Pointers to components and objects (and Refs to them) are kept as such, so a receiver whose parameter is a
 // base or derived class pointer gets it through dynamic_cast: an argument of a derived type matches.
 // Records derived from MessagePayload and passed by reference match a receiver taking any of their bases.
+// Text (a literal, a char pointer, a string view) is kept as a std::string.
 #include <any>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "engine/ref.h"
@@ -44,6 +47,14 @@ class MessageArg {
     } else if constexpr (std::is_base_of_v<MessagePayload, D>) {
       payload_ = &v;
       kind_ = Kind::Payload;
+    } else if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*> ||
+                         std::is_same_v<D, std::string_view>) {
+      // Text travels as a std::string, whatever form the sender wrote it in; a null pointer is no argument.
+      if constexpr (std::is_pointer_v<D>) {
+        if (!v) return;
+      }
+      value_ = std::string(v);
+      kind_ = Kind::Value;
     } else {
       value_ = std::forward<T>(v);
       kind_ = Kind::Value;

@@ -3,13 +3,16 @@
 // its name, its base, a factory, its configured fields (scene data sets them; clones copy them) and its
 // named methods (messages, scene events, delayed calls and routines started by name). A class's entry holds
 // its base's fields and methods too.
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/component.h"
@@ -72,6 +75,46 @@ class TypeInfo {
   std::vector<std::unique_ptr<MethodInfo>> ownMethods;
 };
 
+namespace detail {
+template <class To, class From>
+std::optional<To> numberAs(From v) {
+  if constexpr (std::is_floating_point_v<To>) {
+    return static_cast<To>(v);
+  } else if constexpr (std::is_floating_point_v<From>) {
+    // Only a whole value the receiver's type can hold.
+    if (!std::isfinite(v) || std::trunc(v) != v) return std::nullopt;
+    const From limit = std::ldexp(From(1), std::numeric_limits<To>::digits);  // max + 1, exact
+    if (v >= limit || v < (std::is_signed_v<To> ? -limit : From(0))) return std::nullopt;
+    return static_cast<To>(v);
+  } else {
+    if (!std::in_range<To>(v)) return std::nullopt;
+    return static_cast<To>(v);
+  }
+}
+template <class... N>
+struct NumberTypes {
+  template <class D>
+  static constexpr bool has = (std::is_same_v<D, N> || ...);
+  template <class To>
+  static std::optional<To> convert(const std::any& a) {
+    std::optional<To> out;
+    (void)((std::any_cast<N>(&a) ? (out = numberAs<To>(*std::any_cast<N>(&a)), true) : false) || ...);
+    return out;
+  }
+};
+using MessageNumbers = NumberTypes<int, long, long long, unsigned, unsigned long, unsigned long long, short,
+                                   unsigned short, signed char, unsigned char, float, double, long double>;
+}  // namespace detail
+
+// A number sent as another number type (1 or 0.3 to a float, 2.0 to an int); nothing when the value does not
+// fit the receiver's type (a fraction, out of range). Bools and characters are not numbers here.
+template <class D>
+inline constexpr bool isMessageNumber = detail::MessageNumbers::has<D>;
+template <class D>
+std::optional<D> convertNumber(const std::any& a) {
+  return detail::MessageNumbers::convert<D>(a);
+}
+
 // Converts a message argument to a receiver's parameter type.
 template <class P>
 bool callWithArg(const MessageArg& a, const std::function<void(P)>& f) {
@@ -94,6 +137,14 @@ bool callWithArg(const MessageArg& a, const std::function<void(P)>& f) {
     return false;
   } else if constexpr (std::is_base_of_v<MessagePayload, D>) {
     static_assert(std::is_reference_v<P>, "message records are received by reference");
+    if (a.empty()) {  // no record: the receiver gets a default one
+      if constexpr (std::is_default_constructible_v<D>) {
+        D none{};
+        return f(none), true;
+      } else {
+        return false;
+      }
+    }
     if (a.kind() != MessageArg::Kind::Payload) return false;
     auto* p = dynamic_cast<const D*>(a.payload());
     if (!p) return false;
@@ -104,6 +155,9 @@ bool callWithArg(const MessageArg& a, const std::function<void(P)>& f) {
       else return false;
     }
     if (auto* v = std::any_cast<D>(&a.value())) return f(*v), true;
+    if constexpr (isMessageNumber<D>) {
+      if (auto n = convertNumber<D>(a.value())) return f(*n), true;
+    }
     return false;
   }
 }

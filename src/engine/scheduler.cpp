@@ -1,5 +1,7 @@
 #include "engine/scheduler.h"
 
+#include <algorithm>
+
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -80,34 +82,49 @@ void Scheduler::advance(Entry& e) {
 void Scheduler::finish(Entry& e) {
   if (!e.state->running) return;
   e.state->running = false;
-  // Waiters on a routine that ended naturally go on at once.
+  resumeWaiters({e.state});  // waiters on a routine that ended naturally go on at once
+}
+
+void Scheduler::resumeWaiters(const std::vector<std::shared_ptr<RoutineState>>& ended) {
   for (size_t i = 0; i < entries_.size(); ++i) {
     Entry& w = *entries_[i];
-    if (w.state->running && !w.executing && w.wait == Wait::Routine && w.awaited.state() == e.state && !ownerGone(w))
-      advance(w);
+    if (!w.state->running || w.executing || w.wait != Wait::Routine || ownerGone(w)) continue;
+    if (std::find(ended.begin(), ended.end(), w.awaited.state()) != ended.end()) advance(w);
   }
 }
 
-void Scheduler::stopEntry(Entry& e) {
+void Scheduler::stopEntry(Entry& e, std::vector<std::shared_ptr<RoutineState>>& stopped) {
   if (!e.state->running) return;
   e.state->running = false;
-  if (e.child.isRunning()) stop(e.child);
+  stopped.push_back(e.state);
+  if (!e.child.isRunning()) return;
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i]->state == e.child.state()) return stopEntry(*entries_[i], stopped);
+}
+
+void Scheduler::stopWhere(const std::function<bool(const Entry&)>& match) {
+  std::vector<std::shared_ptr<RoutineState>> stopped;
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (match(*entries_[i])) stopEntry(*entries_[i], stopped);
+  if (stopped.empty()) return;
+  // Waiters resume in the frame of the stop: this frame's routine phase takes them when it is still to come.
+  const Stage stage = world_.stage();
+  const bool routinePhaseAhead =
+      stage == Stage::FixedSteps || stage == Stage::Input || stage == Stage::Start || stage == Stage::Update;
+  if (!routinePhaseAhead) resumeWaiters(stopped);
 }
 
 void Scheduler::stop(Behaviour* owner, std::string_view name) {
-  for (size_t i = 0; i < entries_.size(); ++i)
-    if (entries_[i]->owner == owner && entries_[i]->state->name == name) stopEntry(*entries_[i]);
+  stopWhere([&](const Entry& e) { return e.owner == owner && e.state->name == name; });
 }
 
 void Scheduler::stop(const RoutineHandle& handle) {
   if (!handle.isRunning()) return;
-  for (size_t i = 0; i < entries_.size(); ++i)
-    if (entries_[i]->state == handle.state()) return stopEntry(*entries_[i]);
+  stopWhere([&](const Entry& e) { return e.state == handle.state(); });
 }
 
 void Scheduler::stopAll(Behaviour* owner) {
-  for (size_t i = 0; i < entries_.size(); ++i)
-    if (entries_[i]->owner == owner) stopEntry(*entries_[i]);
+  stopWhere([&](const Entry& e) { return e.owner == owner; });
 }
 
 int Scheduler::runningRoutines(const Behaviour* owner) const {
@@ -123,7 +140,7 @@ void Scheduler::runRoutines() {
     Entry& e = *entries_[i];
     if (!e.state->running || e.executing) continue;
     if (ownerGone(e)) {
-      stopEntry(e);
+      stop(RoutineHandle(e.state));
       continue;
     }
     bool ready = false;
@@ -145,7 +162,7 @@ void Scheduler::runEndOfFrame() {
     Entry& e = *entries_[i];
     if (!e.state->running || e.executing || e.wait != Wait::EndOfFrame) continue;
     if (ownerGone(e)) {
-      stopEntry(e);
+      stop(RoutineHandle(e.state));
       continue;
     }
     if (e.yieldedAtEndOfFrame && e.yieldFrame == frame) continue;

@@ -1,11 +1,11 @@
 #pragma once
 // Runs routines and delayed calls for a world. Routines: an empty yield resumes in the next frame's routine
 // phase; seconds count scaled time and resume in the first later frame at or past the end (zero seconds:
-// the next frame); a routine waiting for another resumes as soon as that one ends (within the same advance
-// when it ends naturally), or in the next routine phase when it was stopped; a wait for an asynchronous
-// operation resumes in the frame after it completed. Stop by name stops only that behaviour's routines of
-// that name (with their nested routines); stopping from inside a routine lets the current advance return and
-// never resumes it. Delayed calls are due when scaled time reaches them; several of one name may be pending.
+// the next frame); a routine waiting for another resumes in the frame in which that one ends or is stopped:
+// at once when it ends naturally, and when it is stopped, in this frame's routine phase if that is still to
+// come, else at once; a wait for an asynchronous operation resumes in the frame after it completed. Stop by
+// name stops only that behaviour's routines of that name (with their nested routines); stopping from inside a
+// routine lets the current advance return and never resumes it. Delayed calls are due when scaled time reaches them; several of one name may be pending.
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,7 +66,9 @@ class Scheduler {
   };
   void advance(Entry& e);
   void finish(Entry& e);
-  void stopEntry(Entry& e);
+  void stopEntry(Entry& e, std::vector<std::shared_ptr<RoutineState>>& stopped);
+  void stopWhere(const std::function<bool(const Entry&)>& match);
+  void resumeWaiters(const std::vector<std::shared_ptr<RoutineState>>& ended);
   bool ownerGone(const Entry& e) const;
 
   World& world_;

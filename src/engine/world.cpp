@@ -171,6 +171,10 @@ void World::runStarts() {
   due.swap(startList_);
   for (Behaviour* b : due) {
     if (!b) continue;
+    if (b->startFrame > frame_) {  // made in this frame's fixed steps or input: waits for the next frame
+      startList_.push_back(b);
+      continue;
+    }
     b->pendingStart = false;
     if (b->started() || !b->running() || !b->isAlive()) continue;  // disabled or destroyed since
     b->setStarted();
@@ -225,6 +229,7 @@ void World::behaviourRunningChanged(Behaviour& b, bool running) {
     if (!b.started()) {
       if (!b.pendingStart) {
         b.pendingStart = true;
+        b.startFrame = frame_ + 1;
         startList_.push_back(&b);
       }
       return;
@@ -261,23 +266,56 @@ void World::guarded(Component* c, const char* hook, const std::function<void()>&
 
 void World::updateActivation(Object& o, bool active) {
   if (!o.isAlive() || o.activeInHierarchy() == active) return;
-  o.setActiveInHierarchyFlag(active);
+  if (active) {
+    Object* root = &o;
+    activateTrees({&root, 1});
+    return;
+  }
+  // Deactivation, depth-first preorder: each object reads as inactive from its own disable hooks on.
   ++depth_;
-  for (Component* c : o.components()) {
-    if (!c->isAlive() || o.activeInHierarchy() != active) continue;
-    if (active) {
+  std::vector<Object*> stack{&o};
+  while (!stack.empty()) {
+    Object* x = stack.back();
+    stack.pop_back();
+    if (!x->isAlive() || !x->activeInHierarchy()) continue;
+    x->setActiveInHierarchyFlag(false);
+    for (Component* c : x->components())
+      if (auto* b = dynamic_cast<Behaviour*>(c); b && b->isAlive() && !x->activeInHierarchy()) {
+        b->syncRunning();
+        scheduler_.stopAll(b);
+      }
+    auto& children = x->ownedChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      if ((*it)->activeSelf()) stack.push_back(it->get());
+  }
+  --depth_;
+}
+
+void World::activateTrees(std::span<Object* const> roots) {
+  // The whole of every tree reads as active before the first hook runs, so creation and enable hooks see
+  // the children and the later trees (lookups, messages); then the hooks run object by object, in order.
+  ++depth_;
+  std::vector<Object*> order, stack;
+  for (auto r = roots.rbegin(); r != roots.rend(); ++r) stack.push_back(*r);
+  while (!stack.empty()) {
+    Object* x = stack.back();
+    stack.pop_back();
+    if (!x->isAlive() || x->activeInHierarchy()) continue;
+    x->setActiveInHierarchyFlag(true);
+    order.push_back(x);
+    auto& children = x->ownedChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      if ((*it)->activeSelf()) stack.push_back(it->get());
+  }
+  for (Object* x : order)
+    for (Component* c : x->components()) {
+      if (!c->isAlive() || !x->isAlive() || !x->activeInHierarchy()) continue;  // a hook deactivated it meanwhile
       if (!c->awakened()) {
         c->setAwakened();
         guardedCall(c, "awake", [c] { c->awake(); });
       }
       if (auto* b = dynamic_cast<Behaviour*>(c)) b->syncRunning();
-    } else if (auto* b = dynamic_cast<Behaviour*>(c)) {
-      b->syncRunning();
-      scheduler_.stopAll(b);
     }
-  }
-  for (Object* child : o.children())
-    if (child->activeSelf()) updateActivation(*child, active && o.activeInHierarchy());
   --depth_;
 }
 
@@ -660,11 +698,10 @@ bool World::replaceScenes(std::unique_ptr<Scene> next, std::vector<std::unique_p
   std::vector<Object*> raw;
   for (auto& r : roots) {
     r->setSceneOfRoot(&scene);
-    raw.push_back(r.get());
+    if (r->activeSelf()) raw.push_back(r.get());
     scene.roots.push_back(std::move(r));
   }
-  for (Object* r : raw)
-    if (r->isAlive() && r->activeSelf() && r->scene() == &scene) updateActivation(*r, true);
+  activateTrees(raw);
   --depth_;
   if (depth_ == 0) freeGraveyard();
   return true;

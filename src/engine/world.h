@@ -26,14 +26,17 @@
 // across loads first) and then hierarchy order; include-inactive forms see every object. Components keep
 // data order, then the order in which they were added at run time.
 //
-// Instantiate and scene loads run creation, then enable, of every new component, object by object in
-// hierarchy order (a scene in its file's order), before the call returns; objects made inactive are created
-// when first activated. Destroy is deferred to the end of the frame but reads as missing at once; destroying
-// twice, or nothing, does nothing; a delayed destroy counts scaled seconds. A single-mode load destroys every
-// object not kept across loads (disable, then destroy hooks); unloading the only loaded scene is allowed.
+// Instantiate, scene loads and activation first make the whole new hierarchy read as active (a scene: every
+// root of its file), then run creation, then enable, of every new component, object by object in hierarchy
+// order (a scene in its file's order), before the call returns, so each hook finds the objects below and
+// after it; objects made inactive are created when first activated. Destroy is deferred to the end of the
+// frame but reads as missing at once; destroying twice, or nothing, does nothing; a delayed destroy counts
+// scaled seconds. A single-mode load destroys every object not kept across loads (disable, then destroy
+// hooks); unloading the only loaded scene is allowed.
 // Asynchronous operations complete in the last phase of a frame; a routine waiting for one resumes in the next.
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -198,6 +201,7 @@ class World {
 
  private:
   friend class SceneBuilder;
+  void activateTrees(std::span<Object* const> roots);
   void runFixedSteps();
   void runStarts();
   void runList(std::vector<Behaviour*>& list, void (Behaviour::*hook)(), const char* name);

@@ -1,6 +1,8 @@
 // Lifecycle order, frame order, deferred destruction and weak handles.
 #include <gmock/gmock.h>
 
+#include <utility>
+
 #include "test_components.h"
 
 using namespace engine;
@@ -45,6 +47,35 @@ TEST_F(Lifecycle, objectsMadeDuringAFrameStartInTheNext) {
   EXPECT_THAT(take(), ElementsAre("late:awake", "late:enable"));
   steps(1);
   EXPECT_THAT(take(), ElementsAre("late:start", "late:update", "late:late"));
+}
+
+// Makes a recorder in its first fixed step.
+class FixedSpawner : public Behaviour {
+ public:
+  void fixedUpdate() override {
+    if (std::exchange(done, true)) return;
+    Object* o = world().createObject("fixed");
+    o->setActive(false);
+    o->addComponent<Recorder>()->label = "fixed";
+    o->setActive(true);
+  }
+  bool done = false;
+};
+
+TEST_F(Lifecycle, objectsMadeInFixedStepsOrInputStartInTheNextFrame) {
+  const double fixed = world().fixedDeltaTime();  // one fixed step every frame
+  world().createObject("F")->addComponent<FixedSpawner>();
+  bool made = false;
+  world().addPhaseHandler(Phase::Input, [&] {
+    if (std::exchange(made, true)) return;
+    add<Recorder>(world().createObject("input"), "input");
+  });
+  world().step(fixed);  // the spawner starts after this frame's fixed step; the input phase makes "input"
+  EXPECT_THAT(take(), ElementsAre("input:awake", "input:enable"));
+  world().step(fixed);  // the spawner's first fixed step makes "fixed"
+  EXPECT_THAT(take(), ElementsAre("fixed:awake", "fixed:enable", "input:start", "input:update", "input:late"));
+  world().step(fixed);
+  EXPECT_THAT(take(), ElementsAre("fixed:start", "input:update", "fixed:update", "input:late", "fixed:late"));
 }
 
 TEST_F(Lifecycle, inactiveObjectIsCreatedWhenFirstActivated) {

@@ -134,6 +134,61 @@ TEST_F(Routines, waitsForAnotherRoutineAndForNestedOnes) {
                                   "after nested @4"));
 }
 
+TEST_F(Routines, aWaitOnAStoppedRoutineResumesInTheFrameOfTheStop) {
+  auto inner = runner()->startRoutine("count", 10);
+  runner()->startRoutine([](RoutineHandle h, World* w) -> Routine {
+    co_yield h;
+    J().push_back("after @" + std::to_string(w->frame()));
+  }(inner, &world()));
+  take();
+  // Stopped after this frame's routine phase (in the animation phase of frame 2): resumes in frame 2 still.
+  world().addPhaseHandler(Phase::Animation, [&] {
+    if (world().frame() == 2) runner()->stopRoutine(inner);
+  });
+  steps(3);
+  EXPECT_THAT(take(), ElementsAre("count 1 @1", "count 2 @2", "after @2"));
+  // Stopped between frames: resumes at once, not a frame later.
+  auto second = runner()->startRoutine("count", 10);
+  runner()->startRoutine([](RoutineHandle h) -> Routine {
+    co_yield h;
+    J().push_back("second resumed");
+  }(second));
+  take();
+  runner()->stopRoutine(second);
+  EXPECT_THAT(take(), ElementsAre("second resumed"));
+}
+
+TEST_F(Routines, startByNameTakesAnyStringAndBracesForNoArgument) {
+  std::string name = "count";
+  runner()->startRoutine(name, 1);
+  runner()->startRoutine(std::string("wait"));
+  runner()->startRoutine("wait", {});  // the named routine with no argument, not an empty routine
+  EXPECT_THAT(take(), ElementsAre("count 0 @0", "wait begins", "wait begins"));
+  EXPECT_EQ(world().scheduler().runningRoutines(), 3);
+}
+
+TEST_F(Routines, aLambdaWithCapturesIsKeptForTheRoutinesLife) {
+  std::string label = "captured";
+  auto handle = runner()->startRoutine([label, w = &world()]() -> Routine {
+    co_yield nullptr;
+    co_yield nullptr;
+    J().push_back(label + " @" + std::to_string(w->frame()));
+  });
+  label = "changed";
+  runner()->startRoutine("named", [text = std::string(64, 'x')]() -> Routine {
+    for (;;) {
+      J().push_back("named " + std::to_string(text.size()));
+      co_yield nullptr;
+    }
+  });
+  steps(3);
+  runner()->stopRoutine("named");
+  steps(1);
+  EXPECT_THAT(take(), ElementsAre("named 64", "named 64", "captured @2", "named 64", "named 64"));
+  EXPECT_FALSE(handle.isRunning());
+  EXPECT_EQ(world().scheduler().runningRoutines(), 0);
+}
+
 TEST_F(Routines, endOfFrameAndAsyncWaits) {
   writeScene("Next", R"({"objects": [{"name": "N"}]})");
   Object* keeper = world().createObject("K");

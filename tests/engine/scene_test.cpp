@@ -69,6 +69,42 @@ TEST_F(Scenes, fieldsAndReferencesAreSetBeforeCreation) {
   EXPECT_THAT(take(), ElementsAre("deep:awake", "deep:enable"));  // after every field was set
 }
 
+// Looks around in its creation hook.
+class Prober : public Behaviour {
+ public:
+  void awake() override {
+    auto& j = enginetest::journal();
+    j.push_back(std::string("child ") + (object().getComponentInChildren<Recorder>() ? "found" : "missing"));
+    j.push_back(std::string("later root ") + (world().find("Later") ? "found" : "missing"));
+    j.push_back("broadcast reached " + std::to_string(world().broadcast(world().find("Later"), "ping")));
+  }
+};
+
+class ScenesProbed : public Scenes {
+ protected:
+  void registerMore(Registry& r) override {
+    Scenes::registerMore(r);
+    r.add<Prober, Behaviour>("Prober");
+  }
+};
+
+TEST_F(ScenesProbed, creationHooksOfALoadSeeTheWholeLoadedScene) {
+  const char* objects = R"([
+    {"name": "Probe", "components": [{"type": "Prober"}],
+     "children": [{"name": "Child", "components": [{"type": "Recorder", "label": "child"}]}]},
+    {"name": "Later", "components": [{"type": "Receiver", "label": "later"}]}])";
+  loadScene(std::string(R"({"objects": )") + objects + "}");
+  EXPECT_THAT(take(), ElementsAre("child found", "later root found", "later:ping", "broadcast reached 1",
+                                  "child:awake", "child:enable"));
+  // A template's hooks see the whole template too.
+  loadScene(R"({"objects": []})", "Empty");
+  take();
+  writeResource("Probed", std::string(R"({"object": {"name": "T", "children": )") + objects + "}}");
+  world().instantiate("Probed");
+  EXPECT_THAT(take(), ElementsAre("child found", "later root found", "later:ping", "broadcast reached 1",
+                                  "child:awake", "child:enable"));
+}
+
 TEST_F(Scenes, singleModeLoadReplacesAllButKeptObjects) {
   writeScene("One", R"({"objects": [{"name": "Keeper", "tag": "DontDestroy", "components": [{"type": "Recorder",
       "label": "keep"}], "children": [{"name": "KeptChild"}]}, {"name": "Gone", "components": [{"type": "Recorder",

@@ -29,6 +29,11 @@ class Recorder : public engine::Behaviour {
   void note(const std::string& what) { journal().push_back(label + ":" + what); }
 };
 
+// A message record.
+struct Poke : engine::MessagePayload {
+  int strength = 0;
+};
+
 // Receives messages and records what arrived.
 class Receiver : public engine::Behaviour {
  public:
@@ -37,12 +42,16 @@ class Receiver : public engine::Behaviour {
     b.field("label", &Receiver::label)
         .method("ping", &Receiver::ping)
         .method("number", &Receiver::number)
+        .method("ratio", &Receiver::ratio)
         .method("text", &Receiver::text)
+        .method("poke", &Receiver::poke)
         .method("component", &Receiver::component)
         .method("who", &Receiver::who);
   }
   void ping() { journal().push_back(label + ":ping"); }
   void number(int n) { journal().push_back(label + ":number " + std::to_string(n)); }
+  void ratio(float f) { journal().push_back(label + ":ratio " + std::to_string(f)); }
+  void poke(const Poke& p) { journal().push_back(label + ":poke " + std::to_string(p.strength)); }
   void text(std::string s) { journal().push_back(label + ":text " + s); }
   void component(Recorder* r) { journal().push_back(label + ":component " + (r ? r->label : "null")); }
   void who(engine::Object* o) { journal().push_back(label + ":who " + (o ? o->name() : "null")); }
