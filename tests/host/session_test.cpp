@@ -156,6 +156,18 @@ TEST_F(Host, secondsCutTheRouteShortOrWaitAfterIt) {
   EXPECT_THAT(out, HasSubstr("session ended after 9.50 s"));
 }
 
+// A route given by the caller replaces the one in project.json.
+TEST_F(Host, aRouteFromTheOptionsReplacesTheProjectsRoute) {
+  writeFile("project.json", R"({"firstScene": "Start", "session": ["wait 5", "look"]})");
+  auto o = options();
+  o.route = {"wait 1.5", "scene"};
+  EXPECT_EQ(run(o), 0);
+  EXPECT_THAT(out, HasSubstr("> wait 1.5\n"));
+  EXPECT_THAT(out, HasSubstr("> scene\nscenes: Start\n"));
+  EXPECT_THAT(out, Not(HasSubstr("> wait 5")));
+  EXPECT_THAT(out, HasSubstr("session ended after 1.50 s"));
+}
+
 // Every command in its right form, driven through the JSON transcript so that frames and times can be read.
 TEST_F(Host, consoleRunsEveryCommandInItsRightForm) {
   auto o = options({"--scene", "Touch", "--interactive", "--json"});
