@@ -1,5 +1,6 @@
 #include "host/session.h"
 
+#include <cassert>
 #include <chrono>
 #include <istream>
 #include <ostream>
@@ -30,8 +31,9 @@ std::string usage() {
              "  --data-root DIR  the bundled data with project.json, scenes/ and resources/ (default: the source\n"
              "                   tree's data/)\n"
              "  --scene NAME     the first scene (default: \"firstScene\" in project.json)\n"
-             "  --seconds S      end the default session after S game seconds (default: when its route ends)\n"
-             "  --speed X        game seconds per real second (default: as fast as possible)\n"
+             "  --seconds S      end the default session after S game seconds, at most a day (default: when\n"
+             "                   its route ends)\n"
+             "  --speed X        game seconds per real second, 0.001 or more (default: as fast as possible)\n"
              "  --seed N         fixed random seed and device clock start (2025-01-01 09:00, universal time),\n"
              "                   so a session replays\n"
              "  --interactive    read commands from the terminal, one a line\n"
@@ -42,6 +44,13 @@ std::string usage() {
              "load; 2 a refused option; 3 the session ended but its last save failed\n") +
          Console::help();
 }
+
+namespace {
+
+// The slowest pace: a frame of a sixtieth of a game second then takes about 17 real seconds.
+constexpr double kMinSpeed = 0.001;
+
+}  // namespace
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
@@ -85,10 +94,19 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--seconds") {
       auto d = number();
       if (!d) return std::nullopt;
+      if (*d > kMaxWaitSeconds) {
+        error = a + ": more than a day (" + engine::format("{0}", kMaxWaitSeconds) + " s): " + args[i];
+        return std::nullopt;
+      }
       o.seconds = *d;
     } else if (a == "--speed") {
       auto d = number();
       if (!d) return std::nullopt;
+      if (*d > 0 && *d < kMinSpeed) {
+        error = a + ": neither 0 (as fast as possible) nor at least " + engine::format("{0}", kMinSpeed) + ": " +
+                args[i];
+        return std::nullopt;
+      }
       o.speed = *d;
     } else if (a == "--seed") {
       auto v = value();
@@ -261,6 +279,7 @@ class Session {
       paceFrom_ = Pace{std::chrono::steady_clock::now(), world_->unscaledTime()};
     world_->step(delta);
     if (paceFrom_) {
+      assert(options_.speed >= kMinSpeed);  // slower paces overflow the clock's durations
       std::chrono::duration<double> due((world_->unscaledTime() - paceFrom_->game) / options_.speed);
       std::this_thread::sleep_until(paceFrom_->real +
                                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(due));

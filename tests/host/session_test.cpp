@@ -8,6 +8,7 @@
 #include "engine/field_codec.h"
 #include "host/console.h"
 #include "host/session.h"
+#include "host/transcript.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -97,6 +98,11 @@ TEST_F(Host, optionsAreParsedOrRefusedWithAReason) {
       {{"--speed", "inf"}, "--speed: not a non-negative number: inf"},
       {{"--seed", "x"}, "--seed: not a non-negative integer: x"},
       {{"--seed", "-2"}, "--seed: not a non-negative integer: -2"},
+      {{"--seconds", "86400", "--speed", "0.001"}, ""},
+      {{"--seconds", "1e308"}, "--seconds: more than a day (86400 s): 1e308"},
+      {{"--seconds", "86400.5"}, "--seconds: more than a day (86400 s): 86400.5"},
+      {{"--speed", "1e-13"}, "--speed: neither 0 (as fast as possible) nor at least 0.001: 1e-13"},
+      {{"--speed", "0.0009"}, "--speed: neither 0 (as fast as possible) nor at least 0.001: 0.0009"},
   };
   for (auto& c : cases) {
     std::string error;
@@ -284,6 +290,7 @@ TEST_F(Host, malformedOrUnknownCommandsGetOneErrorLineAndTheSessionGoesOn) {
       {"shadows maybe", "use shadows on|off"},
       {"shadows on", "there is no scene manager yet"},
       {"quit now", "use quit"},
+      {"help me", "use help"},
   };
   std::string script = "tap 100 200\ntype Leo\n";
   for (auto& c : cases) script += std::string(c.line) + "\n";
@@ -344,6 +351,32 @@ TEST_F(Host, lookListsActiveObjectsWithScreenRectanglesAndVisibleTexts) {
     if (e.json["path"] == "Canvas/Hello") {
       EXPECT_EQ(e.json["visibleText"], "Hello t");
     }
+}
+
+// A chain of objects ten thousand deep: look lists the levels it shows and sums up the rest in one line,
+// and the console goes on answering.
+TEST_F(Host, lookListsADeepHierarchyToItsDepthLimitAndSumsUpTheRest) {
+  engine::Object* o = world().createObject("Top");
+  for (int i = 1; i < 10000; ++i) o = world().createObject("n" + std::to_string(i), o);
+  std::ostringstream text;
+  host::Transcript transcript(text, host::Transcript::Form::Json);
+  transcript.attach(&world());
+  host::Console console(world(), transcript, {[this] { world().step(); }, [this](double) { world().step(); }});
+  EXPECT_TRUE(console.run("look"));
+  EXPECT_TRUE(console.run("scene"));
+  out = text.str();
+  auto list = events();
+  ASSERT_EQ(list.size(), host::kMaxLookDepth + 3u);
+  std::string path = "Top";
+  for (int depth = 0; depth <= host::kMaxLookDepth; ++depth) {
+    if (depth > 0) path += "/n" + std::to_string(depth);
+    EXPECT_EQ(list[depth].json["path"], path);
+    EXPECT_EQ(list[depth].json["depth"], depth);
+  }
+  const Event& rest = list[host::kMaxLookDepth + 1];
+  EXPECT_EQ(rest.json["notListed"], true);
+  EXPECT_THAT(rest.text(), HasSubstr("the objects below \"" + path + "\" are more than 64 levels deep and not listed"));
+  EXPECT_EQ(list.back().kind(), "scenes");
 }
 
 TEST_F(Host, fieldValuesAreFoundByPathTypeAndIndex) {
