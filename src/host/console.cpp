@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <sstream>
 
 #include <utf8.h>
@@ -51,12 +52,19 @@ std::string joined(const std::vector<std::string>& words) {
   return line;
 }
 
+// A number that the engine's floats (screen points, tilts, lengths) can hold.
+std::optional<double> floatNumber(const std::string& word) {
+  auto v = finiteNumber(word);
+  if (!v || std::abs(*v) > std::numeric_limits<float>::max()) return std::nullopt;
+  return v;
+}
+
 // Words [from, from + n) as numbers; false when there are not exactly that many or one is no number.
 bool numbers(const std::vector<std::string>& words, size_t from, size_t n, std::vector<double>& out) {
   if (words.size() != from + n) return false;
   out.clear();
   for (size_t i = from; i < words.size(); ++i) {
-    auto v = finiteNumber(words[i]);
+    auto v = floatNumber(words[i]);
     if (!v) return false;
     out.push_back(*v);
   }
@@ -307,7 +315,7 @@ void Console::swipe(const Words& w) {
   if (w.size() < 2 || w.size() > 3) return (void)malformed(line, right);
   float d = 300;
   if (w.size() == 3) {
-    auto length = finiteNumber(w[2]);
+    auto length = floatNumber(w[2]);
     if (!length || !(*length > 0)) return (void)malformed(line, right);
     d = static_cast<float>(*length);
   }
