@@ -28,6 +28,7 @@
 #include "objects/swipe_action.h"
 #include "scene/reference.h"
 #include "scene/swap_scene.h"
+#include "scene/utilities.h"
 #include "state/baby_data.h"
 #include "state/data.h"
 #include "state/data_field.h"
@@ -197,9 +198,10 @@ void GenerateChildren::createBaby() {
   engine::Log::info(std::string("room: a ") + (male ? "boy" : "girl") + "'s room");
 }
 
-std::shared_ptr<engine::Resource> GenerateChildren::roomTexture(const std::string& lightFolder,
-                                                                const std::string& name) {
-  return world().resources().load(basePath + "/" + sexPath + "/" + lightFolder + "/" + name);
+std::shared_ptr<engine::Texture> GenerateChildren::roomTexture(const std::string& lightFolder,
+                                                               const std::string& name) {
+  return requiredResource<engine::Texture>(*this, basePath + "/" + sexPath + "/" + lightFolder + "/" + name,
+                                           "texture");
 }
 
 void GenerateChildren::dressRoom() {
@@ -210,14 +212,14 @@ void GenerateChildren::dressRoom() {
   for (size_t i = 0; i < constants; ++i)
     if (engine::Renderer* rend = constantRenderers[i].get())
       rend->material()->setMainTexture(
-          std::dynamic_pointer_cast<engine::Texture>(roomTexture(alwaysPath, constantTextures[i])));
+          roomTexture(alwaysPath, constantTextures[i]));
   size_t mixed = std::min(renderers.size(), textures.size());
   for (size_t i = 0; i < mixed; ++i) {
     engine::Renderer* rend = renderers[i].get();
     if (!rend) continue;
     auto material = rend->material();
     if (material->hasProperty("_SecondTex"))
-      material->setTexture("_SecondTex", std::dynamic_pointer_cast<engine::Texture>(roomTexture(nightPath, textures[i])));
+      material->setTexture("_SecondTex", roomTexture(nightPath, textures[i]));
   }
 }
 
@@ -542,7 +544,7 @@ void GenerateChildren::updateLight(LightState state, bool all) {
     auto material = rend->material();
     if (all)
       material->setMainTexture(
-          std::dynamic_pointer_cast<engine::Texture>(roomTexture(underLamp ? lightPath : dayPath, textures[i])));
+          roomTexture(underLamp ? lightPath : dayPath, textures[i]));
     if (material->hasProperty("_MixFactor")) material->setFloat("_MixFactor", state.factor);
   }
 

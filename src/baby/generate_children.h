@@ -24,6 +24,7 @@ namespace engine {
 class Light;
 class Renderer;
 class TemplateResource;
+class Texture;
 }  // namespace engine
 
 namespace game {
@@ -198,7 +199,7 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
   void storePendingGifts(ObjectsData& objects);
   ObjectsData& requireObjects();
   void runOperations();
-  std::shared_ptr<engine::Resource> roomTexture(const std::string& lightFolder, const std::string& name);
+  std::shared_ptr<engine::Texture> roomTexture(const std::string& lightFolder, const std::string& name);
   engine::Routine rescanAreasNextFrame();
   engine::Routine startGrowthNextFrame();
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <sstream>
 
 #include <utf8.h>
@@ -32,8 +33,6 @@ std::optional<double> finiteNumber(const std::string& word) {
 
 namespace {
 
-// One command runs at most a day of game time, so a slip of the keyboard cannot hang the session.
-constexpr double kMaxWaitSeconds = 86400;
 constexpr double kMaxDragSeconds = 60;
 // The device clock stays a day inside the dates it can hold, so the frames after a move cannot run it over.
 const engine::DateTime kEarliestClock = engine::DateTime::make(1, 1, 2);
@@ -53,12 +52,19 @@ std::string joined(const std::vector<std::string>& words) {
   return line;
 }
 
+// A number that the engine's floats (screen points, tilts, lengths) can hold.
+std::optional<double> floatNumber(const std::string& word) {
+  auto v = finiteNumber(word);
+  if (!v || std::abs(*v) > std::numeric_limits<float>::max()) return std::nullopt;
+  return v;
+}
+
 // Words [from, from + n) as numbers; false when there are not exactly that many or one is no number.
 bool numbers(const std::vector<std::string>& words, size_t from, size_t n, std::vector<double>& out) {
   if (words.size() != from + n) return false;
   out.clear();
   for (size_t i = from; i < words.size(); ++i) {
-    auto v = finiteNumber(words[i]);
+    auto v = floatNumber(words[i]);
     if (!v) return false;
     out.push_back(*v);
   }
@@ -192,6 +198,7 @@ bool Console::run(const std::string& line) {
       return false;
     }
     if (cmd == "help") {
+      if (w.size() != 1) return malformed(line, right);
       std::string text = help();
       text.pop_back();  // the transcript ends the line
       out_.reply(text);
@@ -308,7 +315,7 @@ void Console::swipe(const Words& w) {
   if (w.size() < 2 || w.size() > 3) return (void)malformed(line, right);
   float d = 300;
   if (w.size() == 3) {
-    auto length = finiteNumber(w[2]);
+    auto length = floatNumber(w[2]);
     if (!length || !(*length > 0)) return (void)malformed(line, right);
     d = static_cast<float>(*length);
   }
@@ -402,8 +409,35 @@ void Console::get(const Words& w) {
 }
 
 void Console::look() {
-  for (engine::Object* r : world_.rootObjects())
-    if (r->activeInHierarchy()) describe(*r, 0);
+  // An explicit stack rather than recursion: a deep hierarchy must not exhaust the call stack.
+  struct Entry {
+    engine::Object* object;
+    int depth;
+    std::string path;
+  };
+  std::vector<Entry> pending;
+  auto pushActiveChildren = [&](const std::vector<engine::Object*>& list, int depth, const std::string& parent) {
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+      if ((*it)->activeInHierarchy())
+        pending.push_back({*it, depth, parent.empty() ? (*it)->name() : parent + "/" + (*it)->name()});
+  };
+  pushActiveChildren(world_.rootObjects(), 0, "");
+  while (!pending.empty()) {
+    Entry e = std::move(pending.back());
+    pending.pop_back();
+    describe(*e.object, e.depth, e.path);
+    if (e.depth < kMaxLookDepth) {
+      pushActiveChildren(e.object->children(), e.depth + 1, e.path);
+      continue;
+    }
+    bool deeper = false;
+    for (engine::Object* ch : e.object->children()) deeper = deeper || ch->activeInHierarchy();
+    if (deeper)
+      out_.emit("look",
+                std::string((e.depth + 1) * 2, ' ') + "... the objects below \"" + e.path + "\" are more than " +
+                    std::to_string(kMaxLookDepth) + " levels deep and not listed",
+                {{"path", e.path}, {"depth", e.depth + 1}, {"notListed", true}});
+  }
 }
 
 void Console::scenes() {
@@ -426,11 +460,11 @@ void Console::scenes() {
             {{"active", active ? engine::Json(active->name) : engine::Json()}, {"loaded", loaded}, {"kept", kept}});
 }
 
-void Console::describe(engine::Object& o, int depth) {
+void Console::describe(engine::Object& o, int depth, const std::string& path) {
   std::string text = std::string(depth * 2, ' ');
   if (depth == 0 && o.scene() == world_.persistentScene()) text += "(kept across loads) ";
   text += o.name() + " [";
-  engine::Json details{{"path", o.path()}, {"depth", depth}};
+  engine::Json details{{"path", path}, {"depth", depth}};
   engine::Json components = engine::Json::array();
   bool first = true;
   for (auto* c : o.components()) {
@@ -477,8 +511,6 @@ void Console::describe(engine::Object& o, int depth) {
     }
   if (!sounds.empty()) details["sounds"] = sounds;
   out_.emit("look", text, std::move(details));
-  for (auto* ch : o.children())
-    if (ch->activeInHierarchy()) describe(*ch, depth + 1);
 }
 
 namespace {

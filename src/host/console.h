@@ -20,6 +20,12 @@ namespace host {
 
 class Transcript;
 
+// One command, and the default session's --seconds, run at most a day of game time, so that a slip of the
+// keyboard cannot hang the session.
+constexpr double kMaxWaitSeconds = 86400;
+// `look` lists objects down to this many levels below a top object; deeper ones are summed up in one line.
+constexpr int kMaxLookDepth = 64;
+
 class Console {
  public:
   // How the console runs time: `frame` runs one frame, `wait` runs frames for a number of game seconds
@@ -33,7 +39,8 @@ class Console {
   bool run(const std::string& line);
   static const char* help();
 
-  // The loaded, active objects, one "look" event each.
+  // The loaded, active objects, one "look" event each, depth-first; below kMaxLookDepth levels one event
+  // stands for the objects not listed.
   void look();
   // The scenes loaded, the active one first.
   void scenes();
@@ -48,7 +55,8 @@ class Console {
   void clock(const Words& w);
   void get(const Words& w);
   void type(const std::string& line);
-  void describe(engine::Object& o, int depth);
+  // One "look" event for the object at `depth` below a top object, `path` its path from the top.
+  void describe(engine::Object& o, int depth, const std::string& path);
   // Reports a malformed command with its right form; always true (the session goes on).
   bool malformed(const std::string& line, const char* form);
   engine::World& world_;

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   auto options = host::parseOptions(args, error);
   if (!options) {
     std::cerr << "nursery: " << error << "\n" << host::usage();
-    return 2;
+    return host::kExitBadOption;
   }
   options->terminal = isatty(STDIN_FILENO) != 0;
   return host::run(*options, std::cin, std::cout);

@@ -1,5 +1,6 @@
 #include "host/session.h"
 
+#include <cassert>
 #include <chrono>
 #include <istream>
 #include <ostream>
@@ -16,6 +17,7 @@
 #include "host/console.h"
 #include "host/host_types.h"
 #include "host/transcript.h"
+#include "state/data.h"
 
 namespace host {
 
@@ -29,16 +31,26 @@ std::string usage() {
              "  --data-root DIR  the bundled data with project.json, scenes/ and resources/ (default: the source\n"
              "                   tree's data/)\n"
              "  --scene NAME     the first scene (default: \"firstScene\" in project.json)\n"
-             "  --seconds S      end the default session after S game seconds (default: when its route ends)\n"
-             "  --speed X        game seconds per real second (default: as fast as possible)\n"
+             "  --seconds S      end the default session after S game seconds, at most a day (default: when\n"
+             "                   its route ends)\n"
+             "  --speed X        game seconds per real second, 0.001 or more (default: as fast as possible)\n"
              "  --seed N         fixed random seed and device clock start (2025-01-01 09:00, universal time),\n"
              "                   so a session replays\n"
              "  --interactive    read commands from the terminal, one a line\n"
              "  --json           print the transcript as one JSON object a line: \"kind\", \"frame\", \"time\" (game\n"
              "                   seconds), \"clock\" (the device's local time), \"text\" and the event's details\n"
-             "  --help           this text\n") +
+             "  --help           this text\n"
+             "exit status: 0 the session ended and its last save reached the data folder; 1 the first scene did not\n"
+             "load; 2 a refused option; 3 the session ended but its last save failed\n") +
          Console::help();
 }
+
+namespace {
+
+// The slowest pace: a frame of a sixtieth of a game second then takes about 17 real seconds.
+constexpr double kMinSpeed = 0.001;
+
+}  // namespace
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
@@ -82,10 +94,19 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--seconds") {
       auto d = number();
       if (!d) return std::nullopt;
+      if (*d > kMaxWaitSeconds) {
+        error = a + ": more than a day (" + engine::format("{0}", kMaxWaitSeconds) + " s): " + args[i];
+        return std::nullopt;
+      }
       o.seconds = *d;
     } else if (a == "--speed") {
       auto d = number();
       if (!d) return std::nullopt;
+      if (*d > 0 && *d < kMinSpeed) {
+        error = a + ": neither 0 (as fast as possible) nor at least " + engine::format("{0}", kMinSpeed) + ": " +
+                args[i];
+        return std::nullopt;
+      }
       o.speed = *d;
     } else if (a == "--seed") {
       auto v = value();
@@ -186,24 +207,39 @@ class Session {
     }
   }
 
-  // The scripted route of the default session, then the rest of its time when --seconds asks for more.
+  // The scripted route of the default session (the options' route, else the "session" list of
+  // project.json), then the rest of its time when --seconds asks for more.
   void route() {
     if (options_.seconds) deadline_ = world_->unscaledTime() + *options_.seconds;
-    if (project_ && project_->is_object() && project_->contains("session")) {
+    if (options_.route) {
+      for (const std::string& cmd : *options_.route)
+        if (!routeCommand(cmd)) return;
+    } else if (project_ && project_->is_object() && project_->contains("session")) {
       const engine::Json& list = (*project_)["session"];
       if (!list.is_array()) transcript_.error("\"session\" in " + options_.dataRoot + "/project.json is no list");
       else
         for (auto& cmd : list) {
-          if (ended()) return;
           if (!cmd.is_string()) {
             transcript_.error("a \"session\" entry in " + options_.dataRoot + "/project.json is no command: " +
                               cmd.dump());
             continue;
           }
-          if (!command(cmd.get<std::string>(), true)) return;
+          if (!routeCommand(cmd.get<std::string>())) return;
         }
     }
     if (deadline_ && !ended()) wait(*deadline_ - world_->unscaledTime());
+  }
+
+  // Whether a save store's last save failed (it is waiting for a retry), so that its content never reached
+  // the data folder; an error line names the store. Asked before the shut-down, while the stores are alive.
+  bool lastSaveFailed() {
+    for (game::Data* store : world_->findObjectsOfType<game::Data>(true))
+      if (store->pendingSave) {
+        transcript_.error("the last save of the save store \"" + store->saveString +
+                          "\" did not reach the data folder " + world_->app().dataFolder);
+        return true;
+      }
+    return false;
   }
 
   void look() { console_->look(); }
@@ -229,6 +265,9 @@ class Session {
     return console_->run(line);
   }
 
+  // One command of the route; false when the session ends.
+  bool routeCommand(const std::string& line) { return !ended() && command(line, true); }
+
   bool ended() const {
     return world_->app().quitRequested || (deadline_ && world_->unscaledTime() + 1e-9 >= *deadline_);
   }
@@ -240,6 +279,7 @@ class Session {
       paceFrom_ = Pace{std::chrono::steady_clock::now(), world_->unscaledTime()};
     world_->step(delta);
     if (paceFrom_) {
+      assert(options_.speed >= kMinSpeed);  // slower paces overflow the clock's durations
       std::chrono::duration<double> due((world_->unscaledTime() - paceFrom_->game) / options_.speed);
       std::this_thread::sleep_until(paceFrom_->real +
                                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(due));
@@ -295,12 +335,12 @@ class Session {
 int run(const Options& options, std::istream& in, std::ostream& out) {
   if (options.help) {
     out << usage();
-    return 0;
+    return kExitOk;
   }
   Session session(options, out);
   if (!session.start()) {
-    session.finish(1);
-    return 1;
+    session.finish(kExitNoFirstScene);
+    return kExitNoFirstScene;
   }
   if (options.interactive) {
     session.interactive(in);
@@ -308,8 +348,9 @@ int run(const Options& options, std::istream& in, std::ostream& out) {
     session.route();
     session.look();
   }
-  session.finish(0);
-  return 0;
+  const int code = session.lastSaveFailed() ? kExitSaveFailed : kExitOk;
+  session.finish(code);
+  return code;
 }
 
 }  // namespace host

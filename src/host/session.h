@@ -15,6 +15,9 @@ struct Options {
   std::string dataRoot;       // the bundled data (scenes/, resources/)
   std::string dataDir;        // the app's data folder (saves, preferences)
   std::string scene;          // first scene; empty: the one named in data/project.json
+  // The default session's commands; none: the "session" list of data/project.json (set by callers, not an
+  // option).
+  std::optional<std::vector<std::string>> route;
   // The default session ends after this much game time, cutting its route short or waiting after it;
   // none: when its route ends.
   std::optional<double> seconds;
@@ -31,6 +34,13 @@ struct Options {
 // Parses the command line; on a bad option returns nullopt and writes the reason to `error`.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 std::string usage();
+// The process exit codes.
+enum ExitCode : int {
+  kExitOk = 0,             // the session ended and its last save, if it made one, reached the data folder
+  kExitNoFirstScene = 1,   // the first scene did not load
+  kExitBadOption = 2,      // the command line was refused
+  kExitSaveFailed = 3,     // the session ended, but its last save failed and is lost
+};
 // Runs the session; returns the process exit code.
 int run(const Options& options, std::istream& in, std::ostream& out);
 

@@ -15,6 +15,7 @@
 #include "scene/my_scene_manager.h"
 #include "scene/swap_scene_action.h"
 #include "scene/text_box_shower.h"
+#include "scene/utilities.h"
 #include "state/game_data.h"
 #include "state/play_games.h"
 #include "text/internationalization_base.h"
@@ -218,8 +219,10 @@ void SwapScene::creationStep() {
   actions.clear();
   engine::Object* managerObject = world().find("SceneManager");
   MySceneManager* found = managerObject ? managerObject->getComponent<MySceneManager>() : nullptr;
-  // Each scene makes its own touch manager and keeps no reference to it.
-  if (auto t = world().resources().load<engine::TemplateResource>(touchManager)) world().instantiate(*t, nullptr);
+  // Each scene makes its own touch manager (none when the name is empty) and keeps no reference to it.
+  if (!touchManager.empty())
+    if (auto t = requiredResource<engine::TemplateResource>(*this, touchManager, "object template"))
+      world().instantiate(*t, nullptr);
   for (SwapSceneAction* step : object().getComponents<SwapSceneAction>()) actions[step->level].push_back(step);
   if (found) {
     setEnabled(false);  // the scene manager enables the root once its scene has loaded

@@ -1,12 +1,15 @@
 #pragma once
 // Small shared building blocks without game logic: ground-plane rectangles of box colliders and their overlap
 // test, depth-first component searches, a lazy pairwise combination of two sequences, a reorderable list
-// component, a descending comparer, a component's rectangle transform and the base of the generator tools.
+// component, a descending comparer, a component's rectangle transform, the base of the generator tools and the
+// load of a required resource.
 #include <compare>
 #include <cstddef>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +17,8 @@
 #include "engine/maths.h"
 #include "engine/object.h"
 #include "engine/registry.h"
+#include "engine/resources.h"
+#include "engine/world.h"
 
 namespace engine {
 class BoxCollider;
@@ -23,6 +28,19 @@ class RectTransform;
 namespace game {
 
 std::string readableTypeName(const std::type_info& type);
+
+// Reports a resource that `user` cannot do its work without and did not find: one error line naming the
+// resource, what it should be (`kind`: "texture", "object template"), the component and its object.
+void reportMissingResource(const engine::Component& user, std::string_view name, std::string_view kind);
+
+// The resource `name` of type T that `user` needs to work; a missing or wrong-typed one is reported as above
+// and gives none. (Optional resources are loaded directly: their absence is silent.)
+template <class T>
+std::shared_ptr<T> requiredResource(const engine::Component& user, std::string_view name, std::string_view kind) {
+  std::shared_ptr<T> found = user.world().resources().load<T>(name);
+  if (!found) reportMissingResource(user, name, kind);
+  return found;
+}
 
 namespace Utilities {
 

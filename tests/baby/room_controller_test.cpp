@@ -232,6 +232,18 @@ TEST_F(RoomControllerTest, aDayAndANightOnTheClock) {
   EXPECT_EQ(roomLines(), expected);
 }
 
+// The room cannot be dressed without its textures: each missing one is an error line naming it and the
+// controller, and the room goes on with the textures it has.
+TEST_F(RoomControllerTest, aMissingRoomTextureIsReportedAndTheRestAreApplied) {
+  setLocal(3);
+  loadLitRoom(R"(, "alwaysPath": "gone", "nightPath": "dark")");
+  steps(3);
+  EXPECT_EQ(errorLines(), "GenerateChildren on \"Room\": no texture \"stanzetta/boy/gone/floor\" among the resources\n"
+                          "GenerateChildren on \"Room\": no texture \"stanzetta/boy/dark/wall\" among the resources\n");
+  EXPECT_EQ(wall->material()->mainTexture(), texture("day"));
+  EXPECT_EQ(wall->material()->getTexture("_SecondTex"), nullptr);
+}
+
 TEST_F(RoomControllerTest, movingLightsTurnWithTheTimeOfDay) {
   setLocal(10);
   loadLitRoom();

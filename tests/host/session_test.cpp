@@ -3,11 +3,15 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
+#include <random>
 #include <sstream>
 
 #include "engine/field_codec.h"
+#include "engine/format.h"
 #include "host/console.h"
 #include "host/session.h"
+#include "host/transcript.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -97,6 +101,11 @@ TEST_F(Host, optionsAreParsedOrRefusedWithAReason) {
       {{"--speed", "inf"}, "--speed: not a non-negative number: inf"},
       {{"--seed", "x"}, "--seed: not a non-negative integer: x"},
       {{"--seed", "-2"}, "--seed: not a non-negative integer: -2"},
+      {{"--seconds", "86400", "--speed", "0.001"}, ""},
+      {{"--seconds", "1e308"}, "--seconds: more than a day (86400 s): 1e308"},
+      {{"--seconds", "86400.5"}, "--seconds: more than a day (86400 s): 86400.5"},
+      {{"--speed", "1e-13"}, "--speed: neither 0 (as fast as possible) nor at least 0.001: 1e-13"},
+      {{"--speed", "0.0009"}, "--speed: neither 0 (as fast as possible) nor at least 0.001: 0.0009"},
   };
   for (auto& c : cases) {
     std::string error;
@@ -154,6 +163,18 @@ TEST_F(Host, secondsCutTheRouteShortOrWaitAfterIt) {
   EXPECT_EQ(run(options({"--seconds", "9.5"})), 0);
   EXPECT_THAT(out, HasSubstr("talker: heartbeat 9"));
   EXPECT_THAT(out, HasSubstr("session ended after 9.50 s"));
+}
+
+// A route given by the caller replaces the one in project.json.
+TEST_F(Host, aRouteFromTheOptionsReplacesTheProjectsRoute) {
+  writeFile("project.json", R"({"firstScene": "Start", "session": ["wait 5", "look"]})");
+  auto o = options();
+  o.route = {"wait 1.5", "scene"};
+  EXPECT_EQ(run(o), 0);
+  EXPECT_THAT(out, HasSubstr("> wait 1.5\n"));
+  EXPECT_THAT(out, HasSubstr("> scene\nscenes: Start\n"));
+  EXPECT_THAT(out, Not(HasSubstr("> wait 5")));
+  EXPECT_THAT(out, HasSubstr("session ended after 1.50 s"));
 }
 
 // Every command in its right form, driven through the JSON transcript so that frames and times can be read.
@@ -272,6 +293,7 @@ TEST_F(Host, malformedOrUnknownCommandsGetOneErrorLineAndTheSessionGoesOn) {
       {"shadows maybe", "use shadows on|off"},
       {"shadows on", "there is no scene manager yet"},
       {"quit now", "use quit"},
+      {"help me", "use help"},
   };
   std::string script = "tap 100 200\ntype Leo\n";
   for (auto& c : cases) script += std::string(c.line) + "\n";
@@ -294,6 +316,168 @@ TEST_F(Host, malformedOrUnknownCommandsGetOneErrorLineAndTheSessionGoesOn) {
   // The readable form: "error: " and the line at fault.
   EXPECT_EQ(run(options({"--scene", "Touch", "--interactive"}), "tap 1\nquit\n"), 0);
   EXPECT_THAT(out, HasSubstr("> tap 1\nerror: \"tap 1\": use tap X Y\n"));
+}
+
+// The events of a JSON transcript grouped by command, in the order the commands ran: what each line gave.
+std::vector<std::vector<Event>> perCommand(const std::vector<Event>& list) {
+  std::vector<std::vector<Event>> groups;
+  for (auto& e : list) {
+    if (e.kind() == "command") groups.emplace_back();
+    else if (!groups.empty() && e.kind() != "end") groups.back().push_back(e);
+  }
+  return groups;
+}
+
+int errorsIn(const std::vector<Event>& events) {
+  int n = 0;
+  for (auto& e : events) n += e.kind() == "error";
+  return n;
+}
+
+// Lines a careless or hostile user may type: each gets one error line, and the session answers afterwards.
+TEST_F(Host, hostileLinesGetOneErrorLineEachAndTheSessionAnswersAfterwards) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string line;
+    const char* error;
+  } cases[] = {
+      {"tap " + std::string(100000, '9') + " 1", "use tap X Y"},
+      {"wait 1e400", "use wait SECONDS"},
+      {"wait 0x10", "use wait SECONDS"},
+      {"step 2147483648", "use step [FRAMES]"},
+      {"step 99999999999999999999", "use step [FRAMES]"},
+      {"tap 1\0 2"s, "use tap X Y"},
+      {"\0tap 1 2"s, "unknown command"},
+      {"t\xff\xfe" "ap 1 2", "unknown command"},
+      {"tap \xc3\x28 2", "use tap X Y"},
+      {"clock +1e308", "the clock cannot go past"},
+      {"clock set 9999-12-31 23:59", "the clock holds dates from"},
+      {"clock set \xe2\x82 10:00", "use clock +HOURS"},
+      {"get " + std::string(50000, 'a') + " GestureLogger askName", "no object"},
+      {"get Hands GestureLogger[99999999999] askName", "use Type or Type[N]"},
+      {"get Hands GestureLogger[] askName", "use Type or Type[N]"},
+      {"get Hands [1] askName", "use Type or Type[N]"},
+      {"swipe left 1e39", "use swipe X1 Y1 X2 Y2"},
+      {"tap 1e39 5", "use tap X Y"},
+      {"tilt 0 -3.5e38 0", "use tilt X Y Z"},
+      {"pinch 540 960 1e-50 nan", "use pinch X Y FROM TO"},
+      {"help " + std::string(1000, 'x'), "use help"},
+      {std::string(20000, 'z'), "unknown command"},
+  };
+  std::string script;
+  for (auto& c : cases) script += c.line + "\n";
+  script += "get Hands GestureLogger askName\nquit\n";
+  EXPECT_EQ(run(options({"--scene", "Touch", "--interactive", "--json"}), script), 0);
+  auto groups = perCommand(events());
+  ASSERT_EQ(groups.size(), std::size(cases) + 2);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string shown = cases[i].line.substr(0, 40);
+    ASSERT_EQ(groups[i].size(), 1u) << shown;
+    EXPECT_EQ(groups[i][0].kind(), "error") << shown;
+    EXPECT_THAT(groups[i][0].text(), HasSubstr(cases[i].error)) << shown;
+  }
+  ASSERT_EQ(groups[std::size(cases)].size(), 1u);
+  EXPECT_EQ(groups[std::size(cases)][0].json["value"], true);
+
+  // The readable form writes the line at fault as it came.
+  EXPECT_EQ(run(options({"--scene", "Touch", "--interactive"}), "tap 1\0 2\nquit\n"s), 0);
+  EXPECT_THAT(out, HasSubstr("error: \"tap 1\0 2\": use tap X Y\n"s));
+}
+
+// A seeded stream of generated lines: every command with its words right, missing, extra, of the wrong type,
+// very long, in invalid UTF-8 or with NUL bytes. Every bad line gets exactly one error line, a good one none,
+// and the session answers at the end.
+TEST_F(Host, generatedLinesGiveOneErrorLineEachWhenBadAndTheSessionKeepsAnswering) {
+  using namespace std::string_literals;
+  std::mt19937 random(20250101);
+  auto pick = [&](const std::vector<std::string>& list) { return list[random() % list.size()]; };
+  auto number = [&](double lo, double hi) {
+    return engine::format("{0:F2}", lo + (hi - lo) * (random() % 1000) / 1000.0);
+  };
+  // Valid words for each command, made fresh for every line; a command that needs no words has none.
+  struct Command {
+    std::string name;
+    std::function<std::vector<std::string>()> words;
+    bool numeric;  // every word is a number
+  };
+  const std::vector<Command> commands = {
+      {"wait", [&] { return std::vector<std::string>{number(0, 0.05)}; }, true},
+      {"step", [&] { return std::vector<std::string>{std::to_string(random() % 3)}; }, true},
+      {"tap", [&] { return std::vector<std::string>{number(0, 1080), number(0, 1920)}; }, true},
+      {"drag", [&] { return std::vector<std::string>{number(0, 1080), number(0, 1920), number(0, 1080),
+                                                     number(0, 1920)}; }, true},
+      {"swipe", [&] { return std::vector<std::string>{pick({"left", "right", "up", "down"})}; }, false},
+      {"pinch", [&] { return std::vector<std::string>{number(0, 1080), number(0, 1920), number(50, 400),
+                                                      number(50, 400)}; }, true},
+      {"tilt", [&] { return std::vector<std::string>{number(-1, 1), number(-1, 1), number(-1, 1)}; }, true},
+      {"back", [&] { return std::vector<std::string>{}; }, false},
+      {"clock", [&] { return std::vector<std::string>{"+" + number(0, 2)}; }, false},
+      {"look", [&] { return std::vector<std::string>{}; }, false},
+      {"get", [&] { return std::vector<std::string>{"Hands", "GestureLogger", "askName"}; }, false},
+      {"scene", [&] { return std::vector<std::string>{}; }, false},
+      {"load", [&] { return std::vector<std::string>{"Touch"}; }, false},
+      {"shadows", [&] { return std::vector<std::string>{pick({"on", "off"})}; }, false},
+      {"help", [&] { return std::vector<std::string>{}; }, false},
+      {"quit", [&] { return std::vector<std::string>{}; }, false},
+      {"type", [&] { return std::vector<std::string>{"Leo"}; }, false},
+  };
+  // Words that are no number and no name the console knows.
+  auto hostileWord = [&]() -> std::string {
+    switch (random() % 7) {
+      case 0: return "x" + number(0, 9);
+      case 1: return pick({"nan", "inf", "-inf", "1e999", "0x1p3", "1,5", "--1", "+-2"});
+      case 2: return std::string(5000 + random() % 20000, static_cast<char>('1' + random() % 9));
+      case 3: return "\xff\xfe" + number(0, 9);
+      case 4: return "1\0"s + number(0, 9);
+      case 5: return "\xc3\x28\xa0\xa1";
+      default: return std::string(3000, 'q') + "\xe2\x82";
+    }
+  };
+  enum Mutation { kValid, kMissing, kExtra, kWrongType, kBadCommand };
+  struct Line {
+    std::string text;
+    bool bad;
+    bool unjudged;  // one error line or none
+  };
+  std::vector<Line> lines;
+  while (lines.size() < 3000) {
+    const Command& c = commands[random() % commands.size()];
+    std::vector<std::string> words = c.words();
+    auto mutation = static_cast<Mutation>(random() % 5);
+    // Quitting would end the session; the shadow switch always needs the scene manager this scene lacks.
+    if (c.name == "quit" && mutation == kValid) continue;
+    if (mutation == kMissing && words.empty()) mutation = kExtra;
+    if (mutation == kWrongType && (words.empty() || c.name == "type" || c.name == "get" || c.name == "load"))
+      mutation = kExtra;
+    if (mutation == kMissing && c.name == "step") mutation = kExtra;
+    switch (mutation) {
+      case kMissing: words.pop_back(); break;
+      case kExtra: words.push_back(hostileWord()); break;
+      case kWrongType: words[random() % words.size()] = hostileWord(); break;
+      default: break;
+    }
+    std::string text = mutation == kBadCommand ? c.name + hostileWord() : c.name;
+    for (auto& w : words) text += " " + w;
+    // Typed text is right whatever its words; whether a keyboard is open to take it depends on what ran
+    // before (the scene opens one when it loads), so only a bare "type" is surely bad.
+    const bool unjudged = c.name == "type" && !words.empty();
+    lines.push_back({text, mutation != kValid || c.name == "shadows", unjudged});
+  }
+  std::string script;
+  for (auto& l : lines) script += l.text + "\n";
+  script += "scene\nget Hands GestureLogger askName\nquit\n";
+  EXPECT_EQ(run(options({"--scene", "Touch", "--interactive", "--json"}), script), 0);
+  auto groups = perCommand(events());
+  ASSERT_EQ(groups.size(), lines.size() + 3);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string shown = lines[i].text.substr(0, 60);
+    if (lines[i].unjudged) EXPECT_LE(errorsIn(groups[i]), 1) << "line " << i << ": " << shown;
+    else EXPECT_EQ(errorsIn(groups[i]), lines[i].bad ? 1 : 0) << "line " << i << ": " << shown;
+  }
+  ASSERT_EQ(groups[lines.size()].size(), 1u);
+  EXPECT_EQ(groups[lines.size()][0].kind(), "scenes");
+  ASSERT_EQ(groups[lines.size() + 1].size(), 1u);
+  EXPECT_EQ(groups[lines.size() + 1][0].json["value"], true);
 }
 
 TEST_F(Host, lookListsActiveObjectsWithScreenRectanglesAndVisibleTexts) {
@@ -332,6 +516,32 @@ TEST_F(Host, lookListsActiveObjectsWithScreenRectanglesAndVisibleTexts) {
     if (e.json["path"] == "Canvas/Hello") {
       EXPECT_EQ(e.json["visibleText"], "Hello t");
     }
+}
+
+// A chain of objects ten thousand deep: look lists the levels it shows and sums up the rest in one line,
+// and the console goes on answering.
+TEST_F(Host, lookListsADeepHierarchyToItsDepthLimitAndSumsUpTheRest) {
+  engine::Object* o = world().createObject("Top");
+  for (int i = 1; i < 10000; ++i) o = world().createObject("n" + std::to_string(i), o);
+  std::ostringstream text;
+  host::Transcript transcript(text, host::Transcript::Form::Json);
+  transcript.attach(&world());
+  host::Console console(world(), transcript, {[this] { world().step(); }, [this](double) { world().step(); }});
+  EXPECT_TRUE(console.run("look"));
+  EXPECT_TRUE(console.run("scene"));
+  out = text.str();
+  auto list = events();
+  ASSERT_EQ(list.size(), host::kMaxLookDepth + 3u);
+  std::string path = "Top";
+  for (int depth = 0; depth <= host::kMaxLookDepth; ++depth) {
+    if (depth > 0) path += "/n" + std::to_string(depth);
+    EXPECT_EQ(list[depth].json["path"], path);
+    EXPECT_EQ(list[depth].json["depth"], depth);
+  }
+  const Event& rest = list[host::kMaxLookDepth + 1];
+  EXPECT_EQ(rest.json["notListed"], true);
+  EXPECT_THAT(rest.text(), HasSubstr("the objects below \"" + path + "\" are more than 64 levels deep and not listed"));
+  EXPECT_EQ(list.back().kind(), "scenes");
 }
 
 TEST_F(Host, fieldValuesAreFoundByPathTypeAndIndex) {

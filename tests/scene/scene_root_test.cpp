@@ -257,6 +257,28 @@ TEST_F(SceneRoot, onlyAnExplicitDisableOfALiveRootStartsTheFadeOut) {
   }
 }
 
+// The root makes its scene's touch manager from the named template; a missing template is one error line
+// naming it and the root, an empty name asks for none.
+TEST_F(SceneRoot, theTouchManagerComesFromItsTemplateAndAMissingOneIsReported) {
+  struct Case {
+    const char* name;
+    bool written;
+    int made;
+    const char* error;
+  } cases[] = {{"Touches", true, 1, ""},
+               {"Gone", false, 0, "SwapScene on \"Solo\": no object template \"Gone\" among the resources\n"},
+               {"", false, 0, ""}};
+  for (auto& c : cases) {
+    if (c.written) service(c.name, "GestureManager");
+    log.clear();
+    loadScene(rootScene("Solo", "", "", std::string(R"(, "touchManager": ")") + c.name + "\""));
+    int made = 0;
+    for (engine::Object* o : world().rootObjects()) made += !std::string(c.name).empty() && o->name() == c.name;
+    EXPECT_EQ(made, c.made) << c.name << c.written;
+    EXPECT_EQ(errorLines(), c.error) << c.name << c.written;
+  }
+}
+
 TEST_F(SceneRoot, withoutAManagerTheRootMovesTheMusicSnapshotItselfOverASecond) {
   auto mixer = writeMixer();
   mixer->findSnapshot("WithoutMusic")->transitionTo(0);

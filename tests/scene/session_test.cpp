@@ -21,15 +21,31 @@ using testing::Not;
 
 class BundledSession : public testing_support::WorldFixture {};
 
-// Runs the program's default session on the bundled data; returns the exit code, the transcript in `out`.
-int runDefaultSession(const std::filesystem::path& dataDir, bool json, std::string& out) {
+// The bundled route's shape with short waits: the loader and the nursery's inputs, then the room entered at
+// 07:59, where the baby sleeps, wakes at eight and (with this seed) cries ten minutes later; the afternoon,
+// the night twelve hours on and two days more.
+const std::vector<std::string> kShortRoute = {
+    "clock set 2025-03-03 07:59", "wait 3", "scene", "tap 540 960", "wait 3",
+    "scene", "look", "shadows on", "tap 540 960", "swipe left",
+    "swipe 540 600 540 1100", "pinch 540 960 300 450", "tilt 0.2 -0.1 -0.97", "type Anna", "back",
+    "drag 200 400 800 400", "load stanzetta", "wait 3", "scene", "get stanzetta/Baby CharacterBase startDay",
+    "wait 620", "clock set 2025-03-03 15:30", "wait 10", "clock +12", "wait 20",
+    "clock +48", "wait 2"};
+const char* kShortRouteSeed = "21";
+
+// Runs the program's default session on the bundled data along `route`; returns the exit code, the
+// transcript in `out`.
+int runDefaultSession(const std::filesystem::path& dataDir, bool json, std::string& out,
+                      const std::vector<std::string>& route = kShortRoute) {
   game::MySceneManager::resetStatics();
   std::string error;
-  std::vector<std::string> args{"--data-root", GAME_DATA_DIR, "--data-dir", dataDir.string(), "--seed", "7"};
+  std::vector<std::string> args{"--data-root", GAME_DATA_DIR, "--data-dir", dataDir.string(), "--seed",
+                                kShortRouteSeed};
   if (json) args.push_back("--json");
   auto o = host::parseOptions(args, error);
   EXPECT_TRUE(o) << error;
   if (!o) return -1;
+  o->route = route;
   std::istringstream in;
   std::ostringstream text;
   int code = host::run(*o, in, text);
@@ -129,6 +145,24 @@ TEST_F(BundledSession, everyBundledServiceResourceCarriesItsService) {
   }
   EXPECT_EQ(log.count(engine::LogLevel::Error), 0);
   EXPECT_EQ(log.count(engine::LogLevel::Warning), 0);
+}
+
+// The exit status says whether the last save reached the data folder: not when the folder cannot be made
+// (a file stands in its place), yes when it can.
+TEST_F(BundledSession, aSessionWhoseLastSaveFailedExitsWithItsOwnStatus) {
+  const std::vector<std::string> route = {"wait 3", "tap 540 960", "wait 3", "shadows on", "wait 1"};
+  const std::filesystem::path blocked = appData.parent_path() / "blocked";
+  std::ofstream(blocked) << "not a folder";
+  std::string t;
+  EXPECT_EQ(runDefaultSession(blocked, false, t, route), host::kExitSaveFailed);
+  EXPECT_THAT(t, HasSubstr("the save failed and will be retried"));
+  EXPECT_THAT(t, HasSubstr("error: the last save of the save store \"save\" did not reach the data folder " +
+                           blocked.string() + "\n"));
+
+  EXPECT_EQ(runDefaultSession(appData, false, t, route), host::kExitOk);
+  EXPECT_THAT(t, HasSubstr("> shadows on"));
+  EXPECT_THAT(t, Not(HasSubstr("error:")));
+  EXPECT_TRUE(std::filesystem::exists(appData / "save0"));
 }
 
 }  // namespace

@@ -33,6 +33,9 @@ WorldFixture::WorldFixture() {
   engine::registerEngineTypes(registry);
   game::registerGameTypes(registry);
   host::registerHostTypes(registry);
+  // Every scene root makes its touch manager from this template, which it cannot do without: an inert one
+  // here (tests of touches write their own or take the bundled one).
+  writeResource("TouchManager", R"({"object": {"name": "TouchManager"}})");
 }
 
 WorldFixture::~WorldFixture() {
