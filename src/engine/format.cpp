@@ -927,7 +927,9 @@ std::string formatText(std::string_view format, std::initializer_list<FormatArg>
   return formatText(format, std::span<const FormatArg>(args.begin(), args.size()));
 }
 
-std::string formatText(std::string_view f, std::span<const FormatArg> args) { return formatText(f, args, NumberStyle{}); }
+std::string formatText(std::string_view f, std::span<const FormatArg> args) {
+  return formatText(f, args, NumberStyle{});
+}
 
 std::string formatText(std::string_view f, std::span<const FormatArg> args, const NumberStyle& style) {
   std::string out;
