@@ -4,6 +4,7 @@
 
 #include "controls/selectable_text.h"
 #include "engine/device/input.h"
+#include "engine/ui/text/markup.h"
 #include "engine/ui/text/rich_text.h"
 #include "engine/ui/text/text_mesh.h"
 #include "engine/world.h"
@@ -36,10 +37,12 @@ std::string truncateCharacters(const std::string& s, int maxChars) {
   return std::string(s.begin(), it);
 }
 
-// The text shown: the advanced text when the object has one, else its 3D text.
+// The text shown: the advanced text when the object has one, else its 3D text. What the player typed shows
+// as typed, never as markup.
 void TextBox::show(const std::string& s) {
-  if (auto* rich = getComponent<engine::RichText>()) rich->text = s;
-  else if (auto* mesh = getComponent<engine::TextMesh>()) mesh->text = s;
+  auto showOn = [&](auto& t) { t.text = t.richText ? engine::literalMarkup(s) : s; };
+  if (auto* rich = getComponent<engine::RichText>()) showOn(*rich);
+  else if (auto* mesh = getComponent<engine::TextMesh>()) showOn(*mesh);
 }
 
 void TextBox::awake() {

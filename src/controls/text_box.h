@@ -1,7 +1,8 @@
 #pragma once
 // A tap-to-edit text field: a tap opens the on-screen keyboard, the field mirrors what is typed (at most
 // charMax characters), keeps it when the keyboard reports done and restores the previous text on cancel;
-// then it broadcasts "textChanged" to its object and children, after which `text` holds the result.
+// then it broadcasts "textChanged" to its object and children, after which `text` holds the result. The
+// text shows as typed (markup in it is not applied); `text` keeps it as typed.
 #include <string>
 
 #include "engine/component.h"

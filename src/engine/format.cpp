@@ -158,7 +158,8 @@ void appendGeneral(std::string& out, const Decimal& n, int maxDigits, char expLe
   if (scientific) appendExponent(out, n.scale - 1, expLetter, 2, true);
 }
 
-void appendFixed(std::string& out, Decimal n, int decimals, bool group) {
+// `group` is the digit-group separator; empty: no grouping.
+void appendFixed(std::string& out, Decimal n, int decimals, std::string_view group) {
   roundAt(n, n.scale + decimals);
   if (showsMinus(n)) out += '-';
   int size = static_cast<int>(n.digits.size());
@@ -168,7 +169,7 @@ void appendFixed(std::string& out, Decimal n, int decimals, bool group) {
     for (int i = 0; i < n.scale; ++i) {
       out += i < size ? n.digits[static_cast<size_t>(i)] : '0';
       int left = n.scale - 1 - i;
-      if (group && left > 0 && left % 3 == 0) out += ',';
+      if (!group.empty() && left > 0 && left % 3 == 0) out += group;
     }
   }
   if (decimals > 0) {
@@ -220,14 +221,14 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 char expLetterFor(char specLetter) { return specLetter >= 'a' && specLetter <= 'z' ? 'e' : 'E'; }
 
 // F, N, P and E on exact digits; false for any other letter.
-bool appendFloatingStandard(std::string& out, const Decimal& exact, StandardSpec s) {
+bool appendFloatingStandard(std::string& out, const Decimal& exact, StandardSpec s, const NumberStyle& style) {
   switch (upper(s.letter)) {
-    case 'F': appendFixed(out, exact, s.precision < 0 ? 2 : s.precision, false); return true;
-    case 'N': appendFixed(out, exact, s.precision < 0 ? 2 : s.precision, true); return true;
+    case 'F': appendFixed(out, exact, s.precision < 0 ? 2 : s.precision, {}); return true;
+    case 'N': appendFixed(out, exact, s.precision < 0 ? 2 : s.precision, style.groupSeparator); return true;
     case 'P': {
       Decimal hundredfold = exact;
       if (!hundredfold.digits.empty()) hundredfold.scale += 2;
-      appendFixed(out, hundredfold, s.precision < 0 ? 2 : s.precision, true);
+      appendFixed(out, hundredfold, s.precision < 0 ? 2 : s.precision, style.groupSeparator);
       out += " %";
       return true;
     }
@@ -337,7 +338,7 @@ SectionLayout scanSection(std::string_view f, size_t section) {
   return s;
 }
 
-std::string formatCustomNumber(Decimal n, std::string_view f) {
+std::string formatCustomNumber(Decimal n, std::string_view f, const NumberStyle& style) {
   size_t section = findSection(f, n.digits.empty() ? 2 : n.negative ? 1 : 0);
   SectionLayout s;
   while (true) {
@@ -389,7 +390,7 @@ std::string formatCustomNumber(Decimal n, std::string_view f) {
   auto emit = [&](char c) {
     out += c;
     if (digPos > 1 && nextSeparator >= 0 && digPos == separators[static_cast<size_t>(nextSeparator)] + 1) {
-      out += ',';
+      out += style.groupSeparator;
       --nextSeparator;
     }
   };
@@ -461,11 +462,12 @@ std::string formatCustomNumber(Decimal n, std::string_view f) {
 // ---------------------------------------------------------------------------------------------
 // Numbers.
 
-bool formatInteger(bool negative, uint64_t magnitude, int bits, std::string_view spec, std::string& out) {
+bool formatInteger(bool negative, uint64_t magnitude, int bits, std::string_view spec, const NumberStyle& style,
+                   std::string& out) {
   StandardSpec s;
   switch (parseSpec(spec, s)) {
     case SpecKind::Bad: return false;
-    case SpecKind::Custom: out += formatCustomNumber(fromInteger(negative, magnitude), spec); return true;
+    case SpecKind::Custom: out += formatCustomNumber(fromInteger(negative, magnitude), spec, style); return true;
     case SpecKind::Standard: break;
   }
   char letter = upper(s.letter);
@@ -492,10 +494,10 @@ bool formatInteger(bool negative, uint64_t magnitude, int bits, std::string_view
     appendGeneral(out, n, s.precision, expLetterFor(s.letter));
     return true;
   }
-  return appendFloatingStandard(out, n, s);
+  return appendFloatingStandard(out, n, s, style);
 }
 
-bool formatFloating(double v, bool single, std::string_view spec, std::string& out) {
+bool formatFloating(double v, bool single, std::string_view spec, const NumberStyle& style, std::string& out) {
   if (std::isnan(v)) {
     out += "NaN";
     return true;
@@ -510,7 +512,7 @@ bool formatFloating(double v, bool single, std::string_view spec, std::string& o
     case SpecKind::Custom: {
       Decimal n = exactDecimal(v);
       roundAt(n, single ? kSingleCustomDigits : kDoubleCustomDigits);
-      out += formatCustomNumber(std::move(n), spec);
+      out += formatCustomNumber(std::move(n), spec, style);
       return true;
     }
     case SpecKind::Standard: break;
@@ -528,7 +530,7 @@ bool formatFloating(double v, bool single, std::string_view spec, std::string& o
     appendGeneral(out, n, s.precision, expLetterFor(s.letter));
     return true;
   }
-  return appendFloatingStandard(out, n, s);
+  return appendFloatingStandard(out, n, s, style);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -823,16 +825,17 @@ bool formatSpan(TimeSpan s, std::string_view spec, std::string& out) {
 
 // ---------------------------------------------------------------------------------------------
 
-bool tryFormat(const FormatArg& a, std::string_view spec, std::string& out) {
+bool tryFormat(const FormatArg& a, std::string_view spec, const NumberStyle& style, std::string& out) {
   switch (a.type()) {
     case FormatArg::Type::Signed: {
       int64_t v = a.signedValue();
       bool negative = v < 0;
       uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-      return formatInteger(negative, magnitude, a.bits(), spec, out);
+      return formatInteger(negative, magnitude, a.bits(), spec, style, out);
     }
-    case FormatArg::Type::Unsigned: return formatInteger(false, a.unsignedValue(), a.bits(), spec, out);
-    case FormatArg::Type::Floating: return formatFloating(a.floatingValue(), a.isSinglePrecision(), spec, out);
+    case FormatArg::Type::Unsigned: return formatInteger(false, a.unsignedValue(), a.bits(), spec, style, out);
+    case FormatArg::Type::Floating:
+      return formatFloating(a.floatingValue(), a.isSinglePrecision(), spec, style, out);
     case FormatArg::Type::Bool: out += a.boolValue() ? "True" : "False"; return true;
     case FormatArg::Type::Text: out += a.text(); return true;
     case FormatArg::Type::Date: return formatDate(a.date(), spec, out);
@@ -925,6 +928,10 @@ std::string formatText(std::string_view format, std::initializer_list<FormatArg>
 }
 
 std::string formatText(std::string_view f, std::span<const FormatArg> args) {
+  return formatText(f, args, NumberStyle{});
+}
+
+std::string formatText(std::string_view f, std::span<const FormatArg> args, const NumberStyle& style) {
   std::string out;
   out.reserve(f.size() + 16);
   std::string problem;  // the first one, for the log
@@ -971,7 +978,7 @@ std::string formatText(std::string_view f, std::span<const FormatArg> args) {
       continue;
     }
     std::string value;
-    if (!tryFormat(args[item.index], item.spec, value)) {
+    if (!tryFormat(args[item.index], item.spec, style, value)) {
       fault("bad format spec in \"" + std::string(placeholder) + "\"");
       out.append(placeholder);
       continue;
@@ -988,10 +995,10 @@ std::string formatText(std::string_view f, std::span<const FormatArg> args) {
 
 std::string formatValue(const FormatArg& value, std::string_view spec) {
   std::string out;
-  if (tryFormat(value, spec, out)) return out;
+  if (tryFormat(value, spec, NumberStyle{}, out)) return out;
   Log::error("format: bad format spec \"" + std::string(spec) + "\"");
   out.clear();
-  tryFormat(value, {}, out);
+  tryFormat(value, {}, NumberStyle{}, out);
   return out;
 }
 

@@ -84,6 +84,13 @@ class FormatArg {
 std::string formatText(std::string_view format, std::initializer_list<FormatArg> args);
 std::string formatText(std::string_view format, std::span<const FormatArg> args);
 
+// What a caller may change of the invariant culture's numbers: the digit-group separator that N, P and
+// custom patterns with "," write (the invariant ","; a space gives "12 345").
+struct NumberStyle {
+  std::string_view groupSeparator = ",";
+};
+std::string formatText(std::string_view format, std::span<const FormatArg> args, const NumberStyle& style);
+
 // Call it qualified (engine::format) to keep clear of std::format.
 template <class... A>
 std::string format(std::string_view f, const A&... a) {

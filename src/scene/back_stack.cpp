@@ -64,9 +64,11 @@ void BackStack::goBack(IBackStack* e) {
 
 void BackStack::followUps() {
   while (removeNextElement || skipNextElement) {
+    // The named element is asked first and the request cleared after: a further element it names while
+    // closing is dropped, so one close never reaches past the element its closer named.
     if (auto next = removeNextElement) {
-      removeNextElement.reset();
       if (IBackStack* e = element(next); e && e->back()) removeElement(e);
+      removeNextElement.reset();
     }
     if (skipNextElement) {
       skipNextElement = false;

@@ -7,6 +7,7 @@
 #include "engine/format.h"
 #include "engine/log.h"
 #include "engine/ui/text/font_metric.h"
+#include "engine/ui/text/markup.h"
 #include "engine/ui/text/rich_text.h"
 #include "engine/world.h"
 #include "sequences/skip_font_animation.h"
@@ -155,7 +156,11 @@ FontFormatterAdvanced::SplitData FontFormatterAdvanced::splitInPage(const std::s
     if (taken < minimum) taken = minimum;
     std::string candidate = join(words, 0, taken);
     while (taken > minimum && (candidate.empty() || pages(candidate) > 1)) candidate = join(words, 0, --taken);
-    result = {candidate, join(words, taken, words.size())};
+    // The rest starts again with the tags open at the cut, so that it keeps its style and its closing tags
+    // find what they close.
+    std::string rest = join(words, taken, words.size());
+    if (!rest.empty()) rest.insert(0, engine::openTagsAtEnd(candidate));
+    result = {candidate, std::move(rest)};
     arrowNumber = keptArrow;
   }
   t->text = kept;

@@ -43,7 +43,8 @@ class FontFormatterAdvanced : public FontFormatterBase {
   void setRawText(const std::string& value) override;
   void showAll() override;
   // The words of str that fit the first page with the continue arrow, and the rest (words joined by single
-  // spaces). At least the first word is taken, even when it alone does not fit, so paging always moves on.
+  // spaces, after the tags open at the cut). At least the first word is taken, even when it alone does not
+  // fit, so paging always moves on.
   SplitData splitInPage(const std::string& str);
 
   void onEnable() override;

@@ -1,6 +1,7 @@
 #include "text/internationalization_record_parameters.h"
 
 #include "engine/object.h"
+#include "engine/ui/text/markup.h"
 #include "state/objects_data.h"
 #include "text/internationalization_value.h"
 
@@ -14,7 +15,7 @@ void InternationalizationStringParameterFromBaby::describe(
 
 std::string InternationalizationStringParameterFromBaby::ToString() {
   const BabyData* baby = sectionRecord<BabyData>(babyDataString);
-  return baby ? baby->ToString(entry) : kMissing;
+  return baby ? engine::literalMarkup(baby->ToString(entry)) : kMissing;
 }
 
 void InternationalizationStringParameterFromBabySex::describe(
@@ -71,7 +72,7 @@ void InternationalizationStringParameterFromData::describe(
 
 std::string InternationalizationStringParameterFromData::ToString() {
   const BaseData* record = sectionRecord<BaseData>(propertyName, false);
-  return record ? record->ToString() : kMissing;
+  return record ? engine::literalMarkup(record->ToString()) : kMissing;
 }
 
 void InternationalizationStringParameterFromObject::describe(

@@ -1,6 +1,7 @@
 #pragma once
 // Text parameters over the save records and over other components. A section that does not hold a record of
-// the expected class gives "DEFAULT".
+// the expected class gives "DEFAULT". The names the player typed, read back from the save, are given as
+// literal text (engine::literalMarkup), so the localised text they fill shows them as typed.
 #include <string>
 #include <vector>
 

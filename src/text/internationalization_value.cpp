@@ -27,11 +27,28 @@ class LookupScope {
   bool entered_;
 };
 
+// A parameter's text as a format argument: a text that is the plain form of a number goes in as that number,
+// so that a number spec ("{0:N0}") applies to it; a plain placeholder gives the text unchanged either way.
+engine::FormatArg parameterArg(const std::string& text) {
+  if (auto i = engine::parseInt64(text); i && engine::format("{0}", *i) == text) return *i;
+  if (auto d = engine::parseDouble(text); d && engine::format("{0}", *d) == text) return *d;
+  return text;
+}
+
+// The format text filled with the texts as they stand (device culture).
 std::string composite(const std::string& format, const std::vector<std::string>& texts) {
   std::vector<engine::FormatArg> args;
   args.reserve(texts.size());
   for (const std::string& t : texts) args.emplace_back(t);
   return engine::formatText(format, args);
+}
+
+// The format text filled with parameter values: invariant culture, digit groups parted by a space.
+std::string withParameters(const std::string& format, const std::vector<std::string>& texts) {
+  std::vector<engine::FormatArg> args;
+  args.reserve(texts.size());
+  for (const std::string& t : texts) args.push_back(parameterArg(t));
+  return engine::formatText(format, args, engine::NumberStyle{.groupSeparator = " "});
 }
 
 }  // namespace
@@ -58,7 +75,7 @@ std::optional<std::string> InternationalizationValue::getValue(const std::string
     std::vector<std::string> texts;
     texts.reserve(parameters.size());
     for (const auto& p : parameters) texts.push_back(p ? p->ToString() : InternationalizationStringParameter::kMissing);
-    text = composite(propertyValue, texts);
+    text = withParameters(propertyValue, texts);
   }
   if (!getFromInternationalization) return text;
   SwapScene* root = scene.get();

@@ -4,6 +4,7 @@
 #include "controls/text_box.h"
 #include "controls_fixture.h"
 #include "engine/device/input.h"
+#include "engine/ui/text/markup.h"
 #include "engine/ui/text/rich_text.h"
 
 using namespace engine;
@@ -51,6 +52,32 @@ TEST_F(TextBoxTest, cancelRestoresTheTextAndStillAnnouncesTheEnd) {
   EXPECT_EQ(box->text, "Anna");
   EXPECT_EQ(shown->text, "Anna");
   EXPECT_THAT(takeHeard(), ElementsAre("Field:textChanged"));
+}
+
+TEST_F(TextBoxTest, markupTypedShowsAsTypedAndIsKeptAsTyped) {
+  box->charMax = 20;
+  box->act();
+  keyboard().typeText("<b>Mia</b>");
+  world().step();
+  auto characters = [&] {
+    std::string out;
+    for (const TextElement& e : parseMarkup(shown->text, shown->richText)) {
+      EXPECT_FALSE(e.bold);
+      out += static_cast<char>(e.codePoint);
+    }
+    return out;
+  };
+  EXPECT_EQ(characters(), "<b>Mia</b>");  // while typing
+  keyboard().done();
+  world().step();
+  EXPECT_EQ(box->text, "<b>Mia</b>");
+  EXPECT_EQ(characters(), "<b>Mia</b>");
+  // A text that takes no markup gets the typed text itself.
+  shown->richText = false;
+  box->act();
+  keyboard().done();
+  world().step();
+  EXPECT_EQ(shown->text, "<b>Mia</b>");
 }
 
 TEST_F(TextBoxTest, truncationStopsAtABadSequence) {

@@ -273,6 +273,27 @@ TEST(Format, VariadicAndSingleValue) {
   EXPECT_EQ(log.count(LogLevel::Error), 1);
 }
 
+TEST(Format, AnotherGroupSeparatorChangesOnlyTheDigitGroups) {
+  const NumberStyle spaced{.groupSeparator = " "};
+  struct Case {
+    const char* format;
+    std::vector<FormatArg> args;
+    const char* spaced;
+    const char* invariant;
+  } cases[] = {
+      {"{0:N0}", {12345}, "12 345", "12,345"},
+      {"{0:N2}", {-1234567.891}, "-1 234 567.89", "-1,234,567.89"},
+      {"{0:P1}", {12.3456}, "1 234.6 %", "1,234.6 %"},
+      {"{0:#,##0}", {1234567}, "1 234 567", "1,234,567"},
+      {"{0:#,0.00}", {9876.5f}, "9 876.50", "9,876.50"},
+      {"{0:N0}|{1}|{2:F1}|{3:D6}", {999, 12345, 1234.56, 42}, "999|12345|1234.6|000042", "999|12345|1234.6|000042"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(formatText(c.format, std::span<const FormatArg>(c.args), spaced), c.spaced) << c.format;
+    EXPECT_EQ(formatText(c.format, std::span<const FormatArg>(c.args)), c.invariant) << c.format;
+  }
+}
+
 TEST(Format, RoundHalfEven) {
   const std::vector<std::pair<double, double>> cases = {
       {2.5, 2},   {3.5, 4},   {-2.5, -2}, {-3.5, -4}, {0.5, 0},  {1.5, 2},

@@ -197,6 +197,44 @@ TEST(TextMarkup, spritesAndQuadsAreOneElementWithTheirAttributes) {
   EXPECT_EQ(e[2].quadRect, (Rect{0, 0, 1, 1}));
 }
 
+TEST(TextMarkup, noparseShowsEverythingUpToItsClosingAsItStands) {
+  struct Case {
+    const char* input;
+    const char* characters;
+  } cases[] = {
+      {"<noparse><b>x</b></noparse>y", "<b>x</b>y"},
+      {"<NoParse><noparse></NOPARSE><b>x</b>", "<noparse>x"},
+      {"<noparse><color=red>x", "<color=red>x"},  // unclosed: literal to the end
+      {"a</noparse>", "a</noparse>"},             // a closing with nothing open is text
+  };
+  for (const Case& k : cases) EXPECT_EQ(elementsText(parseMarkup(k.input, true)), k.characters) << k.input;
+  EXPECT_TRUE(parseMarkup("<b><noparse>x</noparse></b>", true)[0].bold);  // the style in force stays
+}
+
+TEST(TextMarkup, aLiteralTextShowsAsItStandsWhateverItHolds) {
+  for (const char* typed : {"<b>Mia", "</noparse><i>x", "a<<sprite=1>", "<noparse>", "1 < 2 > 0", "Zoë"}) {
+    auto e = parseMarkup("<color=red>" + literalMarkup(typed) + "</color>", true);
+    EXPECT_EQ(elementsText(e), typed);
+    for (const TextElement& c : e) EXPECT_FALSE(c.bold || c.italic || c.kind != ElementKind::Character) << typed;
+    EXPECT_EQ(e.back().color, Color::fromBytes(255, 0, 0)) << typed;
+  }
+}
+
+TEST(TextMarkup, theTagsOpenAtTheEndAreTheStylesStillInForce) {
+  struct Case {
+    const char* text;
+    const char* open;
+  } cases[] = {
+      {"plain", ""},
+      {"<color=red>a<B>b", "<color=red><B>"},
+      {"<color=red>a<b>b</color>c", "<b>"},  // a closing ends the innermost of its kind
+      {"<b>a</b><size=50%>b<sprite=1><br><quad/>", "<size=50%>"},
+      {"<foo>a<b=1>b</i>", ""},  // unknown and malformed tags are text
+      {"<i><noparse><b>a", "<i><noparse>"},
+  };
+  for (const Case& k : cases) EXPECT_EQ(openTagsAtEnd(k.text), k.open) << k.text;
+}
+
 TEST(TextMarkup, invalidUtf8BecomesReplacementCharacters) {
   auto e = parseMarkup("a\xFF<b>b</b>", true);
   ASSERT_EQ(e.size(), 3u);

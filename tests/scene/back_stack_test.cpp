@@ -198,6 +198,18 @@ TEST_F(BackKey, closingAnElementCarriesOutTheFollowUpsItAsksFor) {
   EXPECT_EQ(stack->removeNextElement, nullptr);
 }
 
+TEST_F(BackKey, aNamedElementClosesButAnElementItNamesInTurnStaysOpen) {
+  Panel *p1 = panel("S/P1"), *p2 = panel("S/P2"), *p3 = panel("S/P3");
+  for (Panel* p : {p1, p2, p3}) stack->addToStack(p);
+  p3->alsoClose = p2;
+  p2->alsoClose = p1;  // named while p2 closes as the follow-up: the request is cleared with p2's
+  pressBack();
+  EXPECT_EQ(p2->asked, 1);
+  EXPECT_EQ(p1->asked, 0);
+  EXPECT_THAT(open(), testing::ElementsAre("P1"));
+  EXPECT_EQ(stack->removeNextElement, nullptr);
+}
+
 TEST_F(BackKey, anElementOpenedTwiceLeavesItsLowerEntryWhenRemoved) {
   for (Panel* p : {panel("S/P1"), panel("S/P2"), panel("S/P1"), panel("S/P3")}) stack->addToStack(p);
   stack->removeElement(panel("S/P1"));

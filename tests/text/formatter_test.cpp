@@ -1,6 +1,7 @@
 // The rich-text formatter: the tag language as inputs and emitted ranges, the prefix and suffix, materials,
 // emission at the end of the frame, and line breaking.
 #include "engine/render/material.h"
+#include "engine/ui/text/markup.h"
 #include "engine/ui/text/text_mesh.h"
 #include "text/font_break_formatter.h"
 #include "text/font_formatter.h"
@@ -39,6 +40,24 @@ class Formatter : public TextTest {
   engine::TextMesh* mesh() { return world().find("Text")->getComponent<engine::TextMesh>(); }
   int emissions() { return world().find("Text")->getComponent<EmissionCounter>()->count; }
 };
+
+TEST_F(Formatter, aTextShownAsItStandsStaysTextThroughTheTagLanguage) {
+  auto* f = make(R"(, "skipFormatting": true)");
+  ASSERT_NE(f, nullptr);
+  for (const char* typed : {"<b>Mia", "</noparse><i>x", "a<<image 1/>", "1 < 2 / 3 > 0"}) {
+    f->setRawText("<color=red>" + engine::literalMarkup(typed) + "</color>");
+    f->setup();
+    const auto shown = engine::parseMarkup(mesh()->text, true);
+    std::string characters;
+    for (const engine::TextElement& e : shown) {
+      EXPECT_EQ(e.kind, engine::ElementKind::Character) << typed;
+      EXPECT_FALSE(e.bold || e.italic) << typed;
+      EXPECT_EQ(e.color, engine::Color::fromBytes(255, 0, 0)) << typed;
+      characters += static_cast<char>(e.codePoint);
+    }
+    EXPECT_EQ(characters, typed);
+  }
+}
 
 TEST_F(Formatter, everyEmittedRangeIsWellFormedAndMalformedMarkupStaysText) {
   auto* f = make(R"(, "skipFormatting": true)");

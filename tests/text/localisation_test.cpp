@@ -87,6 +87,38 @@ TEST_F(LocalisationTree, valuesAreFormattedWithTheirParametersAtEveryLookup) {
   EXPECT_EQ(text(group, "ratio"), "3 / 8");
 }
 
+TEST_F(LocalisationTree, parameterNumbersAreGroupedWithASpaceAndOtherTextsStayAsTheyStand) {
+  const auto kind = [](const std::string& name) {
+    return R"({"type": "InternationalizationNamedParameter", "parameterName": ")" + name + "\"}";
+  };
+  const std::string one = R"(, "parameters": ["tree/A"])";
+  auto* group = instantiate(tree(R"({"type": "InternationalizationGroup"}, )" + value("grouped", "{0:N0}", one) +
+                                     ", " + value("decimals", "{0:N2}", one) + ", " + value("plain", "[{0,7}]", one),
+                                 object("A", kind("n"))));
+  ASSERT_NE(group, nullptr);
+  struct Case {
+    const char* value;
+    const char* grouped;
+    const char* decimals;
+    const char* plain;
+  } cases[] = {
+      {"12345", "12 345", "12 345.00", "[  12345]"},
+      {"-1234.5", "-1 235", "-1 234.50", "[-1234.5]"},
+      {"999", "999", "999.00", "[    999]"},
+      // Texts that are not a number's plain form are filled in as they stand.
+      {"1,234", "1,234", "1,234", "[  1,234]"},
+      {"007", "007", "007", "[    007]"},
+      {"3.50", "3.50", "3.50", "[   3.50]"},
+      {"DEFAULT", "DEFAULT", "DEFAULT", "[DEFAULT]"},
+  };
+  for (const Case& c : cases) {
+    game::InternationalizationNamedParameter::setupValue("n", c.value);
+    EXPECT_EQ(text(group, "grouped"), c.grouped) << c.value;
+    EXPECT_EQ(text(group, "decimals"), c.decimals) << c.value;
+    EXPECT_EQ(text(group, "plain"), c.plain) << c.value;
+  }
+}
+
 TEST_F(LocalisationTree, aValueLookedUpAgainAnswersWithTheTextOfItsFormattedKey) {
   const std::string again = R"(, "getFromInternationalization": true, "parameters": ["tree/Which"])";
   auto* root = service(tree(selector("") + ", " + entry("English", "Texts"),

@@ -1,5 +1,6 @@
 // Text parameters filled from the save records, named parameters and the affection index.
 #include "care/objective_manager.h"
+#include "engine/ui/text/markup.h"
 #include "state/baby_data.h"
 #include "state/baby_status_data.h"
 #include "state/objects_data.h"
@@ -99,6 +100,31 @@ TEST_F(TextParameters, recordKindsShowTheirRecordsValuesAndDefaultWithoutTheReco
   baby->male = true;
   EXPECT_EQ(TextTest::text(root, "name"), "Leo");
   EXPECT_EQ(TextTest::text(root, "sex"), "son");
+}
+
+TEST_F(TextParameters, typedNamesFillTheTextAsTypedAndStayAsTypedInTheRecord) {
+  game::InternationalizationBase* root =
+      treeOf({{"name", kind("FromBaby", R"(, "entry": 0)")}, {"lastName", kind("FromBaby", R"(, "entry": 1)")},
+              {"parentName", kind("FromBaby", R"(, "entry": 2)")},
+              {"dataBaby", kind("FromData", R"(, "propertyName": "baby")")}});
+  ASSERT_NE(root, nullptr);
+  auto* baby = record<game::BabyData>("baby");
+  baby->name = "<b>Mia";
+  baby->lastName = "</noparse><color=red>R";
+  baby->parentName = "A<sprite=1>";
+  const std::map<std::string, std::string> typed = {
+      {"name", baby->name}, {"lastName", baby->lastName}, {"parentName", baby->parentName}, {"dataBaby", baby->name}};
+  for (const auto& [key, name] : typed) {
+    const auto shown = engine::parseMarkup(TextTest::text(root, key), true);
+    std::string characters;
+    for (const engine::TextElement& e : shown) {
+      EXPECT_EQ(e.kind, engine::ElementKind::Character) << key;
+      EXPECT_FALSE(e.bold || e.color) << key;
+      characters += static_cast<char>(e.codePoint);
+    }
+    EXPECT_EQ(characters, name) << key;
+  }
+  EXPECT_EQ(baby->name, "<b>Mia");
 }
 
 TEST_F(TextParameters, theStaticCopyNeverHearsOfTheSceneSoSectionTextsDefault) {

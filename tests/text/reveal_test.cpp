@@ -2,6 +2,7 @@
 // evenly timed reveal and its paging.
 #include <map>
 
+#include "engine/ui/text/markup.h"
 #include "engine/ui/text/rich_text.h"
 #include "engine/ui/text/text_mesh.h"
 #include "sequences/skip_font_animation.h"
@@ -189,6 +190,33 @@ TEST_F(Paging, theFirstPageTakesTheLeadingWordsThatFitWithTheContinueArrow) {
     EXPECT_EQ(f->arrowNumber, 0);
     EXPECT_EQ(f->rawText(), "shown before<sprite=7>");
   }
+}
+
+TEST_F(Paging, theNextPageReopensTheTagsOpenAtTheCut) {
+  game::FontFormatterAdvanced* f = pager();
+  ASSERT_NE(f, nullptr);
+  struct Case {
+    std::string str, first, last;
+  } cases[] = {
+      {"aaaa bbbb <color=red>cccc dddd eeee ffff gggg hhhh iiii jjjj</color> kkkk",
+       "aaaa bbbb <color=red>cccc dddd eeee ffff gggg hhhh", "<color=red>iiii jjjj</color> kkkk"},
+      // Nested tags come back outermost first; a tag closed before the cut does not.
+      {"<b>aaaa</b> bbbb <material=1>cccc dddd <i>eeee ffff gggg hhhh iiii</i> jjjj</material>",
+       "<b>aaaa</b> bbbb <material=1>cccc dddd <i>eeee ffff gggg hhhh", "<material=1><i>iiii</i> jjjj</material>"},
+      // Text shown as it stands opens no tag.
+      {"aaaa bbbb cccc dddd eeee ffff gggg " + engine::literalMarkup("<b>h") + " iiii",
+       "aaaa bbbb cccc dddd eeee ffff gggg " + engine::literalMarkup("<b>h"), "iiii"},
+  };
+  for (const Case& c : cases) {
+    game::FontFormatterAdvanced::SplitData split = f->splitInPage(c.str);
+    EXPECT_EQ(split.first, c.first) << c.str;
+    EXPECT_EQ(split.last, c.last) << c.str;
+  }
+  // The rest shows in the colour it had, and the colour ends where the text closes it.
+  const auto rest = engine::parseMarkup(f->splitInPage(cases[0].str).last, true);
+  ASSERT_EQ(rest.size(), 14u);
+  EXPECT_EQ(rest.front().color, engine::Color::red);
+  EXPECT_EQ(rest.back().color, std::nullopt);
 }
 
 TEST_F(Paging, aWordThatFitsNoPageIsAPageOfItsOwnSoPagingMovesOn) {

@@ -57,6 +57,9 @@ struct StyleState {
   std::vector<std::pair<float, bool>> sizes;  // size, relative
   std::vector<int> materials;
   std::vector<float> speeds;
+  // The paired tags in force, outermost first: lower-case name and the tag as written.
+  std::vector<std::pair<std::string, std::string>> open;
+  bool noParse = false;  // inside <noparse>: every character is literal
 
   TextElement element(ElementKind kind, char32_t c, int offset) const {
     TextElement e;
@@ -87,8 +90,7 @@ bool popCount(int& depth) {
   return true;
 }
 
-bool closeTag(std::string_view name, StyleState& st) {
-  std::string n = lower(name);
+bool popKind(const std::string& n, StyleState& st) {
   if (n == "b") return popCount(st.bold);
   if (n == "i") return popCount(st.italic);
   if (n == "nobr") return popCount(st.noBreak);
@@ -97,6 +99,25 @@ bool closeTag(std::string_view name, StyleState& st) {
   if (n == "material") return pop(st.materials);
   if (n == "speed") return pop(st.speeds);
   return false;
+}
+
+// A closing tag ends the innermost open tag of its kind.
+bool closeTag(std::string_view name, StyleState& st) {
+  std::string n = lower(name);
+  if (!popKind(n, st)) return false;
+  for (auto it = st.open.rbegin(); it != st.open.rend(); ++it)
+    if (it->first == n) {
+      st.open.erase(std::next(it).base());
+      break;
+    }
+  return true;
+}
+
+// "<noparse>" outside and "</noparse>" inside switch literal reading; false for any other tag.
+bool noParseTag(std::string_view body, StyleState& st) {
+  if (lower(body) != (st.noParse ? "/noparse" : "noparse")) return false;
+  st.noParse = !st.noParse;
+  return true;
 }
 
 // "<quad ...>" attributes: key=value pairs separated by spaces.
@@ -143,7 +164,7 @@ bool readQuad(std::string_view attrs, const StyleState& st, int offset, std::vec
 }
 
 // Applies the tag between "<" and ">"; false when it is not a well-formed known tag (it is then literal).
-bool applyTag(std::string_view body, StyleState& st, int offset, std::vector<TextElement>& out) {
+bool applyStyle(std::string_view body, StyleState& st, int offset, std::vector<TextElement>& out) {
   if (body.empty()) return false;
   if (body.front() == '/') return closeTag(body.substr(1), st);
   bool selfClosing = false;
@@ -211,6 +232,43 @@ bool applyTag(std::string_view body, StyleState& st, int offset, std::vector<Tex
   return false;
 }
 
+bool applyTag(std::string_view body, StyleState& st, int offset, std::vector<TextElement>& out) {
+  const size_t elements = out.size();
+  if (!applyStyle(body, st, offset, out)) return false;
+  // A tag that made no element and closes nothing opened a style.
+  if (out.size() == elements && !body.starts_with('/')) {
+    size_t n = 0;
+    while (n < body.size() && std::isalpha(static_cast<unsigned char>(body[n]))) ++n;
+    st.open.emplace_back(lower(body.substr(0, n)), "<" + std::string(body) + ">");
+  }
+  return true;
+}
+
+std::vector<TextElement> readMarkup(std::string_view source, bool richText, StyleState& st) {
+  const std::string text = utf8::replace_invalid(std::string(source));
+  std::vector<DecodedChar> chars = decode(text);
+  std::vector<TextElement> out;
+  out.reserve(chars.size());
+  for (size_t i = 0; i < chars.size(); ++i) {
+    char32_t c = chars[i].c;
+    if (c == '\r') continue;
+    if (richText && c == '<') {
+      size_t close = i + 1;
+      while (close < chars.size() && chars[close].c != '>' && chars[close].c != '<') ++close;
+      if (close < chars.size() && chars[close].c == '>') {
+        int from = chars[i].offset + 1;
+        std::string_view body = std::string_view(text).substr(from, chars[close].offset - from);
+        if (noParseTag(body, st) || (!st.noParse && applyTag(body, st, chars[i].offset, out))) {
+          i = close;
+          continue;
+        }
+      }
+    }
+    out.push_back(st.element(ElementKind::Character, c, chars[i].offset));
+  }
+  return out;
+}
+
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -250,27 +308,25 @@ std::optional<Color> namedColor(std::string_view name) {
 }
 
 std::vector<TextElement> parseMarkup(std::string_view source, bool richText) {
-  const std::string text = utf8::replace_invalid(std::string(source));
-  std::vector<DecodedChar> chars = decode(text);
-  std::vector<TextElement> out;
-  out.reserve(chars.size());
   StyleState st;
-  for (size_t i = 0; i < chars.size(); ++i) {
-    char32_t c = chars[i].c;
-    if (c == '\r') continue;
-    if (richText && c == '<') {
-      size_t close = i + 1;
-      while (close < chars.size() && chars[close].c != '>' && chars[close].c != '<') ++close;
-      if (close < chars.size() && chars[close].c == '>') {
-        int from = chars[i].offset + 1;
-        std::string_view body = std::string_view(text).substr(from, chars[close].offset - from);
-        if (applyTag(body, st, chars[i].offset, out)) {
-          i = close;
-          continue;
-        }
-      }
-    }
-    out.push_back(st.element(ElementKind::Character, c, chars[i].offset));
+  return readMarkup(source, richText, st);
+}
+
+std::string openTagsAtEnd(std::string_view text) {
+  StyleState st;
+  readMarkup(text, true, st);
+  std::string out;
+  for (const auto& tag : st.open) out += tag.second;
+  if (st.noParse) out += "<noparse>";
+  return out;
+}
+
+std::string literalMarkup(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '<') out += "<noparse><</noparse>";
+    else out.push_back(c);
   }
   return out;
 }

@@ -10,6 +10,7 @@
 //   <nobr> </nobr>                   no line break inside
 //   <speed=N> </speed>               seconds per character for reveals; no effect on the layout
 //   <br>                             a line break
+//   <noparse> </noparse>             everything between is literal text
 // Attribute values may be in double quotes; numbers use "." as the decimal point, whatever the culture.
 // An unknown or malformed tag, and a closing tag with nothing of its kind open, is literal text. Tags of
 // different kinds need not nest: a closing tag ends the innermost tag of its own kind. Invalid UTF-8 becomes
@@ -50,6 +51,11 @@ struct TextElement {
 
 // The elements of a UTF-8 text; with richText off every character is literal.
 std::vector<TextElement> parseMarkup(std::string_view text, bool richText);
+// The tags still in force at the end of a text, outermost first, as written: put before the rest of a text
+// cut there, they give it the style it had.
+std::string openTagsAtEnd(std::string_view text);
+// A text that the markup shows exactly as it stands: every "<" is made literal.
+std::string literalMarkup(std::string_view text);
 
 // The colours <color=name> knows (lower case): aqua, black, blue, brown, cyan, darkblue, fuchsia, green, grey,
 // gray, lightblue, lime, magenta, maroon, navy, olive, orange, purple, red, silver, teal, white, yellow.
