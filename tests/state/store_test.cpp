@@ -574,6 +574,56 @@ TEST_F(StoreTest, scheduleValuesOutOfRangeAreRefusedWithTheirDefaults) {
   }
 }
 
+// Saves whose values are valid but absurd: what loads and which error line says so.
+TEST_F(StoreTest, absurdAgesAndCountsLoadWithinTheirBounds) {
+  struct Case {
+    const char* section;
+    const char* key;
+    engine::Json value;
+    std::function<bool(Data&)> loaded;
+    const char* error;  // a fragment of the one error line, or "" for none
+  };
+  auto baby = [](Data& d) { return d.getData<game::BabyData>("baby"); };
+  auto status = [](Data& d) { return d.getData<game::BabyStatusData>("babyStatus"); };
+  const int maxDays = game::BaseData::kMaxDays;
+  const Case cases[] = {
+      {"baby", "daysForWeight", "-2147483648", [&](Data& d) { return baby(d)->daysForWeight == 0; },
+       "\"daysForWeight\" -2147483648 is out of range (0 to 3652058); 0 is used"},
+      {"baby", "daysForWeight", "2147483647", [&](Data& d) { return baby(d)->daysForWeight == maxDays; },
+       "\"daysForWeight\" 2147483647 is out of range"},
+      {"babyStatus", "extraDays", "2147483647", [&](Data& d) { return status(d)->extraDays == maxDays; },
+       "\"extraDays\" 2147483647 is out of range (0 to 3652058); 3652058 is used"},
+      {"babyStatus", "extraDays", "-5", [&](Data& d) { return status(d)->extraDays == 0; },
+       "\"extraDays\" -5 is out of range"},
+      {"babyStatus", "extraDays", "3652058", [&](Data& d) { return status(d)->extraDays == maxDays; }, ""},
+      {"babyStatus", "creationTime", "0001-01-01 00:00:00Z",
+       [&](Data& d) { return status(d)->creationTime == engine::DateTime::make(1, 1, 1); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + game::save_text::toJson(c.value));
+    engine::MemoryFileSystem scratch;
+    Data* writer = makeStore(&scratch);
+    fill(*writer, kA);
+    auto root = game::save_text::parseObject(writer->writeString());
+    world().destroyImmediate(&writer->object());
+    ASSERT_TRUE(root);
+    (*root)[c.section][c.key] = c.value;
+    disk = {};
+    disk.write("save0", kBom + Data::composeData(game::save_text::toJson(*root)));
+    log.clear();
+    Data* store = nullptr;
+    EXPECT_EQ(freshLoad(&store), kA) << "the rest of the save loads";
+    EXPECT_TRUE(c.loaded(*store));
+    if (*c.error) {
+      EXPECT_EQ(log.count(engine::LogLevel::Error, c.error), 1) << errorLines();
+      EXPECT_EQ(log.count(engine::LogLevel::Error, "Save section \"" + std::string(c.section) + "\""), 1);
+    } else {
+      EXPECT_EQ(errorLines(), "");
+    }
+    world().destroyImmediate(&store->object());
+  }
+}
+
 // A gift updater that changes another record and saves it while the status record streams, as the room
 // controller does.
 struct ChangingUpdater : game::GiftsUpdater {
