@@ -489,6 +489,8 @@ void Data::create(int i) { files().createEmpty(getPath(i)); }
 void Data::deleteSave() {
   isEmpty_ = true;
   loadedGame_ = false;
+  // A save asked for earlier in this frame would bring the deleted files back at its end.
+  if (frameSave_.isRunning()) stopRoutine(frameSave_);
   // The commit copy and the marker first, so that no crash in between brings the save back.
   for (int i : {1, 2, 0}) removeQuietly(i);
 }
