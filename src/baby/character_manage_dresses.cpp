@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
+#include <unordered_set>
 
 #include "baby/character_dress.h"
 #include "baby/character_generate_child.h"
@@ -17,6 +19,9 @@
 #include "state/object_viewer_info.h"
 
 namespace game {
+namespace {
+constexpr int kMaxUnknownGarmentLines = 10;
+}  // namespace
 
 void CharacterManageDresses::DressingData::dataStream() { dataStringArray(dresses, "dresses"); }
 
@@ -126,13 +131,16 @@ void CharacterManageDresses::load(const std::vector<ObjectViewerInfo*>& infos, G
     if (info) byIndex[info->index] = info;
   if (!dressingData) return;
   // Each garment put on saves the record, which rewrites the list being walked: walk a copy.
-  const std::vector<std::string> saved = dressingData->dresses;
+  const std::vector<std::string> saved = wornOnce(dressingData->dresses);
   engine::Component* dresser = controller ? static_cast<engine::Component*>(controller) : this;
   quiet_ = true;
+  int unknown = 0;
   for (const std::string& index : saved) {
     auto found = byIndex.find(index);
     if (found == byIndex.end()) {
-      engine::Log::warning("CharacterManageDresses: the saved garment \"" + index + "\" is in no wardrobe; left off");
+      // One line for the first few: a damaged list may name any number of garments.
+      if (++unknown <= kMaxUnknownGarmentLines)
+        engine::Log::warning("CharacterManageDresses: the saved garment \"" + index + "\" is in no wardrobe; left off");
       continue;
     }
     ObjectViewerInfo* info = found->second;
@@ -148,8 +156,25 @@ void CharacterManageDresses::load(const std::vector<ObjectViewerInfo*>& infos, G
       engine::Log::error("CharacterManageDresses: the saved garment \"" + index + "\": " + e.what());
     }
   }
+  if (unknown > kMaxUnknownGarmentLines)
+    engine::Log::warning("CharacterManageDresses: " + std::to_string(unknown - kMaxUnknownGarmentLines) +
+                         " more saved garments are in no wardrobe; left off");
   quiet_ = false;
   if (!saved.empty()) logWorn();  // nothing saved: the look's own line already says so
+}
+
+std::vector<std::string> CharacterManageDresses::wornOnce(const std::vector<std::string>& saved) const {
+  // Putting a garment on again replaces its earlier self, so of repeated entries the last one counts.
+  std::unordered_set<std::string_view> seen;
+  std::vector<std::string> out;
+  for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+    if (seen.insert(*it).second) out.push_back(*it);
+  std::reverse(out.begin(), out.end());
+  if (out.size() < saved.size())
+    engine::Log::error("Save section \"" + dressingDataString + "\": \"dresses\" names " + std::to_string(saved.size()) +
+                       " garments but only " + std::to_string(out.size()) +
+                       " different ones; each is put on once, in the order of its last entry");
+  return out;
 }
 
 CharacterDress* CharacterManageDresses::addDress(ConnectedTemplate* dressObject, ObjectViewerInfo* info) {

@@ -88,6 +88,8 @@ class CharacterManageDresses : public CharacterModifier {
 
  private:
   void setup();
+  // The saved list with each garment once, at its last entry (an error line when it repeats any).
+  std::vector<std::string> wornOnce(const std::vector<std::string>& saved) const;
   void showPart(engine::Renderer* r, bool show);
   void logWorn() const;
   engine::Routine rescanAtEndOfFrame();

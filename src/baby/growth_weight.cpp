@@ -36,6 +36,8 @@ void GrowthWeight::growthRepeatedEvent(const GrowthEventRepeated::Event& evt) {
   const double inc = minimumIncrement + (maximumIncrement - minimumIncrement) * u;
   int64_t last = startingDays + evt.times;
   if (maximumDays != -1) last = std::min<int64_t>(last, maximumDays);
+  // The count of weighed days never passes the longest age there can be.
+  last = std::min<int64_t>(last, static_cast<int64_t>(startingDays) + BaseData::kMaxDays - 1);
   const bool curved = powerFactor != 1;
   double a = curved ? std::pow(static_cast<double>(startingDays), powerFactor) : 1;
   // A curve that starts at day 0 has no scale: weigh those days linearly rather than by an infinite factor.
@@ -44,7 +46,7 @@ void GrowthWeight::growthRepeatedEvent(const GrowthEventRepeated::Event& evt) {
     a = 1;
   }
   const float before = baby->weight;
-  for (int64_t d = startingDays + baby->daysForWeight; d <= last; ++d) {
+  for (int64_t d = static_cast<int64_t>(startingDays) + baby->daysForWeight; d <= last; ++d) {
     if (baby->daysForWeight != 0) {
       double gain = curved ? inc * (std::pow(static_cast<double>(d), powerFactor) - 1) / a : inc;
       baby->weight = static_cast<float>(baby->weight + gain);

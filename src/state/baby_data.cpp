@@ -21,7 +21,7 @@ void BabyData::dataStream() {
   dataFloat(weight, "weight");
   dataFloatArray(deformations, "deformations");
   dataInt(deltaSeconds, "deltaSeconds");
-  dataInt(daysForWeight, "daysForWeight");
+  dataIntWithin(daysForWeight, "daysForWeight", 0, kMaxDays);
   dataInt(firstTooth, "firstTooth");
   dataIntArray(teethNextCouples, "teethNextCouples");
   dataInt(talkingAbility, "talkingAbility");

@@ -17,7 +17,7 @@ void BabyStatusData::dataStream() {
   if (loading()) lastGrowthCalculated = creationTime;  // a text without the key gives the creation time
   dataDateTime(lastGrowthCalculated, "lastGrowthCalculated");
   dataBool(hadBirthday, "hadBirthday");
-  dataInt(extraDays, "extraDays");
+  dataIntWithin(extraDays, "extraDays", 0, kMaxDays);
   if (!loading()) pushPoints();
 }
 

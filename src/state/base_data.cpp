@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "engine/format.h"
+#include "engine/log.h"
 #include "engine/world.h"
 #include "state/data_field.h"
 
@@ -422,6 +423,16 @@ void BaseData::dataInt(int& value, std::string_view name, bool isChanging) {
   char buffer[24];
   std::string_view text = decimalIn(value, buffer);
   putMember(name, [&](const Json& m) { return holdsText(m, text); }, [&] { return Json(std::string(text)); });
+}
+
+void BaseData::dataIntWithin(int& value, std::string_view name, int lo, int hi, bool isChanging) {
+  dataInt(value, name, isChanging);
+  if (!loading() || (value >= lo && value <= hi)) return;
+  const int bounded = std::clamp(value, lo, hi);
+  engine::Log::error("Save section \"" + (dataField ? dataField->fieldName : ToString()) + "\": \"" +
+                     std::string(name) + "\" " + std::to_string(value) + " is out of range (" + std::to_string(lo) +
+                     " to " + std::to_string(hi) + "); " + std::to_string(bounded) + " is used");
+  value = bounded;
 }
 
 void BaseData::dataInt64(int64_t& value, std::string_view name, bool isChanging) {

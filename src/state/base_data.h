@@ -60,6 +60,9 @@ struct RecordProperty {
 
 class BaseData {
  public:
+  // The most days an age or a count of days can hold: the span of the calendar, year 1 to 9999.
+  static constexpr int kMaxDays = static_cast<int>(engine::DateTime::kMaxTicks / engine::TimeSpan::kTicksPerDay);
+
   BaseData() = default;
   BaseData(const BaseData&) = delete;
   BaseData& operator=(const BaseData&) = delete;
@@ -97,6 +100,9 @@ class BaseData {
   void dataBool(bool& value, std::string_view name, bool isChanging = true);
   void dataInt(int& value, std::string_view name, bool isChanging = true);
   void dataInt64(int64_t& value, std::string_view name, bool isChanging = true);
+  // dataInt for a count or age that a load keeps within [lo, hi]: a loaded value outside is one error line
+  // naming the section and the key, and the nearest bound is used.
+  void dataIntWithin(int& value, std::string_view name, int lo, int hi, bool isChanging = true);
   void dataFloat(float& value, std::string_view name, bool isChanging = true);
   void dataFloatArray(std::vector<float>& value, std::string_view name, bool isChanging = true);
   void dataIntArray(std::vector<int>& value, std::string_view name, bool isChanging = true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "engine/files.h"
 #include "engine/format.h"
@@ -17,6 +18,29 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // A save whose own streaming keeps changing records that were already written is repeated at most this
 // often; the records' side effects settle after one repetition.
 constexpr int kMaxSaveRuns = 4;
+// Each rolling slot is a whole copy of the save, and the load looks at every slot.
+constexpr int kMaxProgressiveSaves = 1000;  // as data.h says
+
+// One frame of a retry countdown (a failed full or rolling save): true when the attempt is due, after
+// `step` frames or once `cap` seconds have passed; the step doubles when the frame count triggers it.
+bool retryDue(int& framesLeft, float& elapsed, int& step, float frameSeconds, float cap) {
+  framesLeft = std::max(framesLeft - 1, 0);
+  elapsed = std::min(elapsed + frameSeconds, cap);
+  if (framesLeft == 0) {
+    if (step < INT_MAX / 2) step *= 2;
+    return true;
+  }
+  return elapsed >= cap;
+}
+
+// A configured value outside its range is refused with an error line naming it; its default is used.
+template <class T>
+void checkSetting(const std::string& store, const char* field, T& value, bool valid, T fallback) {
+  if (valid) return;
+  engine::Log::error("Save store \"" + store + "\": " + field + " " + engine::format("{0}", value) +
+                     " is out of range; the default " + engine::format("{0}", fallback) + " is used");
+  value = fallback;
+}
 
 }  // namespace
 
@@ -60,15 +84,9 @@ void Data::onEnable() {
 
 void Data::update() {
   if (!pendingSave) return;
-  currentFramesToSave = std::max(currentFramesToSave - 1, 0);
-  currentElapsedTimeToSave =
-      std::min(currentElapsedTimeToSave + static_cast<float>(world().deltaTime()), maxTimeToSave);
-  if (currentFramesToSave == 0) {
-    if (incrementalFramesToSave < INT_MAX / 2) incrementalFramesToSave *= 2;
-    save();
-  } else if (currentElapsedTimeToSave >= maxTimeToSave) {
-    save();
-  }
+  if (retryDue(currentFramesToSave, currentElapsedTimeToSave, incrementalFramesToSave,
+               static_cast<float>(world().deltaTime()), maxTimeToSave))
+    requestSave();
 }
 
 // ---- sections ----
@@ -89,6 +107,7 @@ void Data::bindSections() {
 
 void Data::initialize(bool) {
   if (initialized) return;
+  checkSettings();
   if (instantiateBackups && !progressiveSaves.empty()) setupCurrentProgressiveSave();
   initialized = true;
   bindSections();
@@ -98,6 +117,20 @@ void Data::initialize(bool) {
     deferredSave_ = false;
     save();
   }
+}
+
+void Data::checkSettings() {
+  checkSetting(saveString, "maxTimeToSave", maxTimeToSave, std::isfinite(maxTimeToSave) && maxTimeToSave > 0,
+               kDefaultMaxTimeToSave);
+  checkSetting(saveString, "incrementalFramesToSave", incrementalFramesToSave, incrementalFramesToSave >= 1, 1);
+  checkSetting(saveString, "timeBetweenProgressiveSaves", timeBetweenProgressiveSaves,
+               std::isfinite(timeBetweenProgressiveSaves) && timeBetweenProgressiveSaves > 0,
+               kDefaultTimeBetweenProgressiveSaves);
+  checkSetting(saveString, "numberOfProgressiveSaves", numberOfProgressiveSaves,
+               numberOfProgressiveSaves >= 1 && numberOfProgressiveSaves <= kMaxProgressiveSaves,
+               kDefaultNumberOfProgressiveSaves);
+  checkSetting(saveString, "secondsForEachBackup", secondsForEachBackup,
+               std::isfinite(secondsForEachBackup) && secondsForEachBackup > 0, kDefaultSecondsForEachBackup);
 }
 
 void Data::makeBackupStores() {
@@ -153,6 +186,13 @@ bool Data::coveredByRunningSave(DataField* section) const {
 
 bool Data::save() {
   if (skipSaving) return false;
+  // After a failure the retry writes the newest content on its schedule; asking again does not hasten it.
+  if (pendingSave && !saving_ && loaded_) return false;
+  return requestSave();
+}
+
+bool Data::requestSave() {
+  if (skipSaving) return false;
   if (saving_) {
     saveAgain_ = true;
     return false;
@@ -166,6 +206,28 @@ bool Data::save() {
     deferredSave_ = true;
     return false;
   }
+  if (deferToEndOfFrame()) return false;
+  return writeSave();
+}
+
+bool Data::deferToEndOfFrame() {
+  // Within a frame, before its end-of-frame phase, saves merge into one at that phase; later in the frame
+  // (and between frames) a save is written at once, as nothing of the frame would run after it.
+  using engine::Stage;
+  Stage stage = world().stage();
+  if (stage == Stage::Idle || stage == Stage::EndOfFrame || stage == Stage::Destruction ||
+      stage == Stage::AsyncOperations || !object().activeInHierarchy())
+    return false;
+  if (!frameSave_.isRunning()) frameSave_ = startRoutine("saveAtEndOfFrame", saveAtEndOfFrame());
+  return true;
+}
+
+engine::Routine Data::saveAtEndOfFrame() {
+  co_yield engine::WaitEndOfFrame{};
+  requestSave();
+}
+
+bool Data::writeSave() {
   struct Running {
     Data& d;
     ~Running() {
@@ -350,14 +412,15 @@ bool Data::recoverFromMarker(bool slot0, bool slot1) {
   if (r1 == ReadResult::Ok) {
     engine::Log::warning("Save store \"" + saveString + "\": slot 0 unusable, loaded the commit copy \"" +
                          getPath(1) + "\"");
+    loadedGame_ = true;
     if (commitCopy()) removeQuietly(2);
     return true;
   }
   if (r0 == ReadResult::Missing) {
-    // The first save stopped before it completed: a fresh start, with nothing to fall back on.
+    // No save of this store survived: what is left of it goes, and the fallbacks are tried as for a
+    // missing save.
     if (r1 == ReadResult::Damaged) removeQuietly(1);
     if (r1 != ReadResult::Unreadable) removeQuietly(2);
-    return true;
   }
   return false;  // slot 0 is there but cannot be used: fall back, touching no file
 }
@@ -365,6 +428,7 @@ bool Data::recoverFromMarker(bool slot0, bool slot1) {
 bool Data::recoverFromCommitCopy(bool slot0) {
   // A save stopped after the commit copy was complete: it is the newest save.
   if (readSlot(1) == ReadResult::Ok) {
+    loadedGame_ = true;
     commitCopy();
     return true;
   }
@@ -424,6 +488,9 @@ void Data::create(int i) { files().createEmpty(getPath(i)); }
 
 void Data::deleteSave() {
   isEmpty_ = true;
+  loadedGame_ = false;
+  // A save asked for earlier in this frame would bring the deleted files back at its end.
+  if (frameSave_.isRunning()) stopRoutine(frameSave_);
   // The commit copy and the marker first, so that no crash in between brings the save back.
   for (int i : {1, 2, 0}) removeQuietly(i);
 }
@@ -446,7 +513,7 @@ bool Data::backupIsEmpty(int index) {
 bool Data::backupReady(int index) {
   initialize(false);
   Data* store = backup(index);
-  if (!store || store->isEmpty()) return false;
+  if (!store || !store->holdsGame()) return false;
   auto* game = store->gameData ? store->gameData->dataAs<GameData>() : nullptr;
   return game && game->withAccount;
 }
@@ -460,11 +527,11 @@ void Data::tryNewBackup() {
     if (!game) return;
     first->initialize(false);
     engine::DateTime now = world().clock().localNow();
-    bool due = (now - game->lastBackup).totalSeconds() >= minimumSecondsForBackup || first->isEmpty();
+    bool due = (now - game->lastBackup).totalSeconds() >= minimumSecondsForBackup || !first->holdsGame();
     if (!due || !game->withAccount) return;
     auto* firstGame = first->gameData ? first->gameData->dataAs<GameData>() : nullptr;
     if (firstGame) firstGame->lastBackup = now;
-    if (Data* second = backup2.get(); second && !first->isEmpty() && firstGame && firstGame->withAccount) {
+    if (Data* second = backup2.get(); second && first->holdsGame() && firstGame && firstGame->withAccount) {
       second->initialize(false);
       second->readString(first->writeString(), false);
       second->save();
@@ -528,9 +595,13 @@ void Data::saveProgressive() {
     files().writeUnsynced(progressivePath(next), fileBytes(writeString()));
     currentProgressiveSave = next;
     currentProgressiveTime = world().clock().utcNow();
+    progressiveRetry_ = false;
   } catch (const std::exception& e) {
     engine::Log::error("Save store \"" + saveString + "\": the rolling save " + std::to_string(next) +
-                       " failed: " + e.what());
+                       " failed and will be retried: " + e.what());
+    progressiveRetry_ = true;
+    progressiveFramesLeft_ = progressiveFramesStep_;
+    progressiveElapsed_ = 0;
   }
 }
 
@@ -543,6 +614,7 @@ bool Data::loadProgressive() {
     engine::Log::error("Save file \"" + path + "\" does not hold a JSON object");
     return false;
   }
+  loadedGame_ = true;
   engine::Log::warning("Save store \"" + saveString + "\": loaded the rolling save \"" + path + "\"");
   return true;
 }
@@ -551,7 +623,11 @@ engine::Routine Data::progressiveRoutine() {
   for (;;) {
     co_yield nullptr;
     if (progressiveSaves.empty()) continue;
-    if (currentProgressiveSave == -1) {
+    if (progressiveRetry_) {
+      if (retryDue(progressiveFramesLeft_, progressiveElapsed_, progressiveFramesStep_,
+                   static_cast<float>(world().deltaTime()), maxTimeToSave))
+        saveProgressive();
+    } else if (currentProgressiveSave == -1) {
       if (!isEmpty_) saveProgressive();
     } else if ((world().clock().utcNow() - currentProgressiveTime).totalSeconds() >= timeBetweenProgressiveSaves) {
       saveProgressive();

@@ -15,7 +15,11 @@
 //
 // A save asked for while a save runs (records may change while they stream) does not interleave with it:
 // it is remembered and runs once more right after. A save asked for before the first load has finished
-// runs after the load, so it never writes defaults over the files it has not read yet.
+// runs after the load, so it never writes defaults over the files it has not read yet. Saves asked for in
+// a frame before its end-of-frame phase are written once, in that phase, with the content of that moment;
+// later in a frame and between frames a save is written at once. While a failed save waits for its retry,
+// further requests wait with it: the retry writes the newest content. A failed rolling save is retried on
+// the same schedule. Configured values out of range are refused at the set-up, with an error line.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,23 +43,29 @@ class Data : public engine::Behaviour {
  public:
   static void describe(engine::TypeBuilder<Data>& b);
 
+  // The defaults of the configured values that a store checks at its set-up.
+  static constexpr float kDefaultMaxTimeToSave = 300;
+  static constexpr float kDefaultTimeBetweenProgressiveSaves = 60;
+  static constexpr int kDefaultNumberOfProgressiveSaves = 60;
+  static constexpr float kDefaultSecondsForEachBackup = 60;
+
   // Configured.
   std::vector<engine::Ref<DataField>> fields;  // the sections, in writing and reading order
   bool skipSaving = false;                      // while true save() does nothing
   int version = 1;                              // written as "version"; never read back
-  float maxTimeToSave = 300;                    // longest wait before a failed save is retried, seconds
+  float maxTimeToSave = kDefaultMaxTimeToSave;  // longest wait before a failed save is retried, seconds
   std::string saveString = "save";              // file name stem of the slots
   std::string backup1String = "backup1";
   std::string backup2String = "backup2";
   std::string progressiveSaves;                 // name format of the rolling saves ({0} = slot); empty: none
-  float timeBetweenProgressiveSaves = 60;
-  int numberOfProgressiveSaves = 60;
+  float timeBetweenProgressiveSaves = kDefaultTimeBetweenProgressiveSaves;  // seconds, above 0
+  int numberOfProgressiveSaves = kDefaultNumberOfProgressiveSaves;           // 1 to 1000
   engine::Ref<DataField> dataSync;              // the section of the cloud copy's "sync" record
   engine::Ref<DataField> gameData;              // the section of the "game" record
   bool instantiateBackups = false;              // the main store: backups, rolling saves, fallbacks
   float minimumSecondsForBackup = 86400;
-  float secondsForEachBackup = 60;
-  int incrementalFramesToSave = 1;              // current step of the retry schedule, in frames
+  float secondsForEachBackup = kDefaultSecondsForEachBackup;
+  int incrementalFramesToSave = 1;              // current step of the retry schedule, in frames, 1 or more
 
   // Run time.
   engine::Ref<Data> backup1, backup2;
@@ -70,6 +80,9 @@ class Data : public engine::Behaviour {
   // No loaded or saved game.
   bool isEmpty() const { return isEmpty_; }
   void setIsEmpty(bool value) { isEmpty_ = value; }
+  // The store holds a game: saved, or loaded from one of its files. Unlike isEmpty, also true after the
+  // load recovered the commit copy or a rolling save, before the next save.
+  bool holdsGame() const { return !isEmpty_ || loadedGame_; }
 
   // The first section with that key (loading the save on first use), or null.
   DataField* operator[](std::string_view fieldName);
@@ -156,6 +169,15 @@ class Data : public engine::Behaviour {
 
  private:
   enum class ReadResult;
+  // save() without the wait for an armed retry: the retry's own attempt.
+  bool requestSave();
+  // Queues the save to this frame's end-of-frame phase; false when it is to be written now.
+  bool deferToEndOfFrame();
+  engine::Routine saveAtEndOfFrame();
+  // Writes the whole store now, repeating while its own streaming changes records already written.
+  bool writeSave();
+  // Refuses configured values outside their range (error line, default used).
+  void checkSettings();
   bool saveSteps();
   void bindSections();
   void makeBackupStores();
@@ -174,6 +196,7 @@ class Data : public engine::Behaviour {
   std::string fileBytes(std::string json);
 
   bool isEmpty_ = true;
+  bool loadedGame_ = false;  // the load took a commit copy or a rolling save
   bool saving_ = false;
   bool saveAgain_ = false;       // a change during the running save may be missing from its slot 0 text
   bool saveAfterText_ = false;   // a save was asked for while a text was built outside a save
@@ -183,6 +206,12 @@ class Data : public engine::Behaviour {
   bool loaded_ = false;        // the first load has finished
   bool deferredSave_ = false;  // a save was asked for before that
   bool routineStarted_ = false;
+  engine::RoutineHandle frameSave_;  // running while a save waits for this frame's end-of-frame phase
+  // The retry countdown of a failed rolling save, on the schedule of the full saves' retry.
+  bool progressiveRetry_ = false;
+  int progressiveFramesLeft_ = 0;
+  float progressiveElapsed_ = 0;
+  int progressiveFramesStep_ = 1;
   bool isBackupStore_ = false;
   engine::FileSystem* files_ = nullptr;
   SectionTexts sectionTexts_;    // the texts of the sections of the last text built

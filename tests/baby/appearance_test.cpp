@@ -361,6 +361,28 @@ TEST_F(AppearanceTest, savedGarmentsAreWornAgainAfterAReload) {
   EXPECT_TRUE(manager->withPajama());
 }
 
+TEST_F(AppearanceTest, aSavedListRepeatingGarmentsPutsEachOnOnce) {
+  loadBaby();
+  // A damaged save: the same garments over and over, and many that no wardrobe has.
+  std::vector<std::string> list;
+  for (int i = 0; i < 100'000; ++i) {
+    list.push_back(i % 2 ? "bib" : "hat");
+    list.push_back("gone" + std::to_string(i % 50));
+  }
+  list.push_back("suit");
+  dressed->dresses = list;
+  dressed->change();
+  loadBaby();
+  ASSERT_EQ(dressed->dresses.size(), list.size());
+  log.clear();
+  manager->load(wardrobe(), nullptr);
+  EXPECT_EQ(worn(), (std::vector<std::string>{"Hat", "Bib", "Suit"}));
+  EXPECT_EQ(dressed->dresses, (std::vector<std::string>{"hat", "bib", "suit"}));
+  EXPECT_EQ(log.count(engine::LogLevel::Error, "\"dresses\" names 200001 garments but only 53 different ones"), 1)
+      << errorLines();
+  EXPECT_LE(log.count(engine::LogLevel::Warning, "in no wardrobe"), 11);
+}
+
 }  // namespace
 
 namespace {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <optional>
 
 #include "engine/random.h"
@@ -285,8 +287,11 @@ INSTANTIATE_TEST_SUITE_P(
                  false, {"save0"}},
         LoadCase{"crash before the marker went", {{"save0", "A"}, {"save1", "B"}, {"save2", "marker"}}, "A", false,
                  {"save0"}},
-        LoadCase{"first save crashed, torn copy: a fresh start without fallbacks",
-                 {{"save1", "torn B"}, {"save2", "marker"}, {"progressive0", "R"}}, "", true, {}, false},
+        LoadCase{"first save crashed, torn copy: what is left goes, rolling save",
+                 {{"save1", "torn B"}, {"save2", "marker"}, {"progressive0", "R"}}, "R", true, {}},
+        LoadCase{"marker alone: rolling save", {{"save2", "marker"}, {"progressive0", "R"}}, "R", true, {}},
+        LoadCase{"marker alone, no rolling save: first ready backup", {{"save2", "marker"}, {"backup10", "K"}}, "K",
+                 false, {}},
         LoadCase{"first save crashed, complete copy", {{"save1", "B"}, {"save2", "marker"}}, "B", true, {"save0"}},
         LoadCase{"damaged save, complete copy", {{"save0", "bad"}, {"save1", "B"}, {"save2", "marker"}}, "B", true,
                  {"save0"}},
@@ -305,6 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"save without MD5 line is read unchecked", {{"save0", "no md5"}}, "A", false, {"save0"}},
         LoadCase{"damaged save, no rolling save: first ready backup", {{"save0", "bad"}, {"backup10", "K"}}, "K", false,
                  {"save0"}},
+        LoadCase{"damaged save, backup store holding only its commit copy: that backup",
+                 {{"save0", "torn B"}, {"backup11", "K"}}, "K", false, {"save0"}},
         LoadCase{"damaged save, damaged rolling save: backup", {{"save0", "bad"}, {"progressive0", "bad"}, {"backup10", "K"}},
                  "K", false, {"save0"}}),
     [](const testing::TestParamInfo<LoadCase>& info) { return "case" + std::to_string(info.index); });
@@ -437,6 +444,184 @@ TEST_F(StoreTest, retryWaitsAtMostTheTimeCap) {
   world().step(100);  // 300 s since the failure
   EXPECT_GT(faulty.operations(), before);
   EXPECT_EQ(store->incrementalFramesToSave, 1000) << "the time cap does not grow the step";
+}
+
+TEST_F(StoreTest, changesWithinOneFrameAreWrittenOnceWithTheNewestContent) {
+  Data* store = makeStore();
+  store->progressiveSaves.clear();
+  fill(*store, kA, false);
+  store->save();
+  auto* baby = store->getData<game::BabyData>("baby");
+  int early = world().addPhaseHandler(engine::Phase::Input, [&] {
+    for (int i = 1; i <= 1000; ++i) {
+      baby->daysForWeight = i;
+      baby->change();
+    }
+  });
+  int late = world().addPhaseHandler(engine::Phase::Rendering, [&] {
+    baby->name = "late";
+    baby->change();
+  });
+  faulty.clearJournal();
+  steps(1);
+  world().removePhaseHandler(early);
+  world().removePhaseHandler(late);
+  std::vector<std::string> saves;
+  for (auto& op : faulty.journal())
+    if (op.ends_with(" save0") || op.ends_with(" save1") || op.ends_with(" save2")) saves.push_back(op);
+  EXPECT_EQ(saves, (std::vector<std::string>{"writeUnsynced save2", "removeUnsynced save1", "write save1",
+                                             "removeUnsynced save2", "removeUnsynced save0", "write save0",
+                                             "removeUnsynced save1"}));
+  faulty.clearJournal();
+  steps(2);
+  EXPECT_TRUE(faulty.journal().empty()) << "nothing changed, nothing written";
+  Data* fresh = nullptr;
+  EXPECT_EQ(freshLoad(&fresh).name, "late");
+  EXPECT_EQ(fresh->getData<game::BabyData>("baby")->daysForWeight, 1000);
+}
+
+// A disk that refuses every write while it is full, and notes in which frame each write was tried.
+class FullDisk : public engine::FileSystem {
+ public:
+  FullDisk(engine::FileSystem& inner, engine::World& world) : inner_(inner), world_(world) {}
+  bool full = false;
+  std::vector<long> saveFrames, rollingFrames;  // frames of the tried full saves (their first write) and rolling saves
+
+  std::string read(const std::string& path) override { return inner_.read(path); }
+  bool exists(const std::string& path) override { return inner_.exists(path); }
+  std::vector<std::string> list(const std::string& folder) override { return inner_.list(folder); }
+  void move(const std::string& from, const std::string& to) override { inner_.move(from, to); }
+  bool remove(const std::string& path) override { return inner_.remove(path); }
+  bool removeUnsynced(const std::string& path) override { return inner_.removeUnsynced(path); }
+  void createEmpty(const std::string& path) override { write(path, {}); }
+  void write(const std::string& path, std::string_view bytes) override { tried(path), inner_.write(path, bytes); }
+  void writeUnsynced(const std::string& path, std::string_view bytes) override {
+    tried(path), inner_.writeUnsynced(path, bytes);
+  }
+
+ private:
+  void tried(const std::string& path) {
+    if (path == "save2") saveFrames.push_back(world_.frame());
+    if (path.starts_with("progressive")) rollingFrames.push_back(world_.frame());
+    if (full) throw engine::FileError(path, "no space left on the device");
+  }
+  engine::FileSystem& inner_;
+  engine::World& world_;
+};
+
+std::vector<long> gaps(const std::vector<long>& frames) {
+  std::vector<long> out;
+  for (size_t i = 1; i < frames.size(); ++i) out.push_back(frames[i] - frames[i - 1]);
+  return out;
+}
+
+TEST_F(StoreTest, onAFullDiskSavesAndRollingSavesRetryAfterDoublingFrameCounts) {
+  FullDisk full(disk, world());
+  Data* store = makeStore(&full);
+  fill(*store, kA, false);
+  store->save();
+  full.full = true;
+  full.saveFrames.clear();
+  auto* status = store->getData<game::BabyStatusData>("babyStatus");
+  int changing = world().addPhaseHandler(engine::Phase::Input, [&] {
+    ++status->happyPoints;
+    status->change();
+  });
+  steps(70);
+  const std::vector<long> doubling{1, 2, 4, 8, 16, 32};
+  EXPECT_EQ(gaps(full.saveFrames), doubling) << "a change does not hasten the retry";
+  EXPECT_EQ(gaps(full.rollingFrames), doubling);
+  full.full = false;
+  steps(140);
+  world().removePhaseHandler(changing);
+  steps(1);
+  EXPECT_FALSE(store->pendingSave);
+  EXPECT_EQ(freshLoad().happyPoints, status->happyPoints) << "the retry wrote the newest content";
+  EXPECT_TRUE(has("progressive0"));
+}
+
+// Values of the schedule that would save every frame or look at billions of rolling slots.
+TEST_F(StoreTest, scheduleValuesOutOfRangeAreRefusedWithTheirDefaults) {
+  struct Case {
+    const char* field;
+    std::function<void(Data&)> set;
+    std::function<bool(const Data&)> isDefault;
+  };
+  const Case cases[] = {
+      {"timeBetweenProgressiveSaves", [](Data& d) { d.timeBetweenProgressiveSaves = 0; },
+       [](const Data& d) { return d.timeBetweenProgressiveSaves == 60; }},
+      {"timeBetweenProgressiveSaves", [](Data& d) { d.timeBetweenProgressiveSaves = -1; },
+       [](const Data& d) { return d.timeBetweenProgressiveSaves == 60; }},
+      {"numberOfProgressiveSaves", [](Data& d) { d.numberOfProgressiveSaves = 2'000'000'000; },
+       [](const Data& d) { return d.numberOfProgressiveSaves == 60; }},
+      {"numberOfProgressiveSaves", [](Data& d) { d.numberOfProgressiveSaves = 0; },
+       [](const Data& d) { return d.numberOfProgressiveSaves == 60; }},
+      {"maxTimeToSave", [](Data& d) { d.maxTimeToSave = 0; }, [](const Data& d) { return d.maxTimeToSave == 300; }},
+      {"incrementalFramesToSave", [](Data& d) { d.incrementalFramesToSave = -1; },
+       [](const Data& d) { return d.incrementalFramesToSave == 1; }},
+      {"secondsForEachBackup", [](Data& d) { d.secondsForEachBackup = std::nanf(""); },
+       [](const Data& d) { return d.secondsForEachBackup == 60; }},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    Data* store = makeStore();
+    c.set(*store);
+    store->initialize(false);
+    EXPECT_TRUE(c.isDefault(*store)) << c.field;
+    EXPECT_EQ(log.count(engine::LogLevel::Error, c.field), 1) << c.field << "\n" << errorLines();
+    EXPECT_TRUE(c.isDefault(*store->backup1)) << "the backup stores copy the checked value";
+    world().destroyImmediate(&store->object());
+  }
+}
+
+// Saves whose values are valid but absurd: what loads and which error line says so.
+TEST_F(StoreTest, absurdAgesAndCountsLoadWithinTheirBounds) {
+  struct Case {
+    const char* section;
+    const char* key;
+    engine::Json value;
+    std::function<bool(Data&)> loaded;
+    const char* error;  // a fragment of the one error line, or "" for none
+  };
+  auto baby = [](Data& d) { return d.getData<game::BabyData>("baby"); };
+  auto status = [](Data& d) { return d.getData<game::BabyStatusData>("babyStatus"); };
+  const int maxDays = game::BaseData::kMaxDays;
+  const Case cases[] = {
+      {"baby", "daysForWeight", "-2147483648", [&](Data& d) { return baby(d)->daysForWeight == 0; },
+       "\"daysForWeight\" -2147483648 is out of range (0 to 3652058); 0 is used"},
+      {"baby", "daysForWeight", "2147483647", [&](Data& d) { return baby(d)->daysForWeight == maxDays; },
+       "\"daysForWeight\" 2147483647 is out of range"},
+      {"babyStatus", "extraDays", "2147483647", [&](Data& d) { return status(d)->extraDays == maxDays; },
+       "\"extraDays\" 2147483647 is out of range (0 to 3652058); 3652058 is used"},
+      {"babyStatus", "extraDays", "-5", [&](Data& d) { return status(d)->extraDays == 0; },
+       "\"extraDays\" -5 is out of range"},
+      {"babyStatus", "extraDays", "3652058", [&](Data& d) { return status(d)->extraDays == maxDays; }, ""},
+      {"babyStatus", "creationTime", "0001-01-01 00:00:00Z",
+       [&](Data& d) { return status(d)->creationTime == engine::DateTime::make(1, 1, 1); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + game::save_text::toJson(c.value));
+    engine::MemoryFileSystem scratch;
+    Data* writer = makeStore(&scratch);
+    fill(*writer, kA);
+    auto root = game::save_text::parseObject(writer->writeString());
+    world().destroyImmediate(&writer->object());
+    ASSERT_TRUE(root);
+    (*root)[c.section][c.key] = c.value;
+    disk = {};
+    disk.write("save0", kBom + Data::composeData(game::save_text::toJson(*root)));
+    log.clear();
+    Data* store = nullptr;
+    EXPECT_EQ(freshLoad(&store), kA) << "the rest of the save loads";
+    EXPECT_TRUE(c.loaded(*store));
+    if (*c.error) {
+      EXPECT_EQ(log.count(engine::LogLevel::Error, c.error), 1) << errorLines();
+      EXPECT_EQ(log.count(engine::LogLevel::Error, "Save section \"" + std::string(c.section) + "\""), 1);
+    } else {
+      EXPECT_EQ(errorLines(), "");
+    }
+    world().destroyImmediate(&store->object());
+  }
 }
 
 // A gift updater that changes another record and saves it while the status record streams, as the room
