@@ -1,12 +1,16 @@
 #include "engine/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 #include <filesystem>
 #include <system_error>
 
@@ -23,46 +27,116 @@ std::string parentOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-// Makes the folder's entries (a new, renamed or removed file) durable. Best effort: some file systems
-// cannot sync a folder, and the file's own bytes are already synced.
-void syncFolder(const std::string& folder) {
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+std::string leafOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void makeParent(const std::string& fullPath) {
-  std::string parent = parentOf(fullPath);
-  if (parent.empty()) return;
-  std::error_code ec;
-  fs::create_directories(parent, ec);
-  if (ec) throw FileError(fullPath, "cannot create its folder: " + ec.message());
+// An open file descriptor, closed when it goes.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+  // Closes now, reporting the result (a delayed write error shows here).
+  int close() { return ::close(std::exchange(fd_, -1)); }
+
+ private:
+  int fd_;
+};
+
+// Makes the folder's entries (a new, renamed or removed file) durable. Best effort: some file systems
+// cannot sync a folder, and the file's own bytes are already synced.
+void syncFolder(int folderFd) { ::fsync(folderFd); }
+
+// Reads an open file whole, refusing what is not a regular file or is larger than `limit`.
+std::string readOpenFile(int fd, const std::string& name, std::size_t limit) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0) throw FileError(name, "cannot look up: " + errnoText(errno));
+  if (!S_ISREG(info.st_mode)) throw FileError(name, "refused: not a regular file");
+  auto tooLarge = [&] { return FileError(name, "refused: larger than " + std::to_string(limit) + " bytes"); };
+  if (static_cast<std::uintmax_t>(info.st_size) > limit) throw tooLarge();
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw FileError(name, "cannot read: " + errnoText(errno));
+    if (n == 0) break;
+    if (static_cast<std::size_t>(n) > limit - bytes.size()) throw tooLarge();  // it grew while being read
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
+// A write past the file-size limit raises a signal that ends the process unless it is ignored; ignored, the
+// write fails with EFBIG and is reported like any other failure.
+void ignoreFileSizeSignal() {
+  [[maybe_unused]] static const bool ignored = [] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    return true;
+  }();
+}
+
+// Flags that keep an open from following a link and from blocking on a pipe or device planted in the folder.
+constexpr int kSafeOpen = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+
+// The error for a failed open of a file below the root: a link at the file is named as such.
+FileError openError(const std::string& name, const char* what, int err) {
+  if (err == ELOOP) return FileError(name, "refused: a symbolic link");
+  return FileError(name, std::string(what) + ": " + errnoText(err));
 }
 }  // namespace
 
 FileError::FileError(const std::string& path, const std::string& cause)
-    : std::runtime_error("file '" + path + "': " + cause), path_(path) {}
+    : std::runtime_error("file '" + path + "': " + cause), path_(path), cause_(cause) {}
+
+std::string pathFault(std::string_view path, bool allowRoot) {
+  if (path.find('\0') != std::string_view::npos) return "the path has a NUL character";
+  if (!path.empty() && path.front() == '/') return "the path is absolute";
+  bool names = false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = std::min(path.find('/', start), path.size());
+    std::string_view part = path.substr(start, end - start);
+    if (part == "..") return "the path leaves the data folder";
+    if (!part.empty() && part != ".") names = true;
+    start = end + 1;
+  }
+  if (!names && !allowRoot) return "the path names no file";
+  return {};
+}
+
+std::string readRegularFile(const std::string& fullPath, std::size_t limit) {
+  Fd fd(::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) throw FileError(fullPath, "cannot open: " + errnoText(errno));
+  return readOpenFile(fd.get(), fullPath, limit);
+}
 
 // ---- FileSystem ----
 
 std::string FileSystem::checkedPath(const std::string& path, bool allowRoot) {
-  if (path.find('\0') != std::string::npos) throw FileError(path, "refused: the path has a NUL character");
-  if (!path.empty() && path.front() == '/') throw FileError(path, "refused: the path is absolute");
+  if (std::string fault = pathFault(path, allowRoot); !fault.empty()) throw FileError(path, "refused: " + fault);
   std::string result;
   size_t start = 0;
   while (start <= path.size()) {
-    size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
+    size_t end = std::min(path.find('/', start), path.size());
     std::string_view part(path.data() + start, end - start);
-    if (part == "..") throw FileError(path, "refused: the path leaves the data folder");
     if (!part.empty() && part != ".") {
       if (!result.empty()) result += '/';
       result += part;
     }
     start = end + 1;
   }
-  if (result.empty() && !allowRoot) throw FileError(path, "refused: the path names no file");
   return result;
 }
 
@@ -83,6 +157,7 @@ void FileSystem::writeText(const std::string& path, std::string_view text) {
 // ---- DiskFileSystem ----
 
 DiskFileSystem::DiskFileSystem(std::string root) : root_(root.empty() ? "." : std::move(root)) {
+  ignoreFileSizeSignal();
   while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
   std::error_code ec;
   fs::create_directories(root_, ec);
@@ -94,25 +169,37 @@ std::string DiskFileSystem::full(const std::string& path, bool allowRoot) const 
   return relative.empty() ? root_ : root_ + "/" + relative;
 }
 
+int DiskFileSystem::openFolder(const std::string& folder, bool create, const std::string& name) const {
+  // The root itself may be a link (the host chooses it); below it, every step refuses one.
+  Fd at(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (at.get() < 0) return -1;
+  size_t start = 0;
+  while (!folder.empty() && start <= folder.size()) {
+    size_t end = std::min(folder.find('/', start), folder.size());
+    std::string part = folder.substr(start, end - start);
+    start = end + 1;
+    if (create && ::mkdirat(at.get(), part.c_str(), 0755) != 0 && errno != EEXIST)
+      throw FileError(name, "cannot create its folder '" + part + "': " + errnoText(errno));
+    Fd next(::openat(at.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
+    if (next.get() < 0) {
+      if (errno == ENOENT) return -1;
+      if (errno == ELOOP || errno == ENOTDIR)
+        throw FileError(name, "refused: its folder '" + part + "' is a symbolic link or not a folder");
+      throw FileError(name, "cannot open its folder '" + part + "': " + errnoText(errno));
+    }
+    at = std::move(next);
+  }
+  return at.release();
+}
+
 std::string DiskFileSystem::read(const std::string& path) {
   std::string name = full(path);
-  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw FileError(name, "cannot open: " + errnoText(errno));
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      ::close(fd);
-      throw FileError(name, "cannot read: " + errnoText(err));
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return bytes;
+  std::string relative = checkedPath(path);
+  Fd folder(openFolder(parentOf(relative), false, name));
+  if (folder.get() < 0) throw FileError(name, "cannot open: " + errnoText(errno));
+  Fd fd(::openat(folder.get(), leafOf(relative).c_str(), O_RDONLY | kSafeOpen));
+  if (fd.get() < 0) throw openError(name, "cannot open", errno);
+  return readOpenFile(fd.get(), name, kMaxFileBytes);
 }
 
 void DiskFileSystem::write(const std::string& path, std::string_view bytes) { writeBytes(path, bytes, true); }
@@ -121,47 +208,58 @@ void DiskFileSystem::writeUnsynced(const std::string& path, std::string_view byt
 
 void DiskFileSystem::writeBytes(const std::string& path, std::string_view bytes, bool sync) {
   std::string name = full(path);
-  makeParent(name);
-  int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw FileError(name, "cannot open for writing: " + errnoText(errno));
-  auto fail = [&](const char* what) {
-    int err = errno;
-    ::close(fd);
-    throw FileError(name, std::string(what) + ": " + errnoText(err));
-  };
+  std::string relative = checkedPath(path);
+  Fd folder(openFolder(parentOf(relative), true, name));
+  if (folder.get() < 0) throw FileError(name, "cannot create its folder: " + errnoText(errno));
+  // Not truncated on open: what is there is checked to be a regular file first.
+  Fd fd(::openat(folder.get(), leafOf(relative).c_str(), O_WRONLY | O_CREAT | kSafeOpen, 0644));
+  if (fd.get() < 0) throw openError(name, "cannot open for writing", errno);
+  auto fail = [&](const char* what) { throw FileError(name, std::string(what) + ": " + errnoText(errno)); };
+  struct stat info;
+  if (::fstat(fd.get(), &info) != 0) fail("cannot look up");
+  if (!S_ISREG(info.st_mode)) throw FileError(name, "refused: not a regular file");
+  if (::ftruncate(fd.get(), 0) != 0) fail("cannot truncate");
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) fail("cannot write");
     done += static_cast<size_t>(n);
   }
-  if (sync && syncing_ && ::fsync(fd) != 0) fail("cannot flush to disk");
-  if (::close(fd) != 0) throw FileError(name, "cannot close: " + errnoText(errno));
-  if (sync && syncing_) syncFolder(parentOf(name));
+  if (sync && syncing_ && ::fsync(fd.get()) != 0) fail("cannot flush to disk");
+  if (fd.close() != 0) fail("cannot close");
+  if (sync && syncing_) syncFolder(folder.get());
 }
 
 void DiskFileSystem::flush(const std::string& path) {
   if (!syncing_) return;
   std::string name = full(path);
-  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    int failed = ::fsync(fd);
-    int err = errno;
-    ::close(fd);
-    if (failed != 0) throw FileError(name, "cannot flush to disk: " + errnoText(err));
-  } else if (errno != ENOENT && errno != ENOTDIR) {
-    throw FileError(name, "cannot open to flush: " + errnoText(errno));
+  std::string relative = checkedPath(path);
+  Fd folder(openFolder(parentOf(relative), false, name));
+  if (folder.get() < 0) return;  // nothing there to make durable
+  Fd fd(::openat(folder.get(), leafOf(relative).c_str(), O_RDONLY | kSafeOpen));
+  if (fd.get() >= 0) {
+    if (::fsync(fd.get()) != 0) throw FileError(name, "cannot flush to disk: " + errnoText(errno));
+  } else if (errno != ENOENT) {
+    throw openError(name, "cannot open to flush", errno);
   }
-  syncFolder(parentOf(name));
+  syncFolder(folder.get());
 }
 
 void DiskFileSystem::createEmpty(const std::string& path) { write(path, {}); }
 
 bool DiskFileSystem::exists(const std::string& path) {
   std::string name = full(path);
+  std::string relative = checkedPath(path);
+  Fd folder;
+  try {
+    folder = Fd(openFolder(parentOf(relative), false, name));
+  } catch (const FileError&) {
+    return false;  // a link or a file where a folder should be: no file there
+  }
+  if (folder.get() < 0) return false;
   struct stat info;
-  if (::stat(name.c_str(), &info) != 0) {
+  if (::fstatat(folder.get(), leafOf(relative).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return false;
     throw FileError(name, "cannot look up: " + errnoText(errno));
   }
@@ -174,43 +272,56 @@ bool DiskFileSystem::removeUnsynced(const std::string& path) { return removeFile
 
 bool DiskFileSystem::removeFile(const std::string& path, bool sync) {
   std::string name = full(path);
-  if (::unlink(name.c_str()) != 0) {
+  std::string relative = checkedPath(path);
+  Fd folder(openFolder(parentOf(relative), false, name));
+  if (folder.get() < 0) return false;
+  // A link planted at the name goes itself; what it points at is untouched.
+  if (::unlinkat(folder.get(), leafOf(relative).c_str(), 0) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return false;
     throw FileError(name, "cannot remove: " + errnoText(errno));
   }
-  if (sync && syncing_) syncFolder(parentOf(name));
+  if (sync && syncing_) syncFolder(folder.get());
   return true;
 }
 
-std::vector<std::string> DiskFileSystem::list(const std::string& folder) {
-  std::string name = full(folder, true);
+std::vector<std::string> DiskFileSystem::list(const std::string& folderPath) {
+  std::string name = full(folderPath, true);
   std::vector<std::string> names;
-  std::error_code ec;
-  fs::directory_iterator it(name, ec);
-  if (ec == std::errc::no_such_file_or_directory) return names;
-  if (ec) throw FileError(name, "cannot list: " + ec.message());
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) break;
-    std::error_code typeError;
-    if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
+  Fd folder(openFolder(checkedPath(folderPath, true), false, name));
+  if (folder.get() < 0) {
+    if (errno == ENOENT) return names;
+    throw FileError(name, "cannot list: " + errnoText(errno));
   }
-  if (ec) throw FileError(name, "cannot list: " + ec.message());
+  DIR* dir = ::fdopendir(::dup(folder.get()));
+  if (!dir) throw FileError(name, "cannot list: " + errnoText(errno));
+  while (dirent* entry = ::readdir(dir)) {
+    struct stat info;
+    if (::fstatat(folder.get(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+      names.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
   std::sort(names.begin(), names.end());
   return names;
 }
 
 void DiskFileSystem::move(const std::string& from, const std::string& to) {
-  std::string source = full(from);
-  std::string target = full(to);
+  std::string source = full(from), target = full(to);
+  std::string sourceRelative = checkedPath(from), targetRelative = checkedPath(to);
+  Fd sourceFolder(openFolder(parentOf(sourceRelative), false, source));
+  if (sourceFolder.get() < 0) throw FileError(source, "cannot move: " + errnoText(errno));
+  std::string sourceLeaf = leafOf(sourceRelative), targetLeaf = leafOf(targetRelative);
   struct stat info;
-  if (::stat(source.c_str(), &info) != 0) throw FileError(source, "cannot move: " + errnoText(errno));
-  if (!S_ISREG(info.st_mode)) throw FileError(source, "cannot move: not a file");
-  makeParent(target);
-  if (::rename(source.c_str(), target.c_str()) != 0)
+  if (::fstatat(sourceFolder.get(), sourceLeaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    throw FileError(source, "cannot move: " + errnoText(errno));
+  if (!S_ISREG(info.st_mode)) throw FileError(source, "cannot move: not a regular file");
+  Fd targetFolder(openFolder(parentOf(targetRelative), true, target));
+  if (targetFolder.get() < 0) throw FileError(target, "cannot create its folder: " + errnoText(errno));
+  // A link planted at the target is replaced, not followed.
+  if (::renameat(sourceFolder.get(), sourceLeaf.c_str(), targetFolder.get(), targetLeaf.c_str()) != 0)
     throw FileError(source, "cannot move to '" + target + "': " + errnoText(errno));
   if (!syncing_) return;
-  syncFolder(parentOf(target));
-  if (parentOf(source) != parentOf(target)) syncFolder(parentOf(source));
+  syncFolder(targetFolder.get());
+  if (parentOf(sourceRelative) != parentOf(targetRelative)) syncFolder(sourceFolder.get());
 }
 
 // ---- MemoryFileSystem ----

@@ -1,7 +1,10 @@
 #pragma once
 // All file access of the game goes through FileSystem: paths relative to its root, '/'-separated, never
 // absolute, empty or with "..". Every failure reaches the caller as FileError; removing a missing file is not one.
-// FaultyFileSystem injects failures and simulated crashes at a chosen operation, for testing crash safety.
+// Only regular files are read and written, never through a symbolic link below the root, and none larger
+// than kMaxFileBytes is read. FaultyFileSystem injects failures and simulated crashes at a chosen operation,
+// for testing crash safety.
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -16,10 +19,24 @@ class FileError : public std::runtime_error {
  public:
   FileError(const std::string& path, const std::string& cause);
   const std::string& path() const { return path_; }
+  const std::string& cause() const { return cause_; }
 
  private:
   std::string path_;
+  std::string cause_;
 };
+
+// The largest file read whole; a bigger one is refused (data files and saves are far smaller).
+inline constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+
+// Why `path` cannot name something below a root (it is empty, absolute, has a ".." part or a NUL character),
+// or "" when it can. With allowRoot an empty path is fine.
+std::string pathFault(std::string_view path, bool allowRoot = false);
+
+// The whole regular file at `fullPath`, a path of the machine (the bundled data, which may be installed
+// through links); FileError when it is missing, not a regular file (a folder, a device, a pipe) or larger
+// than `limit`.
+std::string readRegularFile(const std::string& fullPath, std::size_t limit = kMaxFileBytes);
 
 class FileSystem {
  public:
@@ -58,7 +75,10 @@ class FileSystem {
   static std::string checkedPath(const std::string& path, bool allowRoot = false);
 };
 
-// Files in a real folder, created with its parents when missing.
+// Files in a real folder, created with its parents when missing. Below the root nothing follows a symbolic
+// link: a link where a file or a folder of the path is expected is refused (FileError naming the path), so a
+// link planted in the folder is never read or written through. The first one made sets the process to
+// ignore the file-size-limit signal, so a write past the limit fails as a FileError instead of ending it.
 class DiskFileSystem : public FileSystem {
  public:
   explicit DiskFileSystem(std::string root);
@@ -79,6 +99,9 @@ class DiskFileSystem : public FileSystem {
 
  private:
   std::string full(const std::string& path, bool allowRoot = false) const;
+  // The open folder at the checked relative path `folder`, reached without following links; -1 (errno set)
+  // when it is missing and not `create`d. FileError naming `name` when a part is a link or a file.
+  int openFolder(const std::string& folder, bool create, const std::string& name) const;
   void writeBytes(const std::string& path, std::string_view bytes, bool sync);
   bool removeFile(const std::string& path, bool sync);
   std::string root_;

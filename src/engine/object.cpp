@@ -236,7 +236,20 @@ Object* Object::findPath(std::string_view path) {
 }
 
 std::string Object::path() const {
-  return parent_ ? parent_->path() + "/" + name_ : name_;
+  // Up the parent chain without recursion, however deep the hierarchy.
+  std::vector<const Object*> chain;
+  size_t length = 0;
+  for (const Object* o = this; o; o = o->parent_) {
+    chain.push_back(o);
+    length += o->name_.size() + 1;
+  }
+  std::string out;
+  out.reserve(length);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (it != chain.rbegin()) out += '/';
+    out += (*it)->name_;
+  }
+  return out;
 }
 
 Scene* Object::scene() const {

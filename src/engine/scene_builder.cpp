@@ -26,7 +26,7 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::buildScene(const Json& conten
   const Json& list = content["objects"];
   for (size_t i = 0; i < list.size(); ++i) {
     std::string path = "$.objects[" + std::to_string(i) + "]";
-    if (auto o = buildObject(list[i], path)) {
+    if (auto o = buildObject(list[i], path, 1)) {
       tops_.push_back(o.get());
       roots.push_back(std::move(o));
     }
@@ -36,7 +36,7 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::buildScene(const Json& conten
 }
 
 std::unique_ptr<Object> SceneBuilder::buildTemplate(const Json& object) {
-  auto root = buildObject(object, "$.object");
+  auto root = buildObject(object, "$.object", 1);
   if (!root) {
     ok_ = false;
     return nullptr;
@@ -46,8 +46,13 @@ std::unique_ptr<Object> SceneBuilder::buildTemplate(const Json& object) {
   return root;
 }
 
-std::unique_ptr<Object> SceneBuilder::buildObject(const Json& j, const std::string& path) {
+std::unique_ptr<Object> SceneBuilder::buildObject(const Json& j, const std::string& path, int depth) {
   overridePath_ = path;
+  if (depth > kMaxDataNesting) {
+    error("objects nested deeper than " + std::to_string(kMaxDataNesting) + " levels; this one is left out");
+    overridePath_.clear();
+    return nullptr;
+  }
   if (!j.is_object()) {
     error(std::string("expected an object, found ") + jsonTypeName(j));
     overridePath_.clear();
@@ -118,7 +123,7 @@ std::unique_ptr<Object> SceneBuilder::buildObject(const Json& j, const std::stri
       error("expected an array of objects");
     } else {
       for (size_t i = 0; i < list.size(); ++i)
-        if (auto child = buildObject(list[i], path + ".children[" + std::to_string(i) + "]"))
+        if (auto child = buildObject(list[i], path + ".children[" + std::to_string(i) + "]", depth + 1))
           o->adoptChild(std::move(child));
     }
   }

@@ -7,7 +7,7 @@
 // A scene file is {"objects": [ <object>, ... ]}. References name objects by path from the top objects of
 // the file ("Root/Child"). Objects are built inactive and complete (fields set, references resolved) before
 // any creation hook runs. Errors name the file and the JSON path; a bad component or field is left out
-// and the rest loads.
+// and the rest loads, and so is an object nested deeper than kMaxDataNesting objects.
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +40,8 @@ class SceneBuilder : public LoadContext {
     const Json* json;
     std::string path;
   };
-  std::unique_ptr<Object> buildObject(const Json& j, const std::string& path);
+  // `depth` counts the object's level, 1 for a top object of the file.
+  std::unique_ptr<Object> buildObject(const Json& j, const std::string& path, int depth);
   void readTransform(Object& o, const Json& j);
   void setFields();
 

@@ -32,6 +32,13 @@ struct Receiver {
   Component* component;
   const MethodInfo* method;
 };
+
+// A scene name stays inside the scenes folder; one that would leave it is an error line naming it.
+bool sceneNameAllowed(std::string_view name) {
+  std::string fault = pathFault(name);
+  if (!fault.empty()) Log::error("Scene \"" + std::string(name) + "\" couldn't be loaded: refused: " + fault);
+  return fault.empty();
+}
 }  // namespace
 
 World::World(Registry& registry, WorldConfig config)
@@ -708,6 +715,7 @@ bool World::replaceScenes(std::unique_ptr<Scene> next, std::vector<std::unique_p
 }
 
 bool World::loadScene(std::string_view name) {
+  if (!sceneNameAllowed(name)) return false;
   std::string file = sceneFile(name);
   auto content = readJsonFile(file);
   if (!content) {
@@ -738,6 +746,7 @@ std::shared_ptr<AsyncOperation> World::loadSceneAsync(std::string_view sceneName
   st->name = std::string(sceneName);
   operations_.push_back({op, [this, st, op]() {
                            if (st->stage == 0) {
+                             if (!sceneNameAllowed(st->name)) return op->complete(frame_, false), true;
                              st->content = readJsonFile(sceneFile(st->name));
                              st->stage = 1;
                              op->setProgress(0.9f);

@@ -1,7 +1,10 @@
 #include "engine/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
 
 #include <filesystem>
 #include <fstream>
@@ -181,6 +184,139 @@ TEST(DiskFiles, ARootThatCannotBeMadeIsAFileError) {
   stdfs::create_directories(temp.path());
   std::ofstream(temp.path() / "file") << "x";
   EXPECT_THROW(DiskFileSystem((temp.path() / "file" / "data").string()), FileError);
+}
+
+// A data folder with links planted in it, pointing at files and a folder outside it.
+class PlantedLinks : public testing::Test {
+ protected:
+  void SetUp() override {
+    stdfs::create_directories(temp_.path() / "outside_folder");
+    std::ofstream(outside_, std::ios::binary) << "precious";
+    std::ofstream(temp_.path() / "outside_folder" / "save0", std::ios::binary) << "precious";
+    stdfs::create_symlink(outside_, data_ / "progressive8");
+    stdfs::create_symlink(outside_, data_ / "save1");
+    stdfs::create_symlink(outside_, data_ / "save0.tmp");
+    stdfs::create_symlink(temp_.path() / "outside_folder", data_ / "saves");
+  }
+  // The FileError of `operation`, which must throw one.
+  std::string errorOf(const std::function<void()>& operation) {
+    try {
+      operation();
+    } catch (const FileError& e) {
+      return e.what();
+    }
+    return "no error";
+  }
+  void expectOutsideUntouched() {
+    EXPECT_EQ(slurp(outside_), "precious");
+    EXPECT_EQ(slurp(temp_.path() / "outside_folder" / "save0"), "precious");
+    EXPECT_EQ(stdfs::directory_iterator(temp_.path() / "outside_folder")->path().filename(), "save0");
+  }
+
+  TempFolder temp_;
+  stdfs::path data_ = temp_.path() / "data";
+  stdfs::path outside_ = temp_.path() / "outside";
+  DiskFileSystem disk_{data_.string()};
+};
+
+TEST_F(PlantedLinks, AreNeitherReadNorWrittenThrough) {
+  struct Case {
+    std::string what;
+    std::function<void()> operation;
+    std::string error;
+  };
+  std::string dataRoot = data_.string();
+  std::vector<Case> cases = {
+      {"write at a link", [&] { disk_.writeText("progressive8", "save text"); },
+       "file '" + dataRoot + "/progressive8': refused: a symbolic link"},
+      {"unsynced write at a link", [&] { disk_.writeUnsynced("progressive8", "save text"); },
+       "file '" + dataRoot + "/progressive8': refused: a symbolic link"},
+      {"read of a link", [&] { disk_.read("save1"); }, "file '" + dataRoot + "/save1': refused: a symbolic link"},
+      {"empty file at a link", [&] { disk_.createEmpty("save1"); },
+       "file '" + dataRoot + "/save1': refused: a symbolic link"},
+      {"write of the temporary file", [&] { disk_.write("save0.tmp", "new"); },
+       "file '" + dataRoot + "/save0.tmp': refused: a symbolic link"},
+      {"write into a linked folder", [&] { disk_.write("saves/save0", "new"); },
+       "file '" + dataRoot + "/saves/save0': refused: its folder 'saves' is a symbolic link or not a folder"},
+      {"read from a linked folder", [&] { disk_.read("saves/save0"); },
+       "file '" + dataRoot + "/saves/save0': refused: its folder 'saves' is a symbolic link or not a folder"},
+      {"remove in a linked folder", [&] { disk_.remove("saves/save0"); },
+       "file '" + dataRoot + "/saves/save0': refused: its folder 'saves' is a symbolic link or not a folder"},
+      {"list of a linked folder", [&] { disk_.list("saves"); },
+       "file '" + dataRoot + "/saves': refused: its folder 'saves' is a symbolic link or not a folder"},
+      {"move of a link", [&] { disk_.move("save1", "save2"); }, "file '" + dataRoot + "/save1': cannot move: not a regular file"},
+      {"move into a linked folder", [&] {
+         disk_.write("new", "x");
+         disk_.move("new", "saves/save0");
+       },
+       "file '" + dataRoot + "/saves/save0': refused: its folder 'saves' is a symbolic link or not a folder"},
+      {"flush of a link", [&] { disk_.flush("save1"); }, "file '" + dataRoot + "/save1': refused: a symbolic link"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(errorOf(c.operation), c.error) << c.what;
+    expectOutsideUntouched();
+  }
+  // A link is no file: not there, not listed.
+  EXPECT_FALSE(disk_.exists("save1"));
+  EXPECT_FALSE(disk_.exists("saves/save0"));
+  EXPECT_EQ(disk_.list(), std::vector<std::string>{"new"});
+
+  // A write through a temporary file and a rename replaces a link at the target, never what it points at.
+  disk_.write("save1.tmp", "save text");
+  disk_.move("save1.tmp", "save1");
+  EXPECT_EQ(disk_.read("save1"), "save text");
+  EXPECT_FALSE(stdfs::is_symlink(data_ / "save1"));
+  // Removing a link removes the link.
+  EXPECT_TRUE(disk_.remove("progressive8"));
+  EXPECT_FALSE(stdfs::is_symlink(data_ / "progressive8"));
+  expectOutsideUntouched();
+}
+
+TEST(DiskFiles, ReadsOnlyRegularFilesOfBoundedSize) {
+  TempFolder temp;
+  DiskFileSystem disk(temp.path().string());
+  ASSERT_EQ(::mkfifo((temp.path() / "pipe").c_str(), 0644), 0);
+  stdfs::create_directories(temp.path() / "folder");
+  std::ofstream(temp.path() / "huge", std::ios::binary).close();
+  stdfs::resize_file(temp.path() / "huge", kMaxFileBytes + 1);  // sparse: no disk space taken
+  std::string root = temp.path().string();
+  struct Case {
+    std::string path, error;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"pipe", "file '" + root + "/pipe': refused: not a regular file"},
+           {"folder", "file '" + root + "/folder': refused: not a regular file"},
+           {"huge", "file '" + root + "/huge': refused: larger than 67108864 bytes"},
+       }) {
+    try {
+      disk.read(c.path);  // a pipe without a writer must not block
+      ADD_FAILURE() << c.path << " was read";
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+  }
+  EXPECT_THROW(disk.write("pipe", "x"), FileError);
+  EXPECT_THROW(readRegularFile("/dev/zero"), FileError);
+}
+
+// Writes past a file-size limit; exits 0 when the write failed as a FileError saying why.
+[[noreturn]] void writePastTheSizeLimit(const std::string& root) {
+  DiskFileSystem disk(root);
+  rlimit limit{};
+  limit.rlim_cur = limit.rlim_max = 1000;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  try {
+    disk.write("save0", std::string(5000, 'x'));
+  } catch (const FileError& e) {
+    std::_Exit(std::string(e.what()).find("save0': cannot write: File too large") != std::string::npos ? 0 : 2);
+  }
+  std::_Exit(1);
+}
+
+TEST(DiskFiles, AWritePastTheFileSizeLimitIsAFileErrorNotTheEnd) {
+  TempFolder temp;
+  // In a child process, so that the limit binds nothing else.
+  EXPECT_EXIT(writePastTheSizeLimit(temp.path().string()), testing::ExitedWithCode(0), "");
 }
 
 // ---- Injected failures and crashes ----

@@ -2,16 +2,32 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/log.h"
 
 namespace engine {
+namespace {
+// The most values (frames × channels) one clip holds: about 25 minutes of 44.1 kHz stereo.
+constexpr double kMaxClipValues = 1 << 27;
+
+// Why a clip of these sizes cannot be made, or "" when it can. Checked on doubles, before any conversion to
+// int can wrap.
+std::string clipSizeFault(double frames, double channels, double frequency) {
+  constexpr double intMax = std::numeric_limits<int>::max();
+  if (!(frequency >= 1 && frequency <= intMax)) return "the frequency is not between 1 and " + std::to_string(int(intMax)) + " Hz";
+  if (!(channels >= 1 && channels <= intMax)) return "the channel count is not between 1 and " + std::to_string(int(intMax));
+  if (!(frames >= 1)) return "shorter than one sample";
+  if (!(frames * channels <= kMaxClipValues))
+    return "longer than " + std::to_string(static_cast<long long>(kMaxClipValues)) + " samples over all channels";
+  return {};
+}
+}  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::create(std::string name, int lengthSamples, int channels, int frequency) {
   if (lengthSamples <= 0 || channels <= 0 || frequency <= 0) return nullptr;
+  if (!clipSizeFault(lengthSamples, channels, frequency).empty()) return nullptr;
   auto c = std::make_shared<AudioClip>();
   c->setName(std::move(name));
   c->samples_ = lengthSamples;
@@ -94,6 +110,8 @@ std::shared_ptr<AudioClip> decodeWav(std::string name, std::span<const std::uint
   size_t frameBytes = static_cast<size_t>(channels) * (bits / 8);
   size_t frames = dataSize / frameBytes;
   if (frames == 0) return error = "no samples", nullptr;
+  if (std::string fault = clipSizeFault(static_cast<double>(frames), channels, rate); !fault.empty())
+    return error = fault, nullptr;
   auto clip = AudioClip::create(std::move(name), static_cast<int>(frames), channels, static_cast<int>(rate));
   auto& out = clip->raw();
   for (size_t i = 0; i < out.size(); ++i) {
@@ -114,13 +132,13 @@ std::shared_ptr<Resource> loadAudioClip(const Json& j, const std::string& file) 
   };
   if (j.contains("file")) {
     if (!j["file"].is_string()) return fail(".file", "expected the name of a WAV file");
-    auto path = std::filesystem::path(file).parent_path() / j["file"].get<std::string>();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail(".file", "cannot open " + path.string());
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    auto clip = decodeWav(path.stem().string(), bytes, error);
-    if (!clip) return fail(".file", path.string() + ": " + error);
+    std::string name = j["file"].get<std::string>(), error;
+    auto bytes = readFileNextTo(file, name, error);
+    if (!bytes) return fail(".file", error);
+    auto data = std::as_bytes(std::span(*bytes));
+    auto clip = decodeWav(std::filesystem::path(name).stem().string(),
+                          {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()}, error);
+    if (!clip) return fail(".file", name + ": " + error);
     return clip;
   }
   auto number = [&](const char* key, double fallback, double& out) {
@@ -135,9 +153,11 @@ std::shared_ptr<Resource> loadAudioClip(const Json& j, const std::string& file) 
     return fail(".frequency", "expected a positive whole number of Hz");
   if (!number("channels", 1, channels) || channels != std::floor(channels))
     return fail(".channels", "expected a positive whole number of channels");
-  int frames = static_cast<int>(std::llround(length * frequency));
-  if (frames <= 0) return fail(".length", "shorter than one sample");
-  return AudioClip::create("", frames, static_cast<int>(channels), static_cast<int>(frequency));
+  if (std::string fault = clipSizeFault(1, 1, frequency); !fault.empty()) return fail(".frequency", fault);
+  if (std::string fault = clipSizeFault(1, channels, 1); !fault.empty()) return fail(".channels", fault);
+  double frames = std::round(length * frequency);
+  if (std::string fault = clipSizeFault(frames, channels, frequency); !fault.empty()) return fail(".length", fault);
+  return AudioClip::create("", static_cast<int>(frames), static_cast<int>(channels), static_cast<int>(frequency));
 }
 
 }  // namespace engine

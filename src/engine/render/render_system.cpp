@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include "engine/log.h"
@@ -82,12 +80,15 @@ std::shared_ptr<Resource> loadTexture(const Json& j, const std::string& file) {
   FileErrors fail{file};
   if (!j.contains("file") || !j["file"].is_string())
     return fail(".file", "a texture needs the name of its picture file"), nullptr;
-  auto picture = std::filesystem::path(file).parent_path() / j["file"].get<std::string>();
-  std::ifstream in(picture, std::ios::binary);
-  if (!in) return fail(".file", "cannot open " + picture.string()), nullptr;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string picture = j["file"].get<std::string>(), error;
+  auto read = readFileNextTo(file, picture, error);
+  if (!read) return fail(".file", error), nullptr;
+  std::vector<std::uint8_t> bytes(read->begin(), read->end());
   auto t = std::make_shared<Texture2D>();
-  if (!t->loadImage(bytes)) return fail(".file", picture.string() + " is not a PNG or JPEG picture"), nullptr;
+  if (!t->loadImage(bytes))
+    return fail(".file", picture + " is not a PNG or JPEG picture of at most " + std::to_string(kMaxTextureSide) +
+                             " pixels a side"),
+           nullptr;
   if (!readFlag(j, "readable", t->readable, fail) || !readFlag(j, "mipmaps", t->mipmaps, fail) ||
       !readFlag(j, "linear", t->linear, fail))
     return nullptr;
@@ -99,8 +100,12 @@ std::shared_ptr<Resource> loadRenderTexture(const Json& j, const std::string& fi
   int size[2] = {0, 0};
   const char* keys[2] = {"width", "height"};
   for (int i = 0; i < 2; ++i) {
-    if (!j.contains(keys[i]) || !j[keys[i]].is_number_integer() || j[keys[i]].get<int>() <= 0)
-      return fail(std::string(".") + keys[i], "expected a positive number of pixels"), nullptr;
+    // Compared as a double, so a number beyond int's range cannot wrap into range.
+    if (!j.contains(keys[i]) || !j[keys[i]].is_number_integer() || j[keys[i]].get<double>() <= 0 ||
+        j[keys[i]].get<double>() > kMaxTextureSide)
+      return fail(std::string(".") + keys[i], "expected a positive number of pixels, at most " +
+                                                   std::to_string(kMaxTextureSide)),
+             nullptr;
     size[i] = j[keys[i]].get<int>();
   }
   int depth = 24;

@@ -166,6 +166,10 @@ std::vector<std::uint8_t> Texture2D::encodeToPNG() const {
 bool Texture2D::loadImage(const std::vector<std::uint8_t>& bytes) {
   if (bytes.empty()) return false;
   int w = 0, h = 0, channels = 0;
+  // The size first: a small file may claim a picture too large to hold.
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) || w > kMaxTextureSide ||
+      h > kMaxTextureSide)
+    return false;
   std::uint8_t* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!data) return false;
   width_ = w;

@@ -31,6 +31,9 @@ class Texture : public Resource {
 // RGB24 keeps alpha at 1 (written alpha is dropped) and encodes PNGs without an alpha channel.
 enum class TextureFormat { RGBA32, ARGB32, RGB24 };
 
+// The longest side, in pixels, of a texture read from data or a picture file; a bigger one is refused.
+inline constexpr int kMaxTextureSide = 8192;
+
 class Texture2D : public Texture {
  public:
   Texture2D() = default;
