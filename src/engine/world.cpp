@@ -714,6 +714,11 @@ bool World::replaceScenes(std::unique_ptr<Scene> next, std::vector<std::unique_p
   return true;
 }
 
+bool World::hasScene(std::string_view name) const {
+  std::error_code ec;
+  return pathFault(name).empty() && std::filesystem::is_regular_file(sceneFile(name), ec);
+}
+
 bool World::loadScene(std::string_view name) {
   if (!sceneNameAllowed(name)) return false;
   std::string file = sceneFile(name);

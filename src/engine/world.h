@@ -171,6 +171,8 @@ class World {
   Scene* activeScene() const;
   Scene* persistentScene() const { return persistent_.get(); }
   std::string sceneFile(std::string_view name) const;
+  // True when `name` is an allowed scene name whose file is there (a regular file); says nothing.
+  bool hasScene(std::string_view name) const;
 
   // Drops the resources nothing references (completes in a later frame) and collects garbage.
   std::shared_ptr<AsyncOperation> unloadUnusedAssets();

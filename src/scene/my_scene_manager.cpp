@@ -1,7 +1,5 @@
 #include "scene/my_scene_manager.h"
 
-#include <filesystem>
-
 #include "engine/log.h"
 #include "engine/render/quality.h"
 #include "engine/world.h"
@@ -85,10 +83,10 @@ void MySceneManager::loadScene(std::string next) {
     return;
   }
   // A scene that is not there is refused before anything changes: the current scene goes on.
-  std::error_code missing;
-  if (!std::filesystem::is_regular_file(world().sceneFile(next), missing)) {
+  if (!world().hasScene(next)) {
     SwapScene* root = current.get();
-    engine::Log::error("Scene \"" + next + "\" couldn't be loaded: there is no " + world().sceneFile(next) +
+    engine::Log::error("Scene \"" + next + "\" couldn't be loaded: there is no such scene (" +
+                       world().sceneFile(next) + ")" +
                        (root ? "; staying in \"" + root->sceneName + "\"" : std::string()));
     return;
   }

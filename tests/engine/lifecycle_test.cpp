@@ -27,16 +27,19 @@ TEST_F(Lifecycle, hooksRunInOrderAcrossFrames) {
   EXPECT_THAT(take(), ElementsAre("a:disable", "a:destroy"));
 }
 
+// A new object with a recorder labelled before its creation hook runs.
+void spawnRecorder(World& w, const std::string& label) {
+  Object* o = w.createObject(label);
+  o->setActive(false);
+  o->addComponent<Recorder>()->label = label;
+  o->setActive(true);
+}
+
 // A component made during a frame starts in the next one; one made in update does not update this frame.
 class Spawner : public Behaviour {
  public:
   void update() override {
-    if (done) return;
-    done = true;
-    Object* o = world().createObject("child");
-    o->setActive(false);
-    o->addComponent<Recorder>()->label = "late";
-    o->setActive(true);
+    if (!std::exchange(done, true)) spawnRecorder(world(), "late");
   }
   bool done = false;
 };
@@ -53,11 +56,7 @@ TEST_F(Lifecycle, objectsMadeDuringAFrameStartInTheNext) {
 class FixedSpawner : public Behaviour {
  public:
   void fixedUpdate() override {
-    if (std::exchange(done, true)) return;
-    Object* o = world().createObject("fixed");
-    o->setActive(false);
-    o->addComponent<Recorder>()->label = "fixed";
-    o->setActive(true);
+    if (!std::exchange(done, true)) spawnRecorder(world(), "fixed");
   }
   bool done = false;
 };
@@ -67,8 +66,7 @@ TEST_F(Lifecycle, objectsMadeInFixedStepsOrInputStartInTheNextFrame) {
   world().createObject("F")->addComponent<FixedSpawner>();
   bool made = false;
   world().addPhaseHandler(Phase::Input, [&] {
-    if (std::exchange(made, true)) return;
-    add<Recorder>(world().createObject("input"), "input");
+    if (!std::exchange(made, true)) spawnRecorder(world(), "input");
   });
   world().step(fixed);  // the spawner starts after this frame's fixed step; the input phase makes "input"
   EXPECT_THAT(take(), ElementsAre("input:awake", "input:enable"));

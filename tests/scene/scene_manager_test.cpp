@@ -177,7 +177,9 @@ TEST_F(SceneManager, aSceneThatIsNotThereIsRefusedAndTheGameGoesOn) {
   manager()->loadScene("nosuch");  // from the loader, which cannot be gone back to
   EXPECT_EQ(manager()->change(), MySceneManager::Change::Idle);
   EXPECT_EQ(log.count(engine::LogLevel::Error, "\"nosuch\" couldn't be loaded"), 1);
-  EXPECT_TRUE(log.contains("nosuch.json; staying in \"Loader\""));
+  EXPECT_TRUE(log.contains("nosuch.json); staying in \"Loader\""));
+  manager()->loadScene("../Loader");  // a name from outside the scenes is no scene
+  EXPECT_EQ(log.count(engine::LogLevel::Error, "\"../Loader\" couldn't be loaded: there is no such scene"), 1);
   steps(3);
   EXPECT_TRUE(loader);
   EXPECT_EQ(countOf("loader out"), 0);
