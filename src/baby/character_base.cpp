@@ -380,7 +380,9 @@ void CharacterBase::setupSleep() {
 engine::Routine CharacterBase::sleepRescan() {
   for (;;) {
     co_yield engine::WaitSeconds{setupSleepRescanTime};
-    setupSleep();
+    // A forced nap keeps the wake-up it planned: the schedule, which wants the baby awake inside a
+    // window, would otherwise bring it forward to within the tolerance.
+    if (!sleepNowActived) setupSleep();
   }
 }
 

@@ -16,7 +16,8 @@
 // The timers run only in the room, once the room controller has linked itself (`generateChildren`): each
 // is a delayed call of its own name, and scheduling one first cancels the pending one of that name, so
 // each exists at most once ("doChangeCry", "doChangeSleep", "setupStopCry"; the one-frame routine
-// "canCryAtNextFrame"; the re-check routine "setupSleepRescan" every `setupSleepRescanTime` seconds).
+// "canCryAtNextFrame"; the re-check routine "setupSleepRescan" every `setupSleepRescanTime` seconds, which
+// leaves a forced nap's wake-up alone).
 #include <functional>
 #include <optional>
 
