@@ -6,6 +6,7 @@
 #include "baby/animation_boolean.h"
 #include "baby/character.h"
 #include "baby/character_complex_animation.h"
+#include "baby/configured_check.h"
 #include "baby/character_state_viewer.h"
 #include "baby/generate_children.h"
 #include "care/quilt_state.h"
@@ -226,6 +227,11 @@ void CharacterBase::doChangeCry() {
 }
 
 void CharacterBase::copyCryDefaults() {
+  checkSpan(*this, "defaultMinWaitCry", defaultMinWaitCry, kMinWaitCry, "defaultMaxWaitCry", defaultMaxWaitCry,
+            kMaxWaitCry);
+  checkSpan(*this, "defaultMinCry", defaultMinCry, kMinCry, "defaultMaxCry", defaultMaxCry, kMaxCry);
+  checkSpan(*this, "defaultMinCryAfterPause", defaultMinCryAfterPause, kMinAfterPause, "defaultMaxCryAfterPause",
+            defaultMaxCryAfterPause, kMaxAfterPause);
   currentImmediateCry = defaultImmediateCry;
   currentMinWaitCry = defaultMinWaitCry;
   currentMaxWaitCry = defaultMaxWaitCry;
@@ -350,6 +356,9 @@ void CharacterBase::doChangeSleep() {
 }
 
 void CharacterBase::copySleepDefaults() {
+  checkConfigured(*this, "defaultMaxSleepingTollerance", defaultMaxSleepingTollerance, kSleepingTollerance, 0);
+  checkSpan(*this, "defaultMinSleepingAfterPause", defaultMinSleepingAfterPause, kMinAfterPause,
+            "defaultMaxSleepingAfterPause", defaultMaxSleepingAfterPause, kMaxAfterPause);
   currentMaxSleepingTollerance = defaultMaxSleepingTollerance;
   currentMinSleepingAfterPause = defaultMinSleepingAfterPause;
   currentMaxSleepingAfterPause = defaultMaxSleepingAfterPause;
@@ -358,6 +367,12 @@ void CharacterBase::copySleepDefaults() {
 void CharacterBase::setupSleep() {
   GenerateChildren* clock = generateChildren.get();
   if (!clock || scheduleRunning_) return;
+  // A window edge outside the day would plan the next change in the past, every second.
+  constexpr int kDay = static_cast<int>(GenerateChildren::kDaySeconds);
+  checkConfigured(*this, "startDay", startDay, 0, 0, kDay);
+  checkConfigured(*this, "stopDay", stopDay, 0, 0, kDay);
+  checkConfigured(*this, "startNight", startNight, 0, 0, kDay);
+  checkConfigured(*this, "stopNight", stopNight, 0, 0, kDay);
   scheduleRunning_ = true;
   bool wish = currentSleep();
   currentSleeping_ = false;
@@ -379,6 +394,7 @@ void CharacterBase::setupSleep() {
 
 engine::Routine CharacterBase::sleepRescan() {
   for (;;) {
+    checkPeriod(*this, "setupSleepRescanTime", setupSleepRescanTime, kSleepRescanTime);
     co_yield engine::WaitSeconds{setupSleepRescanTime};
     // A forced nap keeps the wake-up it planned: the schedule, which wants the baby awake inside a
     // window, would otherwise bring it forward to within the tolerance.
@@ -399,6 +415,8 @@ void CharacterBase::sleepNow() {
   changeSleep(-1);
   setCanSleep(wasAllowed);
   currentSleeping_ = rememberedSleeping;
+  checkSpan(*this, "currentDaySleepingMin", currentDaySleepingMin, kDaySleepingMin, "currentDaySleepingMax",
+            currentDaySleepingMax, kDaySleepingMax);
   changeSleep(range(currentDaySleepingMin, currentDaySleepingMax), true);
   inSleepNow_ = false;
   if (QuiltState* q = quiltState.get()) q->setSleeping(true);

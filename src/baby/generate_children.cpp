@@ -10,6 +10,7 @@
 #include "baby/character_base.h"
 #include "baby/character_generate_child.h"
 #include "baby/character_manage_dresses.h"
+#include "baby/configured_check.h"
 #include "baby/growth_manager.h"
 #include "baby/growth_records.h"
 #include "care/quilt_state.h"
@@ -426,6 +427,8 @@ void GenerateChildren::giveItems() {
 }
 
 void GenerateChildren::giveStarterSet() {
+  checkConfigured(*this, "objectsPerCathegory", objectsPerCathegory, kObjectsPerCathegory, 0,
+                  kMaxObjectsPerCathegory);
   auto give = [&](bool dresses, bool home, bool games, const SwipeAction* category) {
     for (int i = 0; i < objectsPerCathegory; ++i)
       if (ObjectViewerInfo* chosen = selectObject(dresses, home, games, false, category, nullptr, false)) {

@@ -95,7 +95,8 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
   // The viewers' item lists: box colliders whose objects carry the item descriptors.
   engine::Ref<ReorderableListBoxCollider> dressesObjects, homeObjects, gamesObjects, otherObjects, hairObjects;
   std::vector<engine::Ref<ObjectViewerInfo>> additionalObjects;  // descriptors in no viewer list
-  int objectsPerCathegory = 1;
+  static constexpr int kObjectsPerCathegory = 1, kMaxObjectsPerCathegory = 1000;
+  int objectsPerCathegory = kObjectsPerCathegory;  // 0 to kMaxObjectsPerCathegory
   std::string objectsDataString = "objects";
   bool forceGiftGeneration = false;
   std::vector<engine::Ref<engine::Object>> baseDresses;  // holders of the garments put on in the first frame

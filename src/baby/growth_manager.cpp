@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "baby/configured_check.h"
 #include "baby/growth_event.h"
 #include "baby/growth_records.h"
 #include "engine/log.h"
@@ -91,6 +92,7 @@ void GrowthManager::endPass(int64_t newAge, engine::DateTime began) {
 engine::Routine GrowthManager::steps() {
   co_yield nullptr;
   while (true) {
+    checkConfigured(*this, "step", step, kStep, 1);
     if (age() - time < step) {
       co_yield nullptr;
       continue;
