@@ -13,6 +13,7 @@
 #include "baby/growth_manager.h"
 #include "baby/growth_receivers.h"
 #include "care/quilt_state.h"
+#include "controls/bar_drag_info.h"
 
 namespace babytest {
 namespace {
@@ -120,6 +121,23 @@ TEST_P(HostileSettingsTest, isReportedOnceAndTheDefaultIsUsed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BundledRoom, HostileSettingsTest, testing::ValuesIn(kCases));
+
+// Bounces of no length, as many as configured, would all run within one frame.
+class HostileBarTest : public BabyTest {};
+
+TEST_F(HostileBarTest, aBarWithoutALeastBounceLengthStillTakesTime) {
+  loadScene(R"({"objects": [{"name": "Bar", "components": [{"type": "BarDragInfo", "minimumTime": 0,
+      "animationConstantTime": 0, "animationLinearTime": 0, "animationBounchFalloff": 1,
+      "animationBounchMaxNumber": 2000000000}]}]})");
+  game::BarDragInfo* bar = world().find("Bar")->getComponent<game::BarDragInfo>();
+  ASSERT_NE(bar, nullptr);
+  bar->animate(false);
+  for (int t = 0; t < 3; ++t) world().step(0.1);
+  EXPECT_NE(errorLines().find("BarDragInfo on \"Bar\": minimumTime is 0, expected a number above 0; using 0.0001\n"),
+            std::string::npos)
+      << errorLines();
+  EXPECT_FLOAT_EQ(bar->minimumTime, game::BarDragInfo::kMinimumTime);
+}
 
 }  // namespace
 }  // namespace babytest
