@@ -5,8 +5,8 @@
 #include <exception>
 #include <limits>
 
-#include "baby/configured_check.h"
 #include "care/dress.h"
+#include "engine/configured_check.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -337,7 +337,7 @@ engine::Routine Baby::growth() {
       const float span = stoppingScaleDay - startingScaleDay;
       an->setFloat("Scale", span != 0 ? (a - startingScaleDay) / span : 1.0f);
     }
-    checkPeriod(*this, "updateGrowthInterval", updateGrowthInterval, kUpdateGrowthInterval);
+    engine::checkPeriod(*this, "updateGrowthInterval", updateGrowthInterval, kUpdateGrowthInterval);
     co_yield engine::WaitSeconds{updateGrowthInterval};
   }
 }

@@ -6,11 +6,11 @@
 #include "baby/animation_boolean.h"
 #include "baby/character.h"
 #include "baby/character_complex_animation.h"
-#include "baby/configured_check.h"
 #include "baby/character_state_viewer.h"
 #include "baby/generate_children.h"
 #include "care/quilt_state.h"
 #include "controls/gui_info.h"
+#include "engine/configured_check.h"
 #include "engine/log.h"
 
 namespace game {
@@ -227,11 +227,11 @@ void CharacterBase::doChangeCry() {
 }
 
 void CharacterBase::copyCryDefaults() {
-  checkSpan(*this, "defaultMinWaitCry", defaultMinWaitCry, kMinWaitCry, "defaultMaxWaitCry", defaultMaxWaitCry,
-            kMaxWaitCry);
-  checkSpan(*this, "defaultMinCry", defaultMinCry, kMinCry, "defaultMaxCry", defaultMaxCry, kMaxCry);
-  checkSpan(*this, "defaultMinCryAfterPause", defaultMinCryAfterPause, kMinAfterPause, "defaultMaxCryAfterPause",
-            defaultMaxCryAfterPause, kMaxAfterPause);
+  engine::checkSpan(*this, "defaultMinWaitCry", defaultMinWaitCry, kMinWaitCry, "defaultMaxWaitCry",
+                    defaultMaxWaitCry, kMaxWaitCry);
+  engine::checkSpan(*this, "defaultMinCry", defaultMinCry, kMinCry, "defaultMaxCry", defaultMaxCry, kMaxCry);
+  engine::checkSpan(*this, "defaultMinCryAfterPause", defaultMinCryAfterPause, kMinAfterPause,
+                    "defaultMaxCryAfterPause", defaultMaxCryAfterPause, kMaxAfterPause);
   currentImmediateCry = defaultImmediateCry;
   currentMinWaitCry = defaultMinWaitCry;
   currentMaxWaitCry = defaultMaxWaitCry;
@@ -356,9 +356,9 @@ void CharacterBase::doChangeSleep() {
 }
 
 void CharacterBase::copySleepDefaults() {
-  checkConfigured(*this, "defaultMaxSleepingTollerance", defaultMaxSleepingTollerance, kSleepingTollerance, 0);
-  checkSpan(*this, "defaultMinSleepingAfterPause", defaultMinSleepingAfterPause, kMinAfterPause,
-            "defaultMaxSleepingAfterPause", defaultMaxSleepingAfterPause, kMaxAfterPause);
+  engine::checkConfigured(*this, "defaultMaxSleepingTollerance", defaultMaxSleepingTollerance, kSleepingTollerance, 0);
+  engine::checkSpan(*this, "defaultMinSleepingAfterPause", defaultMinSleepingAfterPause, kMinAfterPause,
+                    "defaultMaxSleepingAfterPause", defaultMaxSleepingAfterPause, kMaxAfterPause);
   currentMaxSleepingTollerance = defaultMaxSleepingTollerance;
   currentMinSleepingAfterPause = defaultMinSleepingAfterPause;
   currentMaxSleepingAfterPause = defaultMaxSleepingAfterPause;
@@ -369,10 +369,10 @@ void CharacterBase::setupSleep() {
   if (!clock || scheduleRunning_) return;
   // A window edge outside the day would plan the next change in the past, every second.
   constexpr int kDay = static_cast<int>(GenerateChildren::kDaySeconds);
-  checkConfigured(*this, "startDay", startDay, 0, 0, kDay);
-  checkConfigured(*this, "stopDay", stopDay, 0, 0, kDay);
-  checkConfigured(*this, "startNight", startNight, 0, 0, kDay);
-  checkConfigured(*this, "stopNight", stopNight, 0, 0, kDay);
+  engine::checkConfigured(*this, "startDay", startDay, 0, 0, kDay);
+  engine::checkConfigured(*this, "stopDay", stopDay, 0, 0, kDay);
+  engine::checkConfigured(*this, "startNight", startNight, 0, 0, kDay);
+  engine::checkConfigured(*this, "stopNight", stopNight, 0, 0, kDay);
   scheduleRunning_ = true;
   bool wish = currentSleep();
   currentSleeping_ = false;
@@ -394,7 +394,7 @@ void CharacterBase::setupSleep() {
 
 engine::Routine CharacterBase::sleepRescan() {
   for (;;) {
-    checkPeriod(*this, "setupSleepRescanTime", setupSleepRescanTime, kSleepRescanTime);
+    engine::checkPeriod(*this, "setupSleepRescanTime", setupSleepRescanTime, kSleepRescanTime);
     co_yield engine::WaitSeconds{setupSleepRescanTime};
     // A forced nap keeps the wake-up it planned: the schedule, which wants the baby awake inside a
     // window, would otherwise bring it forward to within the tolerance.
@@ -415,8 +415,8 @@ void CharacterBase::sleepNow() {
   changeSleep(-1);
   setCanSleep(wasAllowed);
   currentSleeping_ = rememberedSleeping;
-  checkSpan(*this, "currentDaySleepingMin", currentDaySleepingMin, kDaySleepingMin, "currentDaySleepingMax",
-            currentDaySleepingMax, kDaySleepingMax);
+  engine::checkSpan(*this, "currentDaySleepingMin", currentDaySleepingMin, kDaySleepingMin, "currentDaySleepingMax",
+                    currentDaySleepingMax, kDaySleepingMax);
   changeSleep(range(currentDaySleepingMin, currentDaySleepingMax), true);
   inSleepNow_ = false;
   if (QuiltState* q = quiltState.get()) q->setSleeping(true);

@@ -10,11 +10,11 @@
 #include "baby/character_base.h"
 #include "baby/character_generate_child.h"
 #include "baby/character_manage_dresses.h"
-#include "baby/configured_check.h"
 #include "baby/growth_manager.h"
 #include "baby/growth_records.h"
 #include "care/quilt_state.h"
 #include "controls/gui_info.h"
+#include "engine/configured_check.h"
 #include "engine/log.h"
 #include "engine/physics/collider.h"
 #include "engine/render/light.h"
@@ -427,8 +427,8 @@ void GenerateChildren::giveItems() {
 }
 
 void GenerateChildren::giveStarterSet() {
-  checkConfigured(*this, "objectsPerCathegory", objectsPerCathegory, kObjectsPerCathegory, 0,
-                  kMaxObjectsPerCathegory);
+  engine::checkConfigured(*this, "objectsPerCathegory", objectsPerCathegory, kObjectsPerCathegory, 0,
+                          kMaxObjectsPerCathegory);
   auto give = [&](bool dresses, bool home, bool games, const SwipeAction* category) {
     for (int i = 0; i < objectsPerCathegory; ++i)
       if (ObjectViewerInfo* chosen = selectObject(dresses, home, games, false, category, nullptr, false)) {

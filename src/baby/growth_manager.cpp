@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "baby/configured_check.h"
 #include "baby/growth_event.h"
 #include "baby/growth_records.h"
+#include "engine/configured_check.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "state/baby_status_data.h"
@@ -92,7 +92,7 @@ void GrowthManager::endPass(int64_t newAge, engine::DateTime began) {
 engine::Routine GrowthManager::steps() {
   co_yield nullptr;
   while (true) {
-    checkConfigured(*this, "step", step, kStep, 1);
+    engine::checkConfigured(*this, "step", step, kStep, 1);
     if (age() - time < step) {
       co_yield nullptr;
       continue;

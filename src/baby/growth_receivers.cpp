@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "baby/character_deformations.h"
-#include "baby/configured_check.h"
 #include "baby/growth_records.h"
+#include "engine/configured_check.h"
 #include "engine/log.h"
 #include "engine/render/material.h"
 #include "engine/render/render_codecs.h"
@@ -121,7 +121,7 @@ BabyData* GrowthTooth::babyData() { return namedRecord<BabyData>(*this, babyData
 // Which tooth of the couple came first is drawn once in the baby's life and kept in the record.
 void GrowthTooth::initializeTooth() {
   initialized_ = true;
-  checkConfigured(*this, "couple", couple, kCouple, std::numeric_limits<int>::min(), kMaxCouple);
+  engine::checkConfigured(*this, "couple", couple, kCouple, std::numeric_limits<int>::min(), kMaxCouple);
   BabyData* record = babyData();
   if (!record) {
     tooth = r.next(2);

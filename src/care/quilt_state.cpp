@@ -1,8 +1,8 @@
 #include "care/quilt_state.h"
 
 #include "baby/character_base.h"
-#include "baby/configured_check.h"
 #include "controls/gui_info.h"
+#include "engine/configured_check.h"
 #include "engine/world.h"
 #include "objects/drag_animation.h"
 #include "objects/room_data.h"
@@ -66,7 +66,7 @@ engine::Routine QuiltState::firstActivation() {
   firstSetup = false;
   initialized_ = true;
   setupSleep();
-  checkPeriod(*this, "reSetupTime", reSetupTime, kReSetupTime);
+  engine::checkPeriod(*this, "reSetupTime", reSetupTime, kReSetupTime);
   invokeRepeating("setupTimed", reSetupTime, reSetupTime, [this] { setup(true); });
 }
 
@@ -120,11 +120,11 @@ void QuiltState::stopLateAwakes() {
 
 float QuiltState::drawDelay(bool awake) {
   if (awake)
-    checkSpan(*this, "minTimeAwakeOff", minTimeAwakeOff, kMinTimeAwakeOff, "maxTimeAwakeOff", maxTimeAwakeOff,
-              kMaxTimeAwakeOff);
+    engine::checkSpan(*this, "minTimeAwakeOff", minTimeAwakeOff, kMinTimeAwakeOff, "maxTimeAwakeOff", maxTimeAwakeOff,
+                      kMaxTimeAwakeOff);
   else
-    checkSpan(*this, "minTimeAwakeOn", minTimeAwakeOn, kMinTimeAwakeOn, "maxTimeAwakeOn", maxTimeAwakeOn,
-              kMaxTimeAwakeOn);
+    engine::checkSpan(*this, "minTimeAwakeOn", minTimeAwakeOn, kMinTimeAwakeOn, "maxTimeAwakeOn", maxTimeAwakeOn,
+                      kMaxTimeAwakeOn);
   float lo = awake ? minTimeAwakeOff : minTimeAwakeOn;
   float hi = awake ? maxTimeAwakeOff : maxTimeAwakeOn;
   return lo + static_cast<float>(random_.nextDouble()) * (hi - lo);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "baby/configured_check.h"
 #include "controls/gui_info.h"
+#include "engine/configured_check.h"
 #include "engine/world.h"
 #include "objects/drop_area.h"
 
@@ -127,7 +127,7 @@ engine::Routine BarDragInfo::animation(bool contract) {
   const float r = contract ? expansion : 1 - expansion;
   const float direction = contract ? -1.0f : 1.0f;
   // Without a least length, bounces of no length would follow each other within one frame.
-  checkPeriod(*this, "minimumTime", minimumTime, kMinimumTime);
+  engine::checkPeriod(*this, "minimumTime", minimumTime, kMinimumTime);
   float T = animationConstantTime + animationLinearTime * r;
   const bool bouncing = contract ? bounchContracting : bounchExpanding;
   float height = r;

@@ -9,17 +9,17 @@
 
 #include "engine/component.h"
 
-namespace game {
+namespace engine {
 
 // least <= value <= most.
-bool checkConfigured(engine::Component& c, std::string_view field, float& value, float fallback, float least,
+bool checkConfigured(Component& c, std::string_view field, float& value, float fallback, float least,
                      float most = std::numeric_limits<float>::max());
-bool checkConfigured(engine::Component& c, std::string_view field, int& value, int fallback, int least,
+bool checkConfigured(Component& c, std::string_view field, int& value, int fallback, int least,
                      int most = std::numeric_limits<int>::max());
 // value > 0: a period.
-bool checkPeriod(engine::Component& c, std::string_view field, float& value, float fallback);
+bool checkPeriod(Component& c, std::string_view field, float& value, float fallback);
 // A range min..max of seconds or a chance: 0 <= min <= max; when either is bad both take their defaults.
-bool checkSpan(engine::Component& c, std::string_view minField, float& min, float minFallback,
-               std::string_view maxField, float& max, float maxFallback);
+bool checkSpan(Component& c, std::string_view minField, float& min, float minFallback, std::string_view maxField,
+               float& max, float maxFallback);
 
-}  // namespace game
+}  // namespace engine
