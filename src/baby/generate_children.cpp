@@ -468,8 +468,14 @@ ObjectViewerInfo* GenerateChildren::selectObject(bool dresses, bool home, bool g
 
 void GenerateChildren::advanceFakeClock() {
   double s = baseFakeSeconds;
-  if (fakeSeconds) s += static_cast<double>(speedFakeSeconds) * world().deltaTime();
+  if (fakeSeconds) s += static_cast<double>(timeSpeed()) * world().deltaTime();
   baseFakeSeconds = wrapDay(s);
+}
+
+float GenerateChildren::timeSpeed() {
+  if (!fakeSeconds) return 1;
+  engine::checkPeriod(*this, "speedFakeSeconds", speedFakeSeconds, kFakeClockSpeed);
+  return speedFakeSeconds;
 }
 
 // ---- Clock ----

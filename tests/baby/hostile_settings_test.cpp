@@ -10,6 +10,8 @@
 
 #include "baby_fixture.h"
 #include "baby/character_base.h"
+#include "baby/generate_children.h"
+#include "baby/growth_event_repeated.h"
 #include "baby/growth_manager.h"
 #include "baby/growth_receivers.h"
 #include "care/quilt_state.h"
@@ -65,6 +67,10 @@ const Hostile kCases[] = {
      60},
     {"GrowthTooth", R"("couple": 2000000000)", "couple is 2000000000, expected at most 100; using 1",
      field(&game::GrowthTooth::couple), 1},
+    {"GrowthEventRepeated", R"("executeEvery": 1)", "executeEvery is 1, expected 3600 or more; using 28800",
+     field(&game::GrowthEventRepeated::executeEvery), 28800},
+    {"GenerateChildren", R"("fakeSeconds": true, "speedFakeSeconds": 0)",
+     "speedFakeSeconds is 0, expected a number above 0; using 1", field(&game::GenerateChildren::speedFakeSeconds), 1},
 };
 
 class HostileSettingsTest : public BabyTest, public testing::WithParamInterface<Hostile> {
