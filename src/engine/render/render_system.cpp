@@ -99,8 +99,11 @@ std::shared_ptr<Resource> loadRenderTexture(const Json& j, const std::string& fi
   int size[2] = {0, 0};
   const char* keys[2] = {"width", "height"};
   for (int i = 0; i < 2; ++i) {
-    if (!j.contains(keys[i]) || !j[keys[i]].is_number_integer() || j[keys[i]].get<int>() <= 0)
-      return fail(std::string(".") + keys[i], "expected a positive number of pixels"), nullptr;
+    if (!j.contains(keys[i]) || !j[keys[i]].is_number_integer() || j[keys[i]].get<int64_t>() <= 0 ||
+        j[keys[i]].get<int64_t>() > RenderTexture::kMaxSide)
+      return fail(std::string(".") + keys[i], "expected a positive number of pixels, at most " +
+                                                  std::to_string(RenderTexture::kMaxSide)),
+             nullptr;
     size[i] = j[keys[i]].get<int>();
   }
   int depth = 24;

@@ -76,6 +76,8 @@ enum class RenderTextureFormat { ARGB32, Depth, Default };
 
 class RenderTexture : public Texture {
  public:
+  // The longest side a render size taken from data may ask for; a larger one would allocate without end.
+  static constexpr int kMaxSide = 8192;
   RenderTexture(int width, int height, int depthBits, RenderTextureFormat format = RenderTextureFormat::Default);
   int depth() const { return depth_; }
   RenderTextureFormat format() const { return format_; }
