@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "care/dress.h"
+#include "engine/configured_check.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -336,6 +337,7 @@ engine::Routine Baby::growth() {
       const float span = stoppingScaleDay - startingScaleDay;
       an->setFloat("Scale", span != 0 ? (a - startingScaleDay) / span : 1.0f);
     }
+    engine::checkPeriod(*this, "updateGrowthInterval", updateGrowthInterval, kUpdateGrowthInterval);
     co_yield engine::WaitSeconds{updateGrowthInterval};
   }
 }

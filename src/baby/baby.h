@@ -87,7 +87,8 @@ class Baby : public ExtendedBehaviour {
   std::vector<std::string> deformations;  // animator floats for the record's face values, in order
   float eyebrowsDays = 20, eyebrowsDaysFinished = 60;
   float startingScaleDay = 0, stoppingScaleDay = 60;
-  float updateGrowthInterval = 3600;
+  static constexpr float kUpdateGrowthInterval = 3600;
+  float updateGrowthInterval = kUpdateGrowthInterval;  // seconds; above 0
   bool saveData = true;
   bool setupClothes = true;
   bool grow = true;

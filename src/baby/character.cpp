@@ -207,7 +207,6 @@ void Character::setupAnimations(const std::string& name, float fade, float time)
 void Character::setupAnimation(engine::Animation& model, const std::string& used, float fade, float time,
                                bool starting) {
   engine::AnimationState* s = used.empty() ? nullptr : model.state(used);
-  const bool own = s != nullptr;
   if (!s && model.defaultClip()) s = model.state(model.defaultClip()->clipName());
   if (!s) {
     model.sample();
@@ -219,7 +218,9 @@ void Character::setupAnimation(engine::Animation& model, const std::string& used
       model.crossFadeQueued(s->name, fade, engine::QueueMode::PlayNow, engine::PlayMode::StopSameLayer);
   if (!q) return;
   q->time = time + (starting ? static_cast<float>(world().deltaTime()) : 0.0f);
-  if (own && isNormal(model, used)) {
+  // Whether the clip is normal goes by its name, not by the model holding it: a garment that lacks the
+  // clip shows its default clip in its place and still counts as part of the clip.
+  if (isNormal(model, used)) {
     currentStates.push_back(q);
     if (&model != animationBaby.get()) currentState = q;
     eachModifier([&](CharacterModifier& m) { m.newAnimation(used); });

@@ -7,8 +7,10 @@
 // frame (the late update), so several choices in one frame collapse into the last one.
 //
 // Clip names: "" stands for none; none, a name a model lacks and the model's default clip all show the
-// model's default clip, which is not a normal clip: it gets no clip-end event and tells the plug-ins
-// nothing. A name listed in `aliasAnimations` that is requested right after itself plays its duplicate
+// model's default clip. A name is normal for a model unless it is none, a deformation or the name of that
+// model's default clip; a normal name tells the plug-ins of its start and joins the clip's states on every
+// model, also on one that lacks the clip and shows its default clip instead. The default clip itself gets
+// no clip-end event. A name listed in `aliasAnimations` that is requested right after itself plays its duplicate
 // (name + `aliasSuffix`) so that it cross-fades from itself; the duplicate is chosen once per clip for all
 // models, so garments stay in step with the body.
 //

@@ -10,6 +10,7 @@
 #include "baby/generate_children.h"
 #include "care/quilt_state.h"
 #include "controls/gui_info.h"
+#include "engine/configured_check.h"
 #include "engine/log.h"
 
 namespace game {
@@ -226,6 +227,11 @@ void CharacterBase::doChangeCry() {
 }
 
 void CharacterBase::copyCryDefaults() {
+  engine::checkSpan(*this, "defaultMinWaitCry", defaultMinWaitCry, kMinWaitCry, "defaultMaxWaitCry",
+                    defaultMaxWaitCry, kMaxWaitCry);
+  engine::checkSpan(*this, "defaultMinCry", defaultMinCry, kMinCry, "defaultMaxCry", defaultMaxCry, kMaxCry);
+  engine::checkSpan(*this, "defaultMinCryAfterPause", defaultMinCryAfterPause, kMinAfterPause,
+                    "defaultMaxCryAfterPause", defaultMaxCryAfterPause, kMaxAfterPause);
   currentImmediateCry = defaultImmediateCry;
   currentMinWaitCry = defaultMinWaitCry;
   currentMaxWaitCry = defaultMaxWaitCry;
@@ -350,6 +356,9 @@ void CharacterBase::doChangeSleep() {
 }
 
 void CharacterBase::copySleepDefaults() {
+  engine::checkConfigured(*this, "defaultMaxSleepingTollerance", defaultMaxSleepingTollerance, kSleepingTollerance, 0);
+  engine::checkSpan(*this, "defaultMinSleepingAfterPause", defaultMinSleepingAfterPause, kMinAfterPause,
+                    "defaultMaxSleepingAfterPause", defaultMaxSleepingAfterPause, kMaxAfterPause);
   currentMaxSleepingTollerance = defaultMaxSleepingTollerance;
   currentMinSleepingAfterPause = defaultMinSleepingAfterPause;
   currentMaxSleepingAfterPause = defaultMaxSleepingAfterPause;
@@ -358,6 +367,12 @@ void CharacterBase::copySleepDefaults() {
 void CharacterBase::setupSleep() {
   GenerateChildren* clock = generateChildren.get();
   if (!clock || scheduleRunning_) return;
+  // A window edge outside the day would plan the next change in the past, every second.
+  constexpr int kDay = static_cast<int>(GenerateChildren::kDaySeconds);
+  engine::checkConfigured(*this, "startDay", startDay, 0, 0, kDay);
+  engine::checkConfigured(*this, "stopDay", stopDay, 0, 0, kDay);
+  engine::checkConfigured(*this, "startNight", startNight, 0, 0, kDay);
+  engine::checkConfigured(*this, "stopNight", stopNight, 0, 0, kDay);
   scheduleRunning_ = true;
   bool wish = currentSleep();
   currentSleeping_ = false;
@@ -379,8 +394,11 @@ void CharacterBase::setupSleep() {
 
 engine::Routine CharacterBase::sleepRescan() {
   for (;;) {
+    engine::checkPeriod(*this, "setupSleepRescanTime", setupSleepRescanTime, kSleepRescanTime);
     co_yield engine::WaitSeconds{setupSleepRescanTime};
-    setupSleep();
+    // A forced nap keeps the wake-up it planned: the schedule, which wants the baby awake inside a
+    // window, would otherwise bring it forward to within the tolerance.
+    if (!sleepNowActived) setupSleep();
   }
 }
 
@@ -397,6 +415,8 @@ void CharacterBase::sleepNow() {
   changeSleep(-1);
   setCanSleep(wasAllowed);
   currentSleeping_ = rememberedSleeping;
+  engine::checkSpan(*this, "currentDaySleepingMin", currentDaySleepingMin, kDaySleepingMin, "currentDaySleepingMax",
+                    currentDaySleepingMax, kDaySleepingMax);
   changeSleep(range(currentDaySleepingMin, currentDaySleepingMax), true);
   inSleepNow_ = false;
   if (QuiltState* q = quiltState.get()) q->setSleeping(true);

@@ -16,7 +16,8 @@
 // The timers run only in the room, once the room controller has linked itself (`generateChildren`): each
 // is a delayed call of its own name, and scheduling one first cancels the pending one of that name, so
 // each exists at most once ("doChangeCry", "doChangeSleep", "setupStopCry"; the one-frame routine
-// "canCryAtNextFrame"; the re-check routine "setupSleepRescan" every `setupSleepRescanTime` seconds).
+// "canCryAtNextFrame"; the re-check routine "setupSleepRescan" every `setupSleepRescanTime` seconds, which
+// leaves a forced nap's wake-up alone).
 #include <functional>
 #include <optional>
 
@@ -122,21 +123,30 @@ class CharacterBase : public CharacterModifier {
   };
   using Action = std::function<void()>;
 
+  // The initial timing values, seconds.
+  static constexpr float kMinWaitCry = 60, kMaxWaitCry = 1800, kMinCry = 300, kMaxCry = 1800;
+  static constexpr float kMinAfterPause = 15, kMaxAfterPause = 30, kSleepingTollerance = 300;
+  static constexpr float kDaySleepingMin = 450, kDaySleepingMax = 900, kSleepRescanTime = 1;
+
   // ---- Configured ----
   engine::Ref<CharacterStateViewer> stateViewer;  // optional inspection copy of the record
   int startDay = 0, stopDay = 0;                  // first awake window, seconds of the day
   int startNight = 0, stopNight = 0;              // second awake window
   bool resetAtNext = false;                       // every clip choice restarts the graph
   float defaultTransitionTime = -1;               // fade of a clip; -1: the character's default
-  // Timing defaults; the current values below start equal and are copied back by the timers.
+  // Timing defaults; the current values below start equal and are copied back by the timers. Each range
+  // is checked when it is copied (0 <= min <= max; the re-check period above 0): a bad one is reported and
+  // takes the initial value below.
   float defaultImmediateCry = 0.2f;               // chance of an immediate cry
-  float defaultMinWaitCry = 60, defaultMaxWaitCry = 1800;          // quiet period
-  float defaultMinCry = 300, defaultMaxCry = 1800;                 // length of a cry
-  float defaultMinCryAfterPause = 15, defaultMaxCryAfterPause = 30;  // decision after canCry/shouldCry
-  float defaultMaxSleepingTollerance = 300;                        // lateness of a sleep change
-  float defaultMinSleepingAfterPause = 15, defaultMaxSleepingAfterPause = 30;  // after a canSleep write
-  float currentDaySleepingMin = 450, currentDaySleepingMax = 900;  // length of a forced nap
-  float setupSleepRescanTime = 1;                                  // period of the sleep re-check
+  float defaultMinWaitCry = kMinWaitCry, defaultMaxWaitCry = kMaxWaitCry;  // quiet period
+  float defaultMinCry = kMinCry, defaultMaxCry = kMaxCry;                  // length of a cry
+  // The decision after a canCry or shouldCry write.
+  float defaultMinCryAfterPause = kMinAfterPause, defaultMaxCryAfterPause = kMaxAfterPause;
+  float defaultMaxSleepingTollerance = kSleepingTollerance;  // lateness of a sleep change
+  // The sleep change after a canSleep write.
+  float defaultMinSleepingAfterPause = kMinAfterPause, defaultMaxSleepingAfterPause = kMaxAfterPause;
+  float currentDaySleepingMin = kDaySleepingMin, currentDaySleepingMax = kDaySleepingMax;  // a forced nap's length
+  float setupSleepRescanTime = kSleepRescanTime;                           // period of the sleep re-check
 
   // ---- Current timing values (other code may change one for one period) ----
   float currentImmediateCry = 0.2f;

@@ -14,6 +14,7 @@
 #include "baby/growth_records.h"
 #include "care/quilt_state.h"
 #include "controls/gui_info.h"
+#include "engine/configured_check.h"
 #include "engine/log.h"
 #include "engine/physics/collider.h"
 #include "engine/render/light.h"
@@ -428,6 +429,8 @@ void GenerateChildren::giveItems() {
 }
 
 void GenerateChildren::giveStarterSet() {
+  engine::checkConfigured(*this, "objectsPerCathegory", objectsPerCathegory, kObjectsPerCathegory, 0,
+                          kMaxObjectsPerCathegory);
   auto give = [&](bool dresses, bool home, bool games, const SwipeAction* category) {
     for (int i = 0; i < objectsPerCathegory; ++i)
       if (ObjectViewerInfo* chosen = selectObject(dresses, home, games, false, category, nullptr, false)) {
@@ -467,8 +470,14 @@ ObjectViewerInfo* GenerateChildren::selectObject(bool dresses, bool home, bool g
 
 void GenerateChildren::advanceFakeClock() {
   double s = baseFakeSeconds;
-  if (fakeSeconds) s += static_cast<double>(speedFakeSeconds) * world().deltaTime();
+  if (fakeSeconds) s += static_cast<double>(timeSpeed()) * world().deltaTime();
   baseFakeSeconds = wrapDay(s);
+}
+
+float GenerateChildren::timeSpeed() {
+  if (!fakeSeconds) return 1;
+  engine::checkPeriod(*this, "speedFakeSeconds", speedFakeSeconds, kFakeClockSpeed);
+  return speedFakeSeconds;
 }
 
 // ---- Clock ----

@@ -96,7 +96,8 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
   // The viewers' item lists: box colliders whose objects carry the item descriptors.
   engine::Ref<ReorderableListBoxCollider> dressesObjects, homeObjects, gamesObjects, otherObjects, hairObjects;
   std::vector<engine::Ref<ObjectViewerInfo>> additionalObjects;  // descriptors in no viewer list
-  int objectsPerCathegory = 1;
+  static constexpr int kObjectsPerCathegory = 1, kMaxObjectsPerCathegory = 1000;
+  int objectsPerCathegory = kObjectsPerCathegory;  // 0 to kMaxObjectsPerCathegory
   std::string objectsDataString = "objects";
   bool forceGiftGeneration = false;
   std::vector<engine::Ref<engine::Object>> baseDresses;  // holders of the garments put on in the first frame
@@ -115,7 +116,7 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
   // Configured clock settings.
   bool fakeSeconds = false;     // fast fake clock on
   float baseFakeSeconds = 0;    // current time of the fake clock, seconds of the day
-  float speedFakeSeconds = 0;   // game seconds per second of the fake clock
+  float speedFakeSeconds = 0;   // game seconds per second of the fake clock; above 0 while it is on
   float fixedSeconds = -1;      // 0 or more: fixed time of day for the room's own light
 
   // ---- Run time ----
@@ -145,8 +146,11 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
   bool inTime(float start, float stop, bool onlyInRoom = false) const;
   // The span test on a given time of day.
   static bool inSpan(float seconds, float start, float stop);
-  // Scale of waiting times: the fake clock's speed while it runs, else 1.
-  float timeSpeed() const { return fakeSeconds ? speedFakeSeconds : 1; }
+  // Scale of waiting times: the fake clock's speed while it runs, else 1. A speed of 0 or less would
+  // stop the sleep schedule's next window edge from ever lying ahead; it is reported and the fake clock
+  // runs at kFakeClockSpeed.
+  static constexpr float kFakeClockSpeed = 1;
+  float timeSpeed();
 
   // ---- Light ----
   // The light for now (the forced one when set); sets isNight, ext and factor as it goes.

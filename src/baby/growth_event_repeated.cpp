@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/configured_check.h"
+
 namespace game {
 
 void GrowthEventRepeated::describe(engine::TypeBuilder<GrowthEventRepeated>& b) {
@@ -12,6 +14,7 @@ void GrowthEventRepeated::describe(engine::TypeBuilder<GrowthEventRepeated>& b) 
 }
 
 void GrowthEventRepeated::tryEvent(int64_t oldTime, int64_t t) {
+  if (executeEvery != 0) engine::checkConfigured(*this, "executeEvery", executeEvery, kExecuteEvery, kMinExecuteEvery);
   int64_t times = executeEvery == 0 ? 0 : t / executeEvery;
   if (times == lastTimes) return;
   lastTimes = times;

@@ -24,7 +24,10 @@ class GrowthEventRepeated : public GrowthEvent {
 
   std::vector<engine::Ref<engine::Object>> targets;
   std::vector<engine::Ref<engine::Object>> broadcastTargets;
-  int executeEvery = 28800;  // the period in seconds
+  // The period in seconds: 0 (the period index stays 0) or kMinExecuteEvery and more. A shorter one would
+  // have the receivers, the daily weight among them, catch up once per period of the baby's whole age.
+  static constexpr int kExecuteEvery = 28800, kMinExecuteEvery = 3600;
+  int executeEvery = kExecuteEvery;
   int64_t lastTimes = -1;    // the period index last sent
 
   void tryEvent(int64_t oldTime, int64_t time) override;

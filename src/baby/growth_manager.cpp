@@ -5,6 +5,7 @@
 
 #include "baby/growth_event.h"
 #include "baby/growth_records.h"
+#include "engine/configured_check.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "state/baby_status_data.h"
@@ -91,6 +92,7 @@ void GrowthManager::endPass(int64_t newAge, engine::DateTime began) {
 engine::Routine GrowthManager::steps() {
   co_yield nullptr;
   while (true) {
+    engine::checkConfigured(*this, "step", step, kStep, 1);
     if (age() - time < step) {
       co_yield nullptr;
       continue;

@@ -24,7 +24,8 @@ class GrowthManager : public ExtendedBehaviour {
   static void describe(engine::TypeBuilder<GrowthManager>& b);
 
   std::string babyStatusDataString = "babyStatus";
-  int step = 60;  // seconds of age between two growth steps
+  static constexpr int kStep = 60;
+  int step = kStep;  // seconds of age between two growth steps; above 0
   std::vector<std::string> skipEventNames;
   int64_t fakeDays = -1;  // 0 or more: the age is fixed at that many days
 

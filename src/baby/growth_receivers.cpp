@@ -1,7 +1,10 @@
 #include "baby/growth_receivers.h"
 
+#include <limits>
+
 #include "baby/character_deformations.h"
 #include "baby/growth_records.h"
+#include "engine/configured_check.h"
 #include "engine/log.h"
 #include "engine/render/material.h"
 #include "engine/render/render_codecs.h"
@@ -118,6 +121,7 @@ BabyData* GrowthTooth::babyData() { return namedRecord<BabyData>(*this, babyData
 // Which tooth of the couple came first is drawn once in the baby's life and kept in the record.
 void GrowthTooth::initializeTooth() {
   initialized_ = true;
+  engine::checkConfigured(*this, "couple", couple, kCouple, std::numeric_limits<int>::min(), kMaxCouple);
   BabyData* record = babyData();
   if (!record) {
     tooth = r.next(2);

@@ -72,7 +72,10 @@ class GrowthTooth : public ExtendedBehaviour {
   std::string teethEventBase = "tooth";
   int increment = 0;
   engine::Ref<engine::Renderer> target;
-  int couple = 1;  // 0 or less: the first couple, drawn into "firstTooth"
+  // 0 or less: the first couple, drawn into "firstTooth"; at most kMaxCouple (the record keeps one entry per
+  // couple up to it).
+  static constexpr int kCouple = 1, kMaxCouple = 100;
+  int couple = kCouple;
   engine::Random r = engine::Random::fromClock();
   int tooth = -1;  // which tooth of the couple came first (0 or 1) once initialised
   BabyData* babyData();

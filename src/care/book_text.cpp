@@ -1,5 +1,8 @@
 #include "care/book_text.h"
 
+#include <algorithm>
+
+#include "engine/configured_check.h"
 #include "engine/render/material.h"
 
 namespace game {
@@ -35,6 +38,9 @@ void BookText::update() {
 
 void BookText::renderWhenReady() {
   if (!renderTexture_ && texture) {
+    const int side = std::max({texture->width(), texture->height(), 1});
+    engine::checkConfigured(*this, "multiplier", multiplier, kMultiplier, 0,
+                            static_cast<float>(engine::kMaxTextureSide) / static_cast<float>(side));
     int w = static_cast<int>(texture->width() * multiplier), h = static_cast<int>(texture->height() * multiplier);
     if (w > 0 && h > 0) renderTexture_ = std::make_shared<engine::RenderTexture>(w, h, 16);
   }

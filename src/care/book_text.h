@@ -18,7 +18,9 @@ class BookText : public engine::Behaviour {
   static void describe(engine::TypeBuilder<BookText>& b);
 
   std::shared_ptr<engine::Texture> texture;  // the page texture; its size sets the render size
-  float multiplier = 1;
+  static constexpr float kMultiplier = 1;
+  // render size = texture size x this; 0 or more, and no render side above kMaxTextureSide
+  float multiplier = kMultiplier;
   engine::Ref<engine::Renderer> targetRenderer;  // the page that shows the result
   std::string targetTexture = "_MainTex";
   int skipFrames = 0;       // frames to wait before a render

@@ -2,6 +2,7 @@
 
 #include "baby/character_base.h"
 #include "controls/gui_info.h"
+#include "engine/configured_check.h"
 #include "engine/world.h"
 #include "objects/drag_animation.h"
 #include "objects/room_data.h"
@@ -65,6 +66,7 @@ engine::Routine QuiltState::firstActivation() {
   firstSetup = false;
   initialized_ = true;
   setupSleep();
+  engine::checkPeriod(*this, "reSetupTime", reSetupTime, kReSetupTime);
   invokeRepeating("setupTimed", reSetupTime, reSetupTime, [this] { setup(true); });
 }
 
@@ -117,6 +119,12 @@ void QuiltState::stopLateAwakes() {
 }
 
 float QuiltState::drawDelay(bool awake) {
+  if (awake)
+    engine::checkSpan(*this, "minTimeAwakeOff", minTimeAwakeOff, kMinTimeAwakeOff, "maxTimeAwakeOff", maxTimeAwakeOff,
+                      kMaxTimeAwakeOff);
+  else
+    engine::checkSpan(*this, "minTimeAwakeOn", minTimeAwakeOn, kMinTimeAwakeOn, "maxTimeAwakeOn", maxTimeAwakeOn,
+                      kMaxTimeAwakeOn);
   float lo = awake ? minTimeAwakeOff : minTimeAwakeOn;
   float hi = awake ? maxTimeAwakeOff : maxTimeAwakeOn;
   return lo + static_cast<float>(random_.nextDouble()) * (hi - lo);

@@ -26,9 +26,13 @@ class QuiltState : public engine::Behaviour {
   std::string roomDataString = "room";   // section of the room record
   engine::Ref<SwapScene> scene;          // the scene root whose store is read; the current one when unset
   engine::Ref<engine::Object> child;     // the baby object
-  float minTimeAwakeOn = 3, maxTimeAwakeOn = 15;     // delay range while the eyes are closed
-  float minTimeAwakeOff = 15, maxTimeAwakeOff = 180; // delay range while the eyes are open
-  float reSetupTime = 1;                 // period of the repeated check
+  // The initial delays of the eyes' toggling, seconds; a bad configured range (not 0 <= min <= max) or period (not above 0) is
+  // reported where it is read and takes these.
+  static constexpr float kMinTimeAwakeOn = 3, kMaxTimeAwakeOn = 15, kMinTimeAwakeOff = 15, kMaxTimeAwakeOff = 180;
+  static constexpr float kReSetupTime = 1;
+  float minTimeAwakeOn = kMinTimeAwakeOn, maxTimeAwakeOn = kMaxTimeAwakeOn;      // while the eyes are closed
+  float minTimeAwakeOff = kMinTimeAwakeOff, maxTimeAwakeOff = kMaxTimeAwakeOff;  // while the eyes are open
+  float reSetupTime = kReSetupTime;      // period of the repeated check
   engine::Ref<GUIInfo> guiInfo;          // the interface context
 
   engine::Ref<CharacterBase> characterBase;  // the baby behaviour the quilt reads and writes

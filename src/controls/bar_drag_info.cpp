@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controls/gui_info.h"
+#include "engine/configured_check.h"
 #include "engine/world.h"
 #include "objects/drop_area.h"
 
@@ -125,6 +126,8 @@ engine::Routine BarDragInfo::animation(bool contract) {
   autoRetractIndentation = 0;
   const float r = contract ? expansion : 1 - expansion;
   const float direction = contract ? -1.0f : 1.0f;
+  // Without a least length, bounces of no length would follow each other within one frame.
+  engine::checkPeriod(*this, "minimumTime", minimumTime, kMinimumTime);
   float T = animationConstantTime + animationLinearTime * r;
   const bool bouncing = contract ? bounchContracting : bounchExpanding;
   float height = r;

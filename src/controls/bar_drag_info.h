@@ -41,7 +41,9 @@ class BarDragInfo : public engine::Behaviour {
   int animationBounchMaxNumber = 10;
   bool bounchContracting = false;
   bool bounchExpanding = true;
-  float minimumTime = 0.0001f;
+  // A run or bounce shorter than this is skipped; above 0, so that every bounce takes time.
+  static constexpr float kMinimumTime = 0.0001f;
+  float minimumTime = kMinimumTime;
   std::vector<engine::Ref<engine::Object>> disabledButtons;  // buttons shown inactive
   bool activeProcedure = false;
   engine::Ref<GUIInfo> guiInfo;

@@ -146,6 +146,25 @@ TEST_F(BabyBehaviourTest, forcedNapSleepsAtOnceAndEndsBySchedule) {
   EXPECT_FALSE(baby->sleepNowActived);
 }
 
+// The per-second re-check, which wants the baby awake inside a window, must not cut the nap short.
+TEST_F(BabyBehaviourTest, forcedNapLastsItsConfiguredLengthWhateverTheDraw) {
+  for (int seed = 1; seed <= 8; ++seed) {
+    startAt(10, 0);
+    baby->random = engine::Random(seed);
+    hug();
+    baby->sleepNow();
+    ASSERT_TRUE(state().sleeping) << seed;
+    const float from = now();
+    auto changes = sleepChanges(baby->currentDaySleepingMax + 1);
+    ASSERT_EQ(changes.size(), 1u) << seed;
+    EXPECT_FALSE(changes[0].second) << seed;
+    const float length = changes[0].first - from;
+    EXPECT_GE(length, baby->currentDaySleepingMin) << "seed " << seed;
+    EXPECT_LE(length, baby->currentDaySleepingMax + 1) << "seed " << seed;
+    world().destroyImmediate(world().find("Room"));
+  }
+}
+
 TEST_F(BabyBehaviourTest, sleepingBabyIgnoresAForcedNap) {
   startAt(22, 0);
   selections.clear();

@@ -31,7 +31,8 @@ TEST_F(CharacterQueueTest, queuedClipCrossFadesOnEveryModelWhenTheMasterClipEnds
   frames(1);  // idle reaches its length
   EXPECT_EQ(queue(), (Calls{"cry"}));
   EXPECT_EQ(ended, 1);
-  EXPECT_EQ(Recorder::calls, (Calls{"rec end cry", "rec new cry"})) << "the hat lacks cry and shows its default";
+  EXPECT_EQ(Recorder::calls, (Calls{"rec end cry", "rec new cry", "rec new cry"}))
+      << "the hat lacks cry and shows its default, and still takes part in the clip";
   frames(1);
   for (const engine::Animation* m : {body, hat}) {
     const std::string next = m == body ? "cry" : "rest";
@@ -43,7 +44,7 @@ TEST_F(CharacterQueueTest, queuedClipCrossFadesOnEveryModelWhenTheMasterClipEnds
   EXPECT_FLOAT_EQ(weight(body, "cry"), 1);
   EXPECT_FLOAT_EQ(weight(body, "idle"), 0);
   EXPECT_EQ(shown(hat), "rest");
-  EXPECT_EQ(character->currentStates.size(), 1u) << "a default clip is not a normal clip";
+  EXPECT_EQ(character->currentStates.size(), 2u) << "cry is normal for the hat by its name";
   // cry (2 s) ends: the queue runs empty and the plug-ins are asked for a clip.
   Recorder::calls.clear();
   frames(11);
@@ -162,7 +163,30 @@ TEST_F(CharacterQueueTest, noneOrAnUnknownNameShowsTheDefaultClipUntilTheNextApp
   character->changeAnimationInStack();
   EXPECT_EQ(shown(body), "rest");
   EXPECT_EQ(shown(hat), "rest");
-  EXPECT_TRUE(character->currentStates.empty());
+  EXPECT_EQ(character->currentStates.size(), 2u) << "an unknown name is still a normal name";
+  EXPECT_EQ(Recorder::calls, (Calls{"rec new jump", "rec new jump"}));
+  EXPECT_EQ(clipEndEvents(*body->state("rest")->clip), 0) << "the default clip shown carries no clip end";
+}
+
+TEST_F(CharacterQueueTest, aGarmentLackingTheClipTakesPartInItWithItsDefaultClip) {
+  load();
+  character->appendAnimation("idle", 0, 0, false);
+  Recorder::calls.clear();
+  character->appendAnimation("cry", 0, 0, false);
+  character->changeAnimationInStack();
+  ASSERT_EQ(shown(hat), "rest");
+  EXPECT_EQ(Recorder::calls, (Calls{"rec end cry", "rec new cry", "rec new cry"})) << "once per model";
+  ASSERT_EQ(character->currentStates.size(), 2u);
+  ASSERT_TRUE(character->currentState);
+  EXPECT_EQ(character->currentState->name, "rest") << "the garment's state of the clip is its default clip";
+  EXPECT_EQ(character->currentStates.back().get(), character->currentState.get());
+  frames(3);
+  EXPECT_FLOAT_EQ(character->time(), 0.375f) << "the clip's time is read from the garment";
+  // Emptying freezes the garment's state too, as it does the body's.
+  character->emptyAnimationStack();
+  const float x = hat->object().transform().localPosition().x;
+  frames(2);
+  EXPECT_FLOAT_EQ(hat->object().transform().localPosition().x, x);
 }
 
 TEST_F(CharacterQueueTest, eachMasterClipEndsOneQueueEntry) {

@@ -141,6 +141,19 @@ TEST_F(RenderTextures, texturesAndSpritesLoadFromPictureFiles) {
   EXPECT_EQ(log.count(LogLevel::Error, "pics/missing.json: $.file: cannot open"), 1);
 }
 
+TEST_F(RenderTextures, aRenderTextureLargerThanTheLargestSideIsRefused) {
+  writeResource("rt/huge", R"({"kind": "renderTexture", "width": 64, "height": 100000})");
+  writeResource("rt/wide", R"({"kind": "renderTexture", "width": 8193, "height": 2})");
+  writeResource("rt/largest", R"({"kind": "renderTexture", "width": 8192, "height": 1})");
+  EXPECT_EQ(world().resources().load<RenderTexture>("rt/huge"), nullptr);
+  EXPECT_EQ(world().resources().load<RenderTexture>("rt/wide"), nullptr);
+  EXPECT_EQ(log.count(LogLevel::Error, "rt/huge.json: $.height: expected a positive number of pixels, at most 8192"), 1);
+  EXPECT_EQ(log.count(LogLevel::Error, "rt/wide.json: $.width: expected a positive number of pixels, at most 8192"), 1);
+  auto largest = world().resources().load<RenderTexture>("rt/largest");
+  ASSERT_NE(largest, nullptr);
+  EXPECT_EQ(largest->width(), 8192);
+}
+
 // ---- Materials ----
 
 class RenderMaterials : public RenderFixture {};

@@ -1,0 +1,77 @@
+#include "engine/configured_check.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/format.h"
+#include "engine/log.h"
+#include "engine/object.h"
+
+namespace engine {
+
+namespace {
+
+template <class T>
+std::string text(T v) {
+  return format("{0}", v);
+}
+
+// `<type> on "<object path>": `, the start of every report.
+std::string where(Component& c) { return c.typeName() + " on \"" + c.object().path() + "\": "; }
+
+template <class T>
+void report(Component& c, std::string_view field, T value, const std::string& expected, T fallback) {
+  Log::error(where(c) + std::string(field) + " is " + text(value) + ", expected " + expected + "; using " +
+             text(fallback));
+}
+
+template <class T>
+std::string bounds(T least, T most) {
+  if (most == std::numeric_limits<T>::max()) return text(least) + " or more";
+  if (least == std::numeric_limits<T>::lowest()) return "at most " + text(most);
+  return "from " + text(least) + " to " + text(most);
+}
+
+}  // namespace
+
+bool checkConfigured(Component& c, std::string_view field, float& value, float fallback, float least, float most) {
+  if (value >= least && value <= most) return true;  // false for not-a-number
+  report(c, field, value, bounds(least, most), fallback);
+  value = fallback;
+  return false;
+}
+
+bool checkConfigured(Component& c, std::string_view field, int& value, int fallback, int least, int most) {
+  if (value >= least && value <= most) return true;
+  report(c, field, value, bounds(least, most), fallback);
+  value = fallback;
+  return false;
+}
+
+bool checkPeriod(Component& c, std::string_view field, float& value, float fallback) {
+  if (value > 0 && std::isfinite(value)) return true;
+  report(c, field, value, "a number above 0", fallback);
+  value = fallback;
+  return false;
+}
+
+bool checkSpan(Component& c, std::string_view minField, float& min, float minFallback, std::string_view maxField,
+               float& max, float maxFallback) {
+  const bool good =
+      checkConfigured(c, minField, min, minFallback, 0) & checkConfigured(c, maxField, max, maxFallback, 0);
+  if (!good) {
+    // Half a pair mended could still leave min above max.
+    min = minFallback;
+    max = maxFallback;
+    return false;
+  }
+  if (min <= max) return true;
+  Log::error(where(c) + std::string(minField) + " " + text(min) + " is above " + std::string(maxField) + " " +
+             text(max) + "; using " + text(minFallback) + " to " + text(maxFallback));
+  min = minFallback;
+  max = maxFallback;
+  return false;
+}
+
+}  // namespace engine
