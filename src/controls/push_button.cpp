@@ -87,7 +87,7 @@ engine::Routine PushableGUI::pressAnimation(bool grow) {
   for (;;) {
     co_yield nullptr;
     float step = resizeTime > 0 ? static_cast<float>(world().deltaTime()) / resizeTime * resizeFactor : resizeFactor;
-    size = std::clamp(size + (grow ? step : -step), 1.0f, 1 + resizeFactor);
+    size = engine::maths::clamp(size + (grow ? step : -step), 1.0f, 1 + resizeFactor);
     transform().setLocalScale(restScale_ * size);
     if (size == (grow ? 1 + resizeFactor : 1.0f)) co_return;
   }
@@ -158,7 +158,7 @@ engine::Routine resizeText::pressAnimation(bool grow) {
     co_yield nullptr;
     engine::Vec3 s = transform().localScale();
     float step = resizeTime > 0 ? static_cast<float>(world().deltaTime()) / resizeTime * resizeFactor : resizeFactor;
-    float x = std::clamp(s.x + (grow ? step : -step), 1.0f, 1 + resizeFactor);
+    float x = engine::maths::clamp(s.x + (grow ? step : -step), 1.0f, 1 + resizeFactor);
     transform().setLocalScale({x, x, s.z});
     if (x == (grow ? 1 + resizeFactor : 1.0f)) co_return;
   }

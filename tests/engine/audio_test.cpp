@@ -416,4 +416,13 @@ TEST_F(AudioMicrophone, withoutDeviceOrPermissionStartGivesASilentClipThatStaysA
   }
 }
 
+TEST_F(AudioMicrophone, aRecordingTooLongForOneClipIsAnErrorLineAndRecordsNothing) {
+  for (auto [seconds, hz] : {std::pair{100000, 48000}, std::pair{2000000000, 2000000000}}) {
+    log.clear();
+    EXPECT_EQ(mic().start("Built-in Microphone", false, seconds, hz), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Error, "is too long; nothing is recorded"), 1);
+    EXPECT_FALSE(mic().isRecording("Built-in Microphone"));
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/audio/audio_system.h"
@@ -35,7 +36,15 @@ const Microphone::Recording* Microphone::find(std::string_view device) const {
 
 std::shared_ptr<AudioClip> Microphone::start(std::string_view device, bool loop, int lengthSec, int frequency) {
   std::string name = resolve(device);
-  auto clip = AudioClip::create("Microphone", std::max(1, lengthSec) * std::max(1, frequency), 1, std::max(1, frequency));
+  const std::int64_t samples = std::int64_t{std::max(1, lengthSec)} * std::max(1, frequency);
+  auto clip = samples <= std::numeric_limits<int>::max()
+                  ? AudioClip::create("Microphone", static_cast<int>(samples), 1, std::max(1, frequency))
+                  : nullptr;
+  if (!clip) {
+    Log::error("Microphone: a recording of " + std::to_string(lengthSec) + " s at " + std::to_string(frequency) +
+               " Hz is too long; nothing is recorded");
+    return nullptr;
+  }
   bool known = !name.empty() && std::find(devices.begin(), devices.end(), name) != devices.end();
   bool allowed = world_.app().hasPermission(kPermission);
   if (!known) Log::warning("Microphone: no device \"" + name + "\"; recording silence");
