@@ -493,7 +493,7 @@ void Console::describe(engine::Object& o, int depth, const std::string& path) {
   std::optional<std::string> shown;
   if (auto* t = o.getComponent<engine::RichText>()) shown = visibleText(t->textInfo());
   else if (auto* t = o.getComponent<engine::LegacyText>()) shown = visibleText(t->textInfo());
-  else if (auto* t = o.getComponent<engine::TextMesh>()) shown = t->text;
+  else if (auto* t = o.getComponent<engine::TextMesh>()) shown = visibleText(t->textInfo());
   else if (auto* t = o.getComponent<engine::ScreenText>()) shown = t->text;
   if (shown) {
     text += " \"" + *shown + "\"";

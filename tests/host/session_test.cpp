@@ -492,8 +492,10 @@ TEST_F(Host, lookListsActiveObjectsWithScreenRectanglesAndVisibleTexts) {
       {"name": "Box", "position": [0, 0, 10], "components": [{"type": "MeshFilter", "mesh": "meshes/box"},
         {"type": "MeshRenderer"}]},
       {"name": "Behind", "position": [0, 0, -10], "components": [{"type": "MeshFilter", "mesh": "meshes/box"},
-        {"type": "MeshRenderer"}]}]})");
+        {"type": "MeshRenderer"}]},
+      {"name": "Sign", "components": [{"type": "TextMesh", "text": "<color=red>Mia</color> <noparse><b></noparse>"}]}]})");
   EXPECT_EQ(run(options({"--scene", "Menu", "--interactive"}), "look\nquit\n"), 0);
+  EXPECT_THAT(out, HasSubstr("Sign [TextMesh] \"Mia <b>\"\n"));  // a 3D text shows what it draws
   EXPECT_THAT(out, HasSubstr("Canvas [RectTransform, Canvas] screen (0, 0) 1080 x 1920\n"));
   EXPECT_THAT(out, HasSubstr("  Hello [RectTransform, RichText] screen (340, 910) 400 x 100 \"Hello t\"\n"));
   EXPECT_THAT(out, Not(HasSubstr("Hidden")));
