@@ -1,5 +1,6 @@
 #include "engine/datetime.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -297,7 +298,10 @@ void FakeClock::setLocal(DateTime local) { utc_ = (local - offset_).withKind(Dat
 void FakeClock::advance(double seconds) {
   double t = std::round(seconds * static_cast<double>(TimeSpan::kTicksPerSecond));
   if (!(t > -9.2e18 && t < 9.2e18)) throw std::out_of_range("clock advance out of range");
-  utc_ = utc_.addTicks(static_cast<int64_t>(t));
+  // A device clock that runs on stops at the last moment it can show rather than failing every frame after.
+  const auto ticks = static_cast<int64_t>(t);
+  utc_.ticks = ticks >= 0 ? utc_.ticks + std::min(ticks, DateTime::kMaxTicks - utc_.ticks)
+                          : utc_.ticks - std::min(-ticks, utc_.ticks);
 }
 
 }  // namespace engine

@@ -169,7 +169,7 @@ class FakeClock final : public Clock {
   // Sets the universal time so that localNow reads `local` under the current offset.
   void setLocal(DateTime local);
   void setUtcOffset(TimeSpan offset) { offset_ = offset; }
-  // Moves on by the seconds, rounded to the nearest tick.
+  // Moves on by the seconds, rounded to the nearest tick, and holds at the first or last moment of the range.
   void advance(double seconds);
   void advance(TimeSpan span) { utc_ = utc_ + span; }
 

@@ -266,6 +266,24 @@ bool DiskFileSystem::exists(const std::string& path) {
   return S_ISREG(info.st_mode);
 }
 
+bool DiskFileSystem::occupied(const std::string& path) {
+  std::string name = full(path);
+  std::string relative = checkedPath(path);
+  Fd folder;
+  try {
+    folder = Fd(openFolder(parentOf(relative), false, name));
+  } catch (const FileError&) {
+    return true;  // a link or a file where a folder of the path should be
+  }
+  if (folder.get() < 0) return false;
+  struct stat info;
+  if (::fstatat(folder.get(), leafOf(relative).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    throw FileError(name, "cannot look up: " + errnoText(errno));
+  }
+  return true;
+}
+
 bool DiskFileSystem::remove(const std::string& path) { return removeFile(path, true); }
 
 bool DiskFileSystem::removeUnsynced(const std::string& path) { return removeFile(path, false); }

@@ -50,6 +50,8 @@ class FileSystem {
   virtual void createEmpty(const std::string& path) = 0;
   // True when a file (not a folder) is at the path.
   virtual bool exists(const std::string& path) = 0;
+  // True when anything is at the path: a file, or what exists refuses (a folder, a link, a device).
+  virtual bool occupied(const std::string& path) { return exists(path); }
   // Deletes the file; false when it was not there.
   virtual bool remove(const std::string& path) = 0;
   // Names of the files directly in the folder ("" is the root), sorted; subfolders are not listed.
@@ -88,6 +90,7 @@ class DiskFileSystem : public FileSystem {
   void write(const std::string& path, std::string_view bytes) override;
   void createEmpty(const std::string& path) override;
   bool exists(const std::string& path) override;
+  bool occupied(const std::string& path) override;
   bool remove(const std::string& path) override;
   std::vector<std::string> list(const std::string& folder = "") override;
   void move(const std::string& from, const std::string& to) override;
@@ -157,6 +160,8 @@ class FaultyFileSystem : public FileSystem {
   void write(const std::string& path, std::string_view bytes) override;
   void createEmpty(const std::string& path) override;
   bool exists(const std::string& path) override;
+  // Passed through uncounted: a look-up that follows exists, so that the operations keep their numbers.
+  bool occupied(const std::string& path) override { return inner_.occupied(path); }
   bool remove(const std::string& path) override;
   std::vector<std::string> list(const std::string& folder = "") override;
   void move(const std::string& from, const std::string& to) override;

@@ -373,7 +373,7 @@ void Console::clock(const Words& w) {
     if (!hours || *hours < 0) return (void)malformed(line, right);
     double room = static_cast<double>(kLatestClock.ticks - now.ticks) / engine::TimeSpan::kTicksPerHour;
     if (*hours > room) {
-      out_.error("\"" + line + "\": the clock cannot go past " + engine::format("{0:yyyy-MM-dd}", kLatestClock));
+      out_.error("\"" + line + "\": the clock cannot go past " + engine::format("{0:yyyy-MM-dd HH:mm}", kLatestClock));
       return;
     }
     next = now + engine::TimeSpan::fromHours(*hours);
@@ -382,7 +382,7 @@ void Console::clock(const Words& w) {
     if (!date || w[2].size() != 10 || w[3].size() != 5) return (void)malformed(line, right);
     if (*date < kEarliestClock || *date > kLatestClock) {
       out_.error("\"" + line + "\": the clock holds dates from " + engine::format("{0:yyyy-MM-dd}", kEarliestClock) +
-                 " to " + engine::format("{0:yyyy-MM-dd}", kLatestClock));
+                 " to " + engine::format("{0:yyyy-MM-dd HH:mm}", kLatestClock));
       return;
     }
     next = engine::DateTime{date->ticks, now.kind};

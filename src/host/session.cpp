@@ -74,8 +74,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       }
       return d;
     };
+    // An empty folder or scene name would quietly mean the default (for --data-dir, the player's own saves).
     auto text = [&](std::string& dst) {
       auto v = value();
+      if (v && v->empty()) {
+        error = a + ": an empty value";
+        return false;
+      }
       if (v) dst = *v;
       return v.has_value();
     };

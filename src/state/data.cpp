@@ -466,7 +466,9 @@ std::string Data::getPath(int i) const { return saveString + std::to_string(i); 
 
 bool Data::exists(int i) {
   try {
-    return files().exists(getPath(i));
+    // A folder, a link or a device in a slot's place is counted as present, so that the load's read names it
+    // instead of taking the slot for empty and starting over without a word.
+    return files().exists(getPath(i)) || files().occupied(getPath(i));
   } catch (const engine::FileError& e) {
     // Counted as present, so that the load tries it and never takes it for absent.
     engine::Log::error("Save file \"" + getPath(i) + "\" cannot be looked up: " + e.what());

@@ -299,6 +299,25 @@ TEST(Clock, FakeClock) {
   expectFields(clock.localNow(), {2024, 12, 24, 13, 0, 0, 0});
 }
 
+TEST(Clock, FakeClockHoldsAtTheEndsOfTheRange) {
+  // A frame clock left running near either end stops there instead of failing every frame after.
+  struct Case {
+    DateTime start;
+    double seconds;
+    int64_t ticks;
+  };
+  const DateTime nearEnd = DateTime::make(9999, 12, 31, 23, 59, 59, 0, DateKind::Utc);
+  const DateTime nearStart = DateTime::make(1, 1, 1, 0, 0, 1, 0, DateKind::Utc);
+  for (const Case& c : {Case{nearEnd, 2.0, DateTime::kMaxTicks}, Case{nearEnd, 86400.0, DateTime::kMaxTicks},
+                        Case{nearStart, -2.0, 0}, Case{nearEnd, 0.5, nearEnd.ticks + 5'000'000}}) {
+    FakeClock clock(c.start);
+    clock.advance(c.seconds);
+    EXPECT_EQ(clock.utcNow().ticks, c.ticks) << c.seconds;
+    clock.advance(1.0 / 60);  // and the frames after still run
+    EXPECT_LE(clock.utcNow().ticks, DateTime::kMaxTicks);
+  }
+}
+
 TEST(Clock, SystemClockAgreesWithTheSystem) {
   SystemClock clock;
   DateTime utc = clock.utcNow();

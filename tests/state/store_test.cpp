@@ -2,9 +2,13 @@
 // the retry schedule, daily backups and rolling saves.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 #include "engine/random.h"
@@ -790,6 +794,45 @@ TEST_F(StoreTest, sectionLookupByKeyAndByType) {
   ASSERT_NE((*store)["babyStatus"], nullptr);
   EXPECT_EQ(store->dataType<game::BabyStatusData>(), (*store)["babyStatus"]->data());
   EXPECT_TRUE(store->initialized);
+}
+
+
+// Something other than a file in slot 0's place on a real disk: the load names it in an error line instead of
+// starting over as if there were no save, and leaves what the link points at alone.
+TEST_F(StoreTest, slotThatIsNoFileIsNamedNotTakenForMissing) {
+  namespace fs = std::filesystem;
+  const std::string good = saveFile({"Mia", 3, 4});
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> plant;
+  };
+  const Case cases[] = {
+      {"a link to a save", [&](const fs::path& slot) {
+         std::ofstream(slot.parent_path() / "elsewhere", std::ios::binary) << good;
+         fs::create_symlink(slot.parent_path() / "elsewhere", slot);
+       }},
+      {"a folder", [](const fs::path& slot) { fs::create_directory(slot); }},
+      {"a pipe", [](const fs::path& slot) { ASSERT_EQ(::mkfifo(slot.c_str(), 0644), 0); }},
+  };
+  for (const Case& c : cases) {
+    const fs::path folder = appData / "slots";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    c.plant(folder / "save0");
+    engine::DiskFileSystem onDisk(folder.string());
+    log.clear();
+    Data* store = makeStore(&onDisk);
+    store->skipSaving = true;
+    store->initialize(false);
+    EXPECT_EQ(contentOf(*store), kDefaults) << c.what;
+    EXPECT_EQ(log.count(engine::LogLevel::Error, "Save file \"save0\" cannot be read"), 1) << c.what << "\n"
+                                                                                       << errorLines();
+    world().destroyImmediate(&store->object());
+    if (fs::exists(folder / "elsewhere")) {
+      std::ifstream in(folder / "elsewhere", std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), good) << c.what;
+    }
+  }
 }
 
 }  // namespace
