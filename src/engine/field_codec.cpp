@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace engine {
 
@@ -26,6 +27,12 @@ const char* jsonTypeName(const Json& j) {
   }
 }
 
+bool fitsFloat(const Json& j) {
+  if (!j.is_number_float()) return true;  // integers up to 2^64 are within the float range
+  const double d = j.get<double>();
+  return std::isnan(d) || std::fabs(d) <= std::numeric_limits<float>::max();
+}
+
 bool readFloats(const Json& j, float* out, int n, LoadContext& ctx) {
   if (!j.is_array() || static_cast<int>(j.size()) != n) {
     ctx.error("expected an array of " + std::to_string(n) + " numbers, found " + jsonTypeName(j));
@@ -34,6 +41,10 @@ bool readFloats(const Json& j, float* out, int n, LoadContext& ctx) {
   for (int i = 0; i < n; ++i) {
     if (!j[i].is_number()) {
       ctx.error("expected an array of " + std::to_string(n) + " numbers");
+      return false;
+    }
+    if (!fitsFloat(j[i])) {
+      ctx.error("number [" + std::to_string(i) + "] out of range");
       return false;
     }
   }
@@ -83,6 +94,7 @@ bool FieldCodec<Rect>::read(const Json& j, Rect& v, LoadContext& ctx) {
   for (auto [key, dst] : {std::pair{"x", &r.x}, {"y", &r.y}, {"width", &r.width}, {"height", &r.height}}) {
     if (!j.contains(key)) continue;
     if (!j[key].is_number()) return ctx.error(std::string("rectangle member ") + key + " is not a number"), false;
+    if (!fitsFloat(j[key])) return ctx.error(std::string("rectangle member ") + key + " out of range"), false;
     *dst = j[key].get<float>();
   }
   v = r;

@@ -66,6 +66,9 @@ class CloneContext {
 
 const char* jsonTypeName(const Json& j);
 
+// Whether a JSON number has a float form; a finite double beyond the float range would become an infinity.
+bool fitsFloat(const Json& j);
+
 template <class V, class = void>
 struct FieldCodec;
 
@@ -112,6 +115,7 @@ template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> : CopyByValue<V> {
   static bool read(const Json& j, V& v, LoadContext& ctx) {
     if (!j.is_number()) return ctx.error(std::string("expected a number, found ") + jsonTypeName(j)), false;
+    if (std::is_same_v<V, float> && !fitsFloat(j)) return ctx.error("number out of range"), false;
     v = j.get<V>();
     return true;
   }

@@ -131,7 +131,14 @@ std::shared_ptr<Resource> Resources::loadFile(std::string_view name) {
   }
   auto loader = kinds_.find(kind);
   if (loader == kinds_.end()) return fail(file + ": $.kind: unknown resource kind \"" + kind + "\"");
-  auto r = loader->second(*content, file);
+  std::shared_ptr<Resource> r;
+  try {
+    r = loader->second(*content, file);
+  } catch (const Json::exception& e) {
+    // A reader that met a member of another type than it reads: the resource is refused, not the scene
+    // or the frame that loads it.
+    return fail(file + ": a member of the wrong type: " + e.what());
+  }
   if (!r) return fail("");
   r->setName(std::string(name));
   return r;

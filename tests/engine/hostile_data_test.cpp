@@ -205,3 +205,48 @@ TEST_F(HostileData, TheObjectPathOfADeepHierarchyIsWalkedWithoutRecursion) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HostileData, AMemberOfTheWrongTypeRefusesItsResourceAndTheSceneStillLoads) {
+  const std::string keys = R"("keys": [[0, 0], [1, 1]])";
+  struct Case {
+    std::string name;
+    std::string content;
+    std::string error;  // a fragment of the one error line, after the file's name
+  };
+  const std::vector<Case> cases = {
+      {"eventTime", R"({"kind": "clip", "events": [{"time": "half", "function": "f"}]})", ": events[0]: expected"},
+      {"curvePath", R"({"kind": "clip", "curves": [{"path": 5, "property": "p", )" + keys + "}]}", ": curves[0]: expected"},
+      {"keyObject", R"({"kind": "clip", "curves": [{"property": "p", "keys": [{"time": "x"}]}]})", ": curves[0]: expected"},
+      {"keyRange", R"({"kind": "clip", "curves": [{"property": "p", "keys": [[0, 1e308]]}]})", ": curves[0]: expected"},
+      {"stateName", R"({"kind": "animatorController", "layers": [{"stateMachine": {"states": [{"name": 3}]}}]})",
+       ": a member of the wrong type"},
+      {"layerName", R"({"kind": "animatorController", "layers": [7]})", ": a member of the wrong type"},
+      {"parameter", R"({"kind": "animatorController", "parameters": [{"name": "p", "type": []}]})",
+       ": a member of the wrong type"},
+  };
+  std::string objects;
+  for (const Case& c : cases) {
+    writeResource(c.name, c.content);
+    if (c.content.find("\"clip\"") != std::string::npos)
+      objects += R"({"name": ")" + c.name + R"(", "components": [{"type": "Animation", "clip": ")" + c.name + R"("}]},)";
+  }
+  for (const Case& c : cases) {
+    log.clear();
+    EXPECT_EQ(world().resources().load(c.name), nullptr) << c.name;
+    EXPECT_EQ(log.count(LogLevel::Error), 1) << c.name;
+    EXPECT_EQ(log.count(LogLevel::Error, resourceFile(c.name) + c.error), 1) << c.name;
+  }
+
+  // A scene whose components name the broken clips loads all the same.
+  world().resources().releaseUnused();
+  writeScene("Uses", R"({"objects": [)" + objects + R"({"name": "Last"}]})");
+  log.clear();
+  EXPECT_TRUE(world().loadScene("Uses"));
+  EXPECT_NE(world().find("Last"), nullptr);
+  EXPECT_NE(world().find("eventTime"), nullptr);
+  EXPECT_EQ(log.count(LogLevel::Error, resourceFile("eventTime") + ": events[0]: expected"), 1);
+}
+
+}  // namespace

@@ -174,6 +174,36 @@ TEST_F(Scenes, badComponentsAndFieldsAreLeftOutAndTheRestLoads) {
   EXPECT_EQ(log.count(LogLevel::Warning, "unknown field \"unknown\""), 1);
 }
 
+TEST_F(Scenes, numbersBeyondTheFloatRangeAreRefusedWithTheirPathAndKeepTheDefault) {
+  struct Case {
+    const char* object;  // the members after "name"
+    const char* error;   // the error line from its JSON path on
+  };
+  const Case cases[] = {
+      {R"("components": [{"type": "Holder", "speed": 1e308}])", "$.objects[0].components[0].speed: number out of range"},
+      {R"("components": [{"type": "Holder", "speed": -3.5e38}])", "$.objects[0].components[0].speed: number out of range"},
+      {R"("components": [{"type": "Holder", "offset": [0, 1e300, 0]}])",
+       "$.objects[0].components[0].offset: number [1] out of range"},
+      {R"("position": [-1e39, 0, 0])", "$.objects[0].position: number [0] out of range"},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    loadScene(std::string(R"({"objects": [{"name": "H", )") + c.object + "}]}");
+    Object* h = world().find("H");
+    ASSERT_NE(h, nullptr) << c.object;
+    EXPECT_EQ(h->transform().localPosition(), Vec3(0)) << c.object;
+    if (auto* holder = h->getComponent<Holder>()) {
+      EXPECT_FLOAT_EQ(holder->speed, 0.5f) << c.object;
+      EXPECT_EQ(holder->offset, Vec3(0)) << c.object;
+    }
+    EXPECT_EQ(log.count(LogLevel::Error), 1) << c.object;
+    EXPECT_EQ(log.count(LogLevel::Error, c.error), 1) << c.object;
+  }
+  // The float range itself still reads.
+  loadScene(R"({"objects": [{"name": "Max", "components": [{"type": "Holder", "speed": 3.4028234e38}]}]})");
+  EXPECT_FLOAT_EQ(world().find("Max")->getComponent<Holder>()->speed, std::numeric_limits<float>::max());
+}
+
 TEST_F(Scenes, templatesInstantiateUnderAParentWithCreationInsideTheCall) {
   writeResource("gifts/duck", R"({"object": {"name": "Duck", "position": [0, 1, 0], "components": [
       {"type": "Holder", "target": "Duck/Beak"}, {"type": "Recorder", "label": "duck"}],

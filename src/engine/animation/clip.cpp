@@ -75,8 +75,9 @@ std::shared_ptr<Resource> AnimationClip::load(const Json& j, const std::string& 
     if (!j["events"].is_array()) return bad("events: expected an array");
     for (size_t i = 0; i < j["events"].size(); ++i) {
       const Json& e = j["events"][i];
-      if (!e.is_object() || !e.contains("function") || !e["function"].is_string())
-        return bad("events[" + std::to_string(i) + "]: expected {\"time\", \"function\"}");
+      if (!e.is_object() || !e.contains("function") || !e["function"].is_string() ||
+          (e.contains("time") && !e["time"].is_number()))
+        return bad("events[" + std::to_string(i) + "]: expected {\"time\": seconds, \"function\": name}");
       AnimationEvent ev;
       ev.time = e.value("time", 0.0f);
       ev.function = e["function"].get<std::string>();
@@ -95,7 +96,8 @@ std::shared_ptr<Resource> AnimationClip::load(const Json& j, const std::string& 
     for (size_t i = 0; i < j["curves"].size(); ++i) {
       const Json& e = j["curves"][i];
       ClipCurve cc;
-      if (!e.is_object() || !e.contains("property") || !e["property"].is_string() || !e.contains("keys") ||
+      if (!e.is_object() || !e.contains("property") || !e["property"].is_string() ||
+          (e.contains("path") && !e["path"].is_string()) || !e.contains("keys") ||
           !AnimationCurve::fromJson(e["keys"], cc.curve))
         return bad("curves[" + std::to_string(i) + "]: expected {\"path\", \"property\", \"keys\": [[t, v, in, out], ...]}");
       cc.path = e.value("path", std::string());

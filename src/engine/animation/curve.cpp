@@ -30,12 +30,14 @@ bool AnimationCurve::fromJson(const Json& j, AnimationCurve& out) {
     if (k.is_array()) {
       if (k.size() < 2) return false;
       for (const Json& n : k)
-        if (!n.is_number()) return false;
+        if (!n.is_number() || !fitsFloat(n)) return false;
       f.time = k[0].get<float>();
       f.value = k[1].get<float>();
       if (k.size() > 2) f.inTangent = k[2].get<float>();
       if (k.size() > 3) f.outTangent = k[3].get<float>();
     } else if (k.is_object()) {
+      for (const char* member : {"time", "value", "inTangent", "outTangent"})
+        if (k.contains(member) && (!k[member].is_number() || !fitsFloat(k[member]))) return false;
       f.time = k.value("time", 0.0f);
       f.value = k.value("value", 0.0f);
       f.inTangent = k.value("inTangent", 0.0f);
