@@ -248,41 +248,28 @@ void DiskFileSystem::flush(const std::string& path) {
 
 void DiskFileSystem::createEmpty(const std::string& path) { write(path, {}); }
 
-bool DiskFileSystem::exists(const std::string& path) {
+DiskFileSystem::Entry DiskFileSystem::entryAt(const std::string& path) const {
   std::string name = full(path);
   std::string relative = checkedPath(path);
   Fd folder;
   try {
     folder = Fd(openFolder(parentOf(relative), false, name));
   } catch (const FileError&) {
-    return false;  // a link or a file where a folder should be: no file there
+    return Entry::Blocked;
   }
-  if (folder.get() < 0) return false;
+  if (folder.get() < 0) return Entry::None;
   struct stat info;
   if (::fstatat(folder.get(), leafOf(relative).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return false;
+    if (errno == ENOENT || errno == ENOTDIR) return Entry::None;
     throw FileError(name, "cannot look up: " + errnoText(errno));
   }
-  return S_ISREG(info.st_mode);
+  return S_ISREG(info.st_mode) ? Entry::Regular : Entry::Other;
 }
 
-bool DiskFileSystem::occupied(const std::string& path) {
-  std::string name = full(path);
-  std::string relative = checkedPath(path);
-  Fd folder;
-  try {
-    folder = Fd(openFolder(parentOf(relative), false, name));
-  } catch (const FileError&) {
-    return true;  // a link or a file where a folder of the path should be
-  }
-  if (folder.get() < 0) return false;
-  struct stat info;
-  if (::fstatat(folder.get(), leafOf(relative).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return false;
-    throw FileError(name, "cannot look up: " + errnoText(errno));
-  }
-  return true;
-}
+// A link or a file where a folder should be is no file there, but it occupies the path.
+bool DiskFileSystem::exists(const std::string& path) { return entryAt(path) == Entry::Regular; }
+
+bool DiskFileSystem::occupied(const std::string& path) { return entryAt(path) != Entry::None; }
 
 bool DiskFileSystem::remove(const std::string& path) { return removeFile(path, true); }
 

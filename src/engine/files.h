@@ -105,6 +105,10 @@ class DiskFileSystem : public FileSystem {
   // The open folder at the checked relative path `folder`, reached without following links; -1 (errno set)
   // when it is missing and not `create`d. FileError naming `name` when a part is a link or a file.
   int openFolder(const std::string& folder, bool create, const std::string& name) const;
+  // What is at the path, looked up without following links; Blocked: a link or a file stands where a folder
+  // of the path should be.
+  enum class Entry { None, Blocked, Regular, Other };
+  Entry entryAt(const std::string& path) const;
   void writeBytes(const std::string& path, std::string_view bytes, bool sync);
   bool removeFile(const std::string& path, bool sync);
   std::string root_;

@@ -50,10 +50,11 @@ class MessageArg {
     } else if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*> ||
                          std::is_same_v<D, std::string_view>) {
       // Text travels as a std::string, whatever form the sender wrote it in; a null pointer is no argument.
+      const D text = v;  // a literal decays here, so the null test below is on a pointer
       if constexpr (std::is_pointer_v<D>) {
-        if (!v) return;
+        if (text == nullptr) return;
       }
-      value_ = std::string(v);
+      value_ = std::string(text);
       kind_ = Kind::Value;
     } else {
       value_ = std::forward<T>(v);
