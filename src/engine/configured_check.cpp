@@ -21,39 +21,40 @@ std::string text(T v) {
 std::string where(Component& c) { return c.typeName() + " on \"" + c.object().path() + "\": "; }
 
 template <class T>
-void report(Component& c, std::string_view field, T value, const std::string& expected, T fallback) {
-  Log::error(where(c) + std::string(field) + " is " + text(value) + ", expected " + expected + "; using " +
-             text(fallback));
-}
-
-template <class T>
 std::string bounds(T least, T most) {
   if (most == std::numeric_limits<T>::max()) return text(least) + " or more";
   if (least == std::numeric_limits<T>::lowest()) return "at most " + text(most);
   return "from " + text(least) + " to " + text(most);
 }
 
-}  // namespace
-
-bool checkConfigured(Component& c, std::string_view field, float& value, float fallback, float least, float most) {
-  if (value >= least && value <= most) return true;  // false for not-a-number
-  report(c, field, value, bounds(least, most), fallback);
+// Reports the bad value and puts the fallback in its place; false, for the callers to return.
+template <class T>
+bool refuse(Component& c, std::string_view field, T& value, const std::string& expected, T fallback) {
+  Log::error(where(c) + std::string(field) + " is " + text(value) + ", expected " + expected + "; using " +
+             text(fallback));
   value = fallback;
   return false;
 }
 
+template <class T>
+bool checkWithin(Component& c, std::string_view field, T& value, T fallback, T least, T most) {
+  if (value >= least && value <= most) return true;  // false for not-a-number
+  return refuse(c, field, value, bounds(least, most), fallback);
+}
+
+}  // namespace
+
+bool checkConfigured(Component& c, std::string_view field, float& value, float fallback, float least, float most) {
+  return checkWithin(c, field, value, fallback, least, most);
+}
+
 bool checkConfigured(Component& c, std::string_view field, int& value, int fallback, int least, int most) {
-  if (value >= least && value <= most) return true;
-  report(c, field, value, bounds(least, most), fallback);
-  value = fallback;
-  return false;
+  return checkWithin(c, field, value, fallback, least, most);
 }
 
 bool checkPeriod(Component& c, std::string_view field, float& value, float fallback) {
   if (value > 0 && std::isfinite(value)) return true;
-  report(c, field, value, "a number above 0", fallback);
-  value = fallback;
-  return false;
+  return refuse(c, field, value, "a number above 0", fallback);
 }
 
 bool checkSpan(Component& c, std::string_view minField, float& min, float minFallback, std::string_view maxField,

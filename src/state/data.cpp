@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 
+#include "engine/configured_check.h"
 #include "engine/files.h"
 #include "engine/format.h"
 #include "engine/log.h"
@@ -31,15 +31,6 @@ bool retryDue(int& framesLeft, float& elapsed, int& step, float frameSeconds, fl
     return true;
   }
   return elapsed >= cap;
-}
-
-// A configured value outside its range is refused with an error line naming it; its default is used.
-template <class T>
-void checkSetting(const std::string& store, const char* field, T& value, bool valid, T fallback) {
-  if (valid) return;
-  engine::Log::error("Save store \"" + store + "\": " + field + " " + engine::format("{0}", value) +
-                     " is out of range; the default " + engine::format("{0}", fallback) + " is used");
-  value = fallback;
 }
 
 }  // namespace
@@ -120,17 +111,14 @@ void Data::initialize(bool) {
 }
 
 void Data::checkSettings() {
-  checkSetting(saveString, "maxTimeToSave", maxTimeToSave, std::isfinite(maxTimeToSave) && maxTimeToSave > 0,
-               kDefaultMaxTimeToSave);
-  checkSetting(saveString, "incrementalFramesToSave", incrementalFramesToSave, incrementalFramesToSave >= 1, 1);
-  checkSetting(saveString, "timeBetweenProgressiveSaves", timeBetweenProgressiveSaves,
-               std::isfinite(timeBetweenProgressiveSaves) && timeBetweenProgressiveSaves > 0,
-               kDefaultTimeBetweenProgressiveSaves);
-  checkSetting(saveString, "numberOfProgressiveSaves", numberOfProgressiveSaves,
-               numberOfProgressiveSaves >= 1 && numberOfProgressiveSaves <= kMaxProgressiveSaves,
-               kDefaultNumberOfProgressiveSaves);
-  checkSetting(saveString, "secondsForEachBackup", secondsForEachBackup,
-               std::isfinite(secondsForEachBackup) && secondsForEachBackup > 0, kDefaultSecondsForEachBackup);
+  // A value out of range is an error line naming the store's object and the field; its default is used.
+  engine::checkPeriod(*this, "maxTimeToSave", maxTimeToSave, kDefaultMaxTimeToSave);
+  engine::checkConfigured(*this, "incrementalFramesToSave", incrementalFramesToSave, 1, 1);
+  engine::checkPeriod(*this, "timeBetweenProgressiveSaves", timeBetweenProgressiveSaves,
+                      kDefaultTimeBetweenProgressiveSaves);
+  engine::checkConfigured(*this, "numberOfProgressiveSaves", numberOfProgressiveSaves,
+                          kDefaultNumberOfProgressiveSaves, 1, kMaxProgressiveSaves);
+  engine::checkPeriod(*this, "secondsForEachBackup", secondsForEachBackup, kDefaultSecondsForEachBackup);
 }
 
 void Data::makeBackupStores() {
