@@ -155,8 +155,9 @@ void BM_SqliteRow(benchmark::State& state) {
   std::string folder = tempFolder("sqlite");
   sqlite3* db = nullptr;
   sqlite3_open((folder + "/save.db").c_str(), &db);
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-                   "CREATE TABLE save (id INTEGER PRIMARY KEY, body BLOB);",
+  sqlite3_exec(db,
+               "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+               "CREATE TABLE save (id INTEGER PRIMARY KEY, body BLOB);",
                nullptr, nullptr, nullptr);
   sqlite3_stmt* insert = nullptr;
   sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO save (id, body) VALUES (0, ?)", -1, &insert, nullptr);

@@ -64,9 +64,8 @@ void forget(engine::TextMesh& mesh) {
 }
 
 void perCharacter(benchmark::State& state, size_t characters) {
-  state.counters["per_char"] = benchmark::Counter(static_cast<double>(characters),
-                                                  benchmark::Counter::kIsIterationInvariantRate |
-                                                      benchmark::Counter::kInvert);
+  state.counters["per_char"] = benchmark::Counter(
+      static_cast<double>(characters), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_FormatterOnTextMesh(benchmark::State& state) {

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config nlohmann-json3-dev libglm-dev libssl-dev
           libutfcpp-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev
-          libsqlite3-dev)
+          libsqlite3-dev clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -14,4 +14,4 @@ void registerGameTypes(engine::Registry& registry) {
   registerSequencesTypes(registry);
   registerMinigamesTypes(registry);
 }
-}
+}  // namespace game

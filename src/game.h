@@ -1,5 +1,7 @@
 #pragma once
-namespace engine { class Registry; }
+namespace engine {
+class Registry;
+}
 namespace game {
 // Registers every component class of the game, folder by folder.
 void registerGameTypes(engine::Registry& registry);
@@ -15,4 +17,4 @@ void registerBabyTypes(engine::Registry& registry);
 void registerTextTypes(engine::Registry& registry);
 void registerSequencesTypes(engine::Registry& registry);
 void registerMinigamesTypes(engine::Registry& registry);
-}
+}  // namespace game

@@ -35,9 +35,11 @@ void AnimationBoolean::describe(engine::TypeBuilder<AnimationBoolean>& b) {
 #define GAME_AB_FIELD_bool(name) b.field(#name, &AnimationBooleanTests::name);
 #define GAME_AB_FIELD_int(name) GAME_AB_INT_##name
 #define GAME_AB_INT_touched b.field("touched", &AnimationBoolean::touched);
-#define GAME_AB_INT_rocker b.field("rockerMin", &AnimationBoolean::rockerMin).field("rockerMax", &AnimationBoolean::rockerMax);
-#define GAME_AB_INT_currentGame \
-  b.field("currentGameMin", &AnimationBoolean::currentGameMin).field("currentGameMax", &AnimationBoolean::currentGameMax);
+#define GAME_AB_INT_rocker \
+  b.field("rockerMin", &AnimationBoolean::rockerMin).field("rockerMax", &AnimationBoolean::rockerMax);
+#define GAME_AB_INT_currentGame                                \
+  b.field("currentGameMin", &AnimationBoolean::currentGameMin) \
+      .field("currentGameMax", &AnimationBoolean::currentGameMax);
   GAME_CHARACTER_STATE_TESTED_FIELDS(GAME_AB_FIELD)
 #undef GAME_AB_FIELD
 #undef GAME_AB_FIELD_bool
@@ -53,7 +55,7 @@ void AnimationBoolean::compile() {
   compiled_ = true;
   flagTests_.clear();
 #define GAME_AB_COMPILE(type, name, init) GAME_AB_COMPILE_##type(name)
-#define GAME_AB_COMPILE_bool(name)                   \
+#define GAME_AB_COMPILE_bool(name)                          \
   if (AnimationBooleanTests::name != BooleanValue::Ignored) \
     flagTests_.push_back({&CharacterBase::State::name, AnimationBooleanTests::name == BooleanValue::True});
 #define GAME_AB_COMPILE_int(name)
@@ -71,7 +73,8 @@ bool AnimationBoolean::ownResult(const CharacterBase::State& r) const {
   if (!testsRanges_) return true;
   if (!satisfied(hasOldState, !r.firstAnimation) || !satisfied(touched, r.touched > 0)) return false;
   if ((rockerMin >= 0 && r.rocker < rockerMin) || (rockerMax >= 0 && r.rocker > rockerMax)) return false;
-  if ((currentGameMin >= 0 && r.currentGame < currentGameMin) || (currentGameMax >= 0 && r.currentGame > currentGameMax))
+  if ((currentGameMin >= 0 && r.currentGame < currentGameMin) ||
+      (currentGameMax >= 0 && r.currentGame > currentGameMax))
     return false;
   return true;
 }

@@ -28,7 +28,7 @@ struct AnimationBooleanTests {
   int rockerMin = -1, rockerMax = -1;            // when 0 or more: bounds of `rocker`
   int currentGameMin = -1, currentGameMax = -1;  // when 0 or more: bounds of `currentGame`
   BooleanType booleanType = BooleanType::And;
-  bool checkOldState = false;                    // test the previous record instead of the current one
+  bool checkOldState = false;                        // test the previous record instead of the current one
   BooleanValue hasOldState = BooleanValue::Ignored;  // True: not the first clip; False: the first clip
   BooleanValue defaulting = BooleanValue::Ignored;
 #define GAME_AB_MEMBER(type, name, init) GAME_AB_MEMBER_##type(name)

@@ -120,7 +120,8 @@ void AnimationSetManager::setAnimationSet(AnimationSet* set) {
 void AnimationSetManager::addObjectToAnimationSet(AnimationSetObject* o) {
   init();
   if (!o) return;
-  if (std::none_of(objects.begin(), objects.end(), [o](const auto& r) { return r.get() == o; })) objects.emplace_back(o);
+  if (std::none_of(objects.begin(), objects.end(), [o](const auto& r) { return r.get() == o; }))
+    objects.emplace_back(o);
   o->manager_ = this;
   if (animationSet_) o->assignAnimations(loadSet());
   cleanMemory();

@@ -145,7 +145,8 @@ void Baby::SetupBaby(BabyData* baby, CharacterManageDresses::DressingData* dress
       if (engine::Renderer* renderer = r.get()) renderer->material()->setTexture("_MainTex", eye);
   }
   const auto& hairTextures = baby->male ? maleHairTexture : femaleHairTexture;
-  std::shared_ptr<engine::Texture> hairTexture = hairTextures.empty() ? nullptr : clamped(hairTextures, baby->hairNumber - 1);
+  std::shared_ptr<engine::Texture> hairTexture =
+      hairTextures.empty() ? nullptr : clamped(hairTextures, baby->hairNumber - 1);
   setupHair(hairTexture);
   setupEyebrows(hairTexture);
   if (engine::Object* h = hairInstance.get()) bindToSkeleton(*h);
@@ -156,9 +157,9 @@ void Baby::SetupBaby(BabyData* baby, CharacterManageDresses::DressingData* dress
   for (const auto& o : followingObjects)
     if (engine::Object* f = o.get()) bindToSkeleton(*f);
   if (dressing) SetupClothes(dressing->dresses);
-  engine::Log::info("baby model: " + std::string(baby->male ? "boy" : "girl") + ", skin " + std::to_string(baby->color) +
-                    ", eyes " + std::to_string(baby->eyeNumber) + ", hair " + std::to_string(baby->hairNumber) +
-                    ", day " + std::to_string(static_cast<int>(age())));
+  engine::Log::info("baby model: " + std::string(baby->male ? "boy" : "girl") + ", skin " +
+                    std::to_string(baby->color) + ", eyes " + std::to_string(baby->eyeNumber) + ", hair " +
+                    std::to_string(baby->hairNumber) + ", day " + std::to_string(static_cast<int>(age())));
   onBabyCreated.raise();
 }
 
@@ -386,8 +387,7 @@ void InstantiateBaby::start() {
   }
   babyInstance = b;
   if (totalWeight <= 0) CalculateTotalWeight();  // a list written without its sum
-  const CompleteBabyData& chosen =
-      babyData.size() > 1 ? choose(random().nextFloat() * totalWeight) : babyData.back();
+  const CompleteBabyData& chosen = babyData.size() > 1 ? choose(random().nextFloat() * totalWeight) : babyData.back();
   CreateBaby(chosen);
 }
 
@@ -466,8 +466,8 @@ bool FieldCodec<game::CompleteBabyData>::read(const Json& j, game::CompleteBabyD
   }
   v.babyData = std::make_shared<game::BabyData>();
   v.dressingData = std::make_shared<game::CharacterManageDresses::DressingData>();
-  for (auto [key, record] : {std::pair<const char*, game::BaseData*>{"babyData", v.babyData.get()},
-                             {"dressingData", v.dressingData.get()}})
+  for (auto [key, record] :
+       {std::pair<const char*, game::BaseData*>{"babyData", v.babyData.get()}, {"dressingData", v.dressingData.get()}})
     if (j.contains(key)) {
       if (!j[key].is_object()) {
         PathScope s(ctx, std::string(".") + key);

@@ -1,14 +1,11 @@
 #include "baby/animation_boolean.h"
 #include "baby/animation_set.h"
 #include "baby/baby.h"
+#include "baby/character.h"
 #include "baby/character_add_instance.h"
 #include "baby/character_add_model.h"
 #include "baby/character_animation_audio.h"
 #include "baby/character_animation_broadcast.h"
-#include "baby/character_set_texture.h"
-#include "baby/character_setup_stack.h"
-#include "baby/show_objects_when_start_new_character_animation.h"
-#include "baby/character.h"
 #include "baby/character_base.h"
 #include "baby/character_complex_animation.h"
 #include "baby/character_deformations.h"
@@ -17,6 +14,8 @@
 #include "baby/character_hair_setup.h"
 #include "baby/character_manage_dresses.h"
 #include "baby/character_modifier.h"
+#include "baby/character_set_texture.h"
+#include "baby/character_setup_stack.h"
 #include "baby/character_state_viewer.h"
 #include "baby/generate_children.h"
 #include "baby/growth_event_repeated.h"
@@ -24,6 +23,7 @@
 #include "baby/growth_manager.h"
 #include "baby/growth_receivers.h"
 #include "baby/growth_weight.h"
+#include "baby/show_objects_when_start_new_character_animation.h"
 #include "engine/registry.h"
 #include "game.h"
 
@@ -86,4 +86,4 @@ void registerBabyTypes(engine::Registry& registry) {
   registry.add<AnimationSetObject, engine::Behaviour>("AnimationSetObject");
   registry.addWorldSetup(registerClothesReferences);
 }
-}
+}  // namespace game

@@ -61,7 +61,7 @@ class Character : public engine::Behaviour {
   std::vector<std::string> aliasAnimations;
 
   // ---- Run time ----
-  std::vector<engine::Ref<CharacterModifier>> modifiers;  // in descending priority
+  std::vector<engine::Ref<CharacterModifier>> modifiers;   // in descending priority
   std::vector<engine::Ref<engine::Animation>> animations;  // the registered models
   std::map<std::string, float> deformations;
   // The clip queue, kept in step: name, fade and start time; the head is the clip playing.
@@ -72,9 +72,9 @@ class Character : public engine::Behaviour {
   std::vector<engine::Ref<engine::AnimationState>> currentStates;  // the current clip's, one per model
   bool firstAnimation = true;  // the next clip is the first: it starts without cross-fade
   std::map<std::string, std::string> aliasAnimationMap;
-  engine::Event<> animationEnded;                  // the head clip ended or was ended
+  engine::Event<> animationEnded;                      // the head clip ended or was ended
   engine::Event<const std::string&> animationStarted;  // a clip was set up on all models
-  std::string lastName;  // the name last set up (after aliasing)
+  std::string lastName;                                // the name last set up (after aliasing)
   // The pending end-of-frame append.
   std::string appendName;
   float appendFadeTime = -1, appendTime = 0;

@@ -165,9 +165,7 @@ void CharacterBase::resetAnimationState() { clearOneShots(current_); }
 
 // ---- Crying ----
 
-float CharacterBase::range(float min, float max) {
-  return min + (max - min) * static_cast<float>(random.nextDouble());
-}
+float CharacterBase::range(float min, float max) { return min + (max - min) * static_cast<float>(random.nextDouble()); }
 
 bool CharacterBase::canCry() const { return canCry_ && !current_.sleeping && blockCry <= 0; }
 
@@ -227,8 +225,8 @@ void CharacterBase::doChangeCry() {
 }
 
 void CharacterBase::copyCryDefaults() {
-  engine::checkSpan(*this, "defaultMinWaitCry", defaultMinWaitCry, kMinWaitCry, "defaultMaxWaitCry",
-                    defaultMaxWaitCry, kMaxWaitCry);
+  engine::checkSpan(*this, "defaultMinWaitCry", defaultMinWaitCry, kMinWaitCry, "defaultMaxWaitCry", defaultMaxWaitCry,
+                    kMaxWaitCry);
   engine::checkSpan(*this, "defaultMinCry", defaultMinCry, kMinCry, "defaultMaxCry", defaultMaxCry, kMaxCry);
   engine::checkSpan(*this, "defaultMinCryAfterPause", defaultMinCryAfterPause, kMinAfterPause,
                     "defaultMaxCryAfterPause", defaultMaxCryAfterPause, kMaxAfterPause);
@@ -443,8 +441,7 @@ CharacterBase::State CharacterBase::goAwake(bool fast, std::optional<State> st) 
 void CharacterBase::setupIllness(int illness) {
   bool ill = illness >= 0 && illness <= 2;
   bool kind1 = illness == 0, kind2 = illness == 1, kind3 = illness == 2;
-  if (current_.illness == ill && current_.illness1 == kind1 && current_.illness2 == kind2 &&
-      current_.illness3 == kind3)
+  if (current_.illness == ill && current_.illness1 == kind1 && current_.illness2 == kind2 && current_.illness3 == kind3)
     return;
   State s = state();
   s.illness = ill;

@@ -44,70 +44,70 @@ class QuiltState;
   X(bool, firstAnimation, false) /* only while the first clip after initialisation is chosen */ \
   GAME_CHARACTER_STATE_TESTED_FIELDS(X)
 // The fields a graph condition tests one by one (all but firstAnimation).
-#define GAME_CHARACTER_STATE_TESTED_FIELDS(X)                                                           \
-  X(bool, terminated, false)     /* the clip being chosen follows a clip end; cleared by every store */ \
-  X(bool, dressing, false)                                                                              \
-  X(bool, washing, false)                                                                               \
-  X(bool, washingFace, false)                                                                           \
-  X(bool, feeding, false)                                                                               \
-  X(bool, preHugging, false)                                                                            \
-  X(bool, hugging, false)                                                                               \
-  X(bool, quiltUp, false) /* the quilt covers the baby; recomputed from the quilt on every store */     \
-  X(bool, rattling, false)                                                                              \
-  X(bool, pacifier, false)                                                                              \
-  X(bool, duck, false)                                                                                  \
-  X(bool, musicBox, false)                                                                              \
-  X(bool, sleeping, false) /* owned by the sleep timers */                                              \
-  X(bool, crying, false)   /* owned by the cry timers */                                                \
-  X(bool, peluche, false)                                                                               \
-  X(bool, awake, true) /* eyes open; while sleeping the cot toggles it */                               \
-  X(int, touched, 0)   /* clip choices still to show a tap's reaction */                                \
-  X(bool, outdoor, false)                                                                               \
-  X(bool, outdoorCrying, false)                                                                         \
-  X(bool, crawling, false)                                                                              \
-  X(bool, crawlingDown, false)                                                                          \
-  X(bool, crawlingUpDown, false)                                                                        \
-  X(bool, crawlingUp, false)                                                                            \
-  X(bool, crawlingStop, false)                                                                          \
-  X(bool, highChair, false)                                                                             \
-  X(bool, highChairFeedReady, false)                                                                    \
-  X(bool, highChairFeedAccepted, false) /* the eight one-shot high-chair flags start here */            \
-  X(bool, highChairFeedRefused, false)                                                                  \
-  X(bool, highChairFeedWater, false)                                                                    \
-  X(bool, highChairFeedKeys, false)                                                                     \
-  X(bool, highChairFeedBall, false)                                                                     \
-  X(bool, highChairFeedRattle01, false)                                                                 \
-  X(bool, highChairFeedRattle02, false)                                                                 \
-  X(bool, highChairFeedCar, false)                                                                      \
-  X(bool, walker, false)                                                                                \
-  X(bool, walkerMove, false)                                                                            \
-  X(bool, walkerStarted, false)                                                                         \
-  X(bool, walkerForward, true)                                                                          \
-  X(bool, walkerAccelerate, false)                                                                      \
-  X(bool, walkerDecelerate, false)                                                                      \
-  X(bool, walkerRun, false)                                                                             \
-  X(bool, walkerHit, false)                                                                             \
-  X(bool, walkerEnded, false)                                                                           \
-  X(bool, illness, false)                                                                               \
-  X(bool, illness1, false)                                                                              \
-  X(bool, illness2, false)                                                                              \
-  X(bool, illness3, false)                                                                              \
-  X(bool, curingIllness, false) /* cleared whenever the illness changes */                              \
-  X(bool, curingSneeze, false)                                                                          \
-  X(bool, rocking, false)                                                                               \
-  X(int, rocker, 0)                                                                                     \
-  X(bool, birthday, false)                                                                              \
-  X(bool, birthdayWait1, false)                                                                         \
-  X(bool, birthdayWait2, false)                                                                         \
-  X(bool, birthdayOpen, false)                                                                          \
-  X(bool, birthdayWirstle, false)                                                                       \
-  X(bool, birthdayCandle, false)                                                                        \
-  X(bool, walking, false)                                                                               \
-  X(bool, carpet, false)                                                                                \
-  X(int, currentGame, 0)                                                                                \
-  X(bool, car, false)                                                                                   \
-  X(bool, carHit, false)                                                                                \
-  X(bool, talk, false)                                                                                  \
+#define GAME_CHARACTER_STATE_TESTED_FIELDS(X)                                                       \
+  X(bool, terminated, false) /* the clip being chosen follows a clip end; cleared by every store */ \
+  X(bool, dressing, false)                                                                          \
+  X(bool, washing, false)                                                                           \
+  X(bool, washingFace, false)                                                                       \
+  X(bool, feeding, false)                                                                           \
+  X(bool, preHugging, false)                                                                        \
+  X(bool, hugging, false)                                                                           \
+  X(bool, quiltUp, false) /* the quilt covers the baby; recomputed from the quilt on every store */ \
+  X(bool, rattling, false)                                                                          \
+  X(bool, pacifier, false)                                                                          \
+  X(bool, duck, false)                                                                              \
+  X(bool, musicBox, false)                                                                          \
+  X(bool, sleeping, false) /* owned by the sleep timers */                                          \
+  X(bool, crying, false)   /* owned by the cry timers */                                            \
+  X(bool, peluche, false)                                                                           \
+  X(bool, awake, true) /* eyes open; while sleeping the cot toggles it */                           \
+  X(int, touched, 0)   /* clip choices still to show a tap's reaction */                            \
+  X(bool, outdoor, false)                                                                           \
+  X(bool, outdoorCrying, false)                                                                     \
+  X(bool, crawling, false)                                                                          \
+  X(bool, crawlingDown, false)                                                                      \
+  X(bool, crawlingUpDown, false)                                                                    \
+  X(bool, crawlingUp, false)                                                                        \
+  X(bool, crawlingStop, false)                                                                      \
+  X(bool, highChair, false)                                                                         \
+  X(bool, highChairFeedReady, false)                                                                \
+  X(bool, highChairFeedAccepted, false) /* the eight one-shot high-chair flags start here */        \
+  X(bool, highChairFeedRefused, false)                                                              \
+  X(bool, highChairFeedWater, false)                                                                \
+  X(bool, highChairFeedKeys, false)                                                                 \
+  X(bool, highChairFeedBall, false)                                                                 \
+  X(bool, highChairFeedRattle01, false)                                                             \
+  X(bool, highChairFeedRattle02, false)                                                             \
+  X(bool, highChairFeedCar, false)                                                                  \
+  X(bool, walker, false)                                                                            \
+  X(bool, walkerMove, false)                                                                        \
+  X(bool, walkerStarted, false)                                                                     \
+  X(bool, walkerForward, true)                                                                      \
+  X(bool, walkerAccelerate, false)                                                                  \
+  X(bool, walkerDecelerate, false)                                                                  \
+  X(bool, walkerRun, false)                                                                         \
+  X(bool, walkerHit, false)                                                                         \
+  X(bool, walkerEnded, false)                                                                       \
+  X(bool, illness, false)                                                                           \
+  X(bool, illness1, false)                                                                          \
+  X(bool, illness2, false)                                                                          \
+  X(bool, illness3, false)                                                                          \
+  X(bool, curingIllness, false) /* cleared whenever the illness changes */                          \
+  X(bool, curingSneeze, false)                                                                      \
+  X(bool, rocking, false)                                                                           \
+  X(int, rocker, 0)                                                                                 \
+  X(bool, birthday, false)                                                                          \
+  X(bool, birthdayWait1, false)                                                                     \
+  X(bool, birthdayWait2, false)                                                                     \
+  X(bool, birthdayOpen, false)                                                                      \
+  X(bool, birthdayWirstle, false)                                                                   \
+  X(bool, birthdayCandle, false)                                                                    \
+  X(bool, walking, false)                                                                           \
+  X(bool, carpet, false)                                                                            \
+  X(int, currentGame, 0)                                                                            \
+  X(bool, car, false)                                                                               \
+  X(bool, carHit, false)                                                                            \
+  X(bool, talk, false)                                                                              \
   X(bool, talkRight, false)
 
 class CharacterBase : public CharacterModifier {
@@ -137,7 +137,7 @@ class CharacterBase : public CharacterModifier {
   // Timing defaults; the current values below start equal and are copied back by the timers. Each range
   // is checked when it is copied (0 <= min <= max; the re-check period above 0): a bad one is reported and
   // takes the initial value below.
-  float defaultImmediateCry = 0.2f;               // chance of an immediate cry
+  float defaultImmediateCry = 0.2f;                                        // chance of an immediate cry
   float defaultMinWaitCry = kMinWaitCry, defaultMaxWaitCry = kMaxWaitCry;  // quiet period
   float defaultMinCry = kMinCry, defaultMaxCry = kMaxCry;                  // length of a cry
   // The decision after a canCry or shouldCry write.
@@ -146,7 +146,7 @@ class CharacterBase : public CharacterModifier {
   // The sleep change after a canSleep write.
   float defaultMinSleepingAfterPause = kMinAfterPause, defaultMaxSleepingAfterPause = kMaxAfterPause;
   float currentDaySleepingMin = kDaySleepingMin, currentDaySleepingMax = kDaySleepingMax;  // a forced nap's length
-  float setupSleepRescanTime = kSleepRescanTime;                           // period of the sleep re-check
+  float setupSleepRescanTime = kSleepRescanTime;  // period of the sleep re-check
 
   // ---- Current timing values (other code may change one for one period) ----
   float currentImmediateCry = 0.2f;
@@ -158,19 +158,19 @@ class CharacterBase : public CharacterModifier {
   float currentTransitionTime = -1;  // fade of the next clip; back to the default after every clip choice
 
   // ---- Switches and links ----
-  bool canChangeCryAutomatically = true;  // false: no cry decision is scheduled or taken any more
-  int blockCry = 0;                       // above 0: the baby cannot start crying
-  int blockSleep = 0;                     // above 0: the schedule wants the baby awake
-  int stopCryNumber = 0;                  // calming requests in force (not clamped)
-  bool sleepNowActived = false;           // a forced nap is in force
-  bool startedSleepNow = false;           // a forced nap was started and has not ended
-  bool skipStateUpdate = false;           // sleep changes go straight into the record, without a write
-  engine::Ref<QuiltState> quiltState;               // the cot's quilt, set by the room controller
-  engine::Ref<GenerateChildren> generateChildren;   // the room controller: its clock drives the timers
-  engine::Ref<GUIInfo> guiInfo;                     // the interface context, found among the parents
-  engine::Ref<DragAnimation> trapunta;              // the quilt's drag-to-open animation, filled by it
-  engine::Ref<Character> character;                 // the character whose clips this behaviour chooses;
-                                                    // it links itself through initialize()
+  bool canChangeCryAutomatically = true;                 // false: no cry decision is scheduled or taken any more
+  int blockCry = 0;                                      // above 0: the baby cannot start crying
+  int blockSleep = 0;                                    // above 0: the schedule wants the baby awake
+  int stopCryNumber = 0;                                 // calming requests in force (not clamped)
+  bool sleepNowActived = false;                          // a forced nap is in force
+  bool startedSleepNow = false;                          // a forced nap was started and has not ended
+  bool skipStateUpdate = false;                          // sleep changes go straight into the record, without a write
+  engine::Ref<QuiltState> quiltState;                    // the cot's quilt, set by the room controller
+  engine::Ref<GenerateChildren> generateChildren;        // the room controller: its clock drives the timers
+  engine::Ref<GUIInfo> guiInfo;                          // the interface context, found among the parents
+  engine::Ref<DragAnimation> trapunta;                   // the quilt's drag-to-open animation, filled by it
+  engine::Ref<Character> character;                      // the character whose clips this behaviour chooses;
+                                                         // it links itself through initialize()
   engine::Ref<CharacterComplexAnimation> baseAnimation;  // the root of the animation graph
   engine::Random random = engine::Random::fromClock();
 

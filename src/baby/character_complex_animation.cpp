@@ -135,9 +135,8 @@ void CharacterComplexAnimation::setup(CharacterBase* c) {
   if (CharacterComplexAnimation* t = transition.get()) children.push_back(t);
   childNodes(children);
   lazy_ = resetsLazily() && !doReset && !doResetTransition && !propagateReset &&
-          std::all_of(children.begin(), children.end(), [this](CharacterComplexAnimation* c) {
-            return !c || (c != this && c->lazy_ && !c->settingUp_);
-          });
+          std::all_of(children.begin(), children.end(),
+                      [this](CharacterComplexAnimation* c) { return !c || (c != this && c->lazy_ && !c->settingUp_); });
   reset();
   settingUp_ = false;
 }
@@ -214,7 +213,7 @@ const std::string* CharacterComplexAnimationList::animations() {
         step_ = Step::EndPass;
         break;
       case Step::EndPass:
-        if (const std::string* r; endPass(r, passYielded_)) return r;
+        if (const std::string * r; endPass(r, passYielded_)) return r;
         step_ = Step::Choose;
         break;
     }
@@ -273,7 +272,7 @@ const std::string* CharacterComplexAnimationSelect::animations() {
         step_ = Step::EndPass;
         break;
       case Step::EndPass:
-        if (const std::string* r; endPass(r, passYielded_)) return r;
+        if (const std::string * r; endPass(r, passYielded_)) return r;
         step_ = Step::Pass;
         break;
     }
@@ -325,7 +324,7 @@ const std::string* CharacterComplexAnimationSequence::animations() {
         step_ = Step::EndPass;
         break;
       case Step::EndPass:
-        if (const std::string* r; endPass(r, passYielded_)) return r;
+        if (const std::string * r; endPass(r, passYielded_)) return r;
         k_ = 0;
         passYielded_ = false;
         step_ = Step::Strings;

@@ -143,7 +143,7 @@ class CharacterComplexAnimationList : public CharacterComplexAnimation {
   std::vector<std::string> animationStrings;
   std::vector<engine::Ref<CharacterComplexAnimation>> animationList;
   engine::Ref<AnimationBoolean> skipList;  // holds: the list yields nothing after its transition part
-  float changeFactor = 0.2f;                // chance of switching to another element at each pass
+  float changeFactor = 0.2f;               // chance of switching to another element at each pass
   engine::Random r = engine::Random::fromClock();
 
   void onSetup() override;

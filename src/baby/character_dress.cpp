@@ -57,7 +57,8 @@ void CharacterDress::setupDress(Character* character, CharacterManageDresses* m)
   }
   fastSetup(m);
   if (follow && character) {
-    engine::Object* bone = reference.empty() ? &character->object() : CharacterAddInstance::find(&character->object(), reference);
+    engine::Object* bone =
+        reference.empty() ? &character->object() : CharacterAddInstance::find(&character->object(), reference);
     refBone = bone;
   }
   if (character) character->addModel(instance.get(), true);

@@ -47,8 +47,7 @@ void CharacterGenerateChild::describe(engine::TypeBuilder<CharacterGenerateChild
       .method("hideHair", &G::hideHair);
 }
 
-CharacterGenerateChild::CharacterGenerateChild()
-    : ownData_(std::make_unique<BabyData>()), babyData_(ownData_.get()) {}
+CharacterGenerateChild::CharacterGenerateChild() : ownData_(std::make_unique<BabyData>()), babyData_(ownData_.get()) {}
 
 void CharacterGenerateChild::setBabyData(BabyData* record) { babyData_ = record ? record : ownData_.get(); }
 
@@ -111,7 +110,8 @@ void CharacterGenerateChild::setupHair() {
     const size_t at = static_cast<size_t>(listed - extraHairs.begin());
     if (at < extraModels.size()) model = extraModels[at];
   }
-  if (CharacterMaterialReferenceFromInstance* m = hairMaterial.get()) m->targetName = male ? hairTargetMale : hairTargetFemale;
+  if (CharacterMaterialReferenceFromInstance* m = hairMaterial.get())
+    m->targetName = male ? hairTargetMale : hairTargetFemale;
   CharacterAddInstance* add = (male ? maleHairAdd : femaleHairAdd).get();
   switchOn(add);
   if (CharacterMaterialReferenceFromInstance* m = hairMaterialReference.get()) m->instance = add;

@@ -171,8 +171,8 @@ std::vector<std::string> CharacterManageDresses::wornOnce(const std::vector<std:
     if (seen.insert(*it).second) out.push_back(*it);
   std::reverse(out.begin(), out.end());
   if (out.size() < saved.size())
-    engine::Log::error("Save section \"" + dressingDataString + "\": \"dresses\" names " + std::to_string(saved.size()) +
-                       " garments but only " + std::to_string(out.size()) +
+    engine::Log::error("Save section \"" + dressingDataString + "\": \"dresses\" names " +
+                       std::to_string(saved.size()) + " garments but only " + std::to_string(out.size()) +
                        " different ones; each is put on once, in the order of its last entry");
   return out;
 }
@@ -258,7 +258,8 @@ void CharacterManageDresses::setHide(bool value) {
   isHide = value;
   for (const auto& d : dresses)
     if (CharacterDress* dress = d.get(); dress && dress->canHide)
-      for (engine::Renderer* r : dress->object().getComponentsInChildren<engine::Renderer>(false)) r->setEnabled(!value);
+      for (engine::Renderer* r : dress->object().getComponentsInChildren<engine::Renderer>(false))
+        r->setEnabled(!value);
   if (!value) {
     actuate();
     return;

@@ -10,9 +10,9 @@
 #include "controls/editor_event.h"
 #include "engine/animation/animation.h"
 #include "engine/ref.h"
-#include "engine/routine.h"
 #include "engine/registry.h"
 #include "engine/render/renderer.h"
+#include "engine/routine.h"
 #include "state/base_data.h"
 
 namespace game {

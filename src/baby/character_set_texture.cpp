@@ -22,8 +22,7 @@ std::vector<std::shared_ptr<engine::Material>> CharacterMaterialReferenceFromMod
   return out;
 }
 
-void CharacterMaterialReferenceFromInstance::describe(
-    engine::TypeBuilder<CharacterMaterialReferenceFromInstance>& b) {
+void CharacterMaterialReferenceFromInstance::describe(engine::TypeBuilder<CharacterMaterialReferenceFromInstance>& b) {
   b.field("instance", &CharacterMaterialReferenceFromInstance::instance)
       .field("targetName", &CharacterMaterialReferenceFromInstance::targetName);
 }

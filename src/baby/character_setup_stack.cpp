@@ -24,7 +24,8 @@ void CharacterSetupStack::ready() {
   }
   if (substitute) c->emptyAnimationStack();
   const float fade = blendTime <= -1 ? c->defaultBlendTime : blendTime;
-  for (size_t i = 0; i < animations.size(); ++i) c->addAnimationToStack(animations[i], substitute && i == 0 ? 0 : fade, 0, false);
+  for (size_t i = 0; i < animations.size(); ++i)
+    c->addAnimationToStack(animations[i], substitute && i == 0 ? 0 : fade, 0, false);
   setEnabled(false);
 }
 

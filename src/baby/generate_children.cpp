@@ -160,8 +160,10 @@ void GenerateChildren::readClockOffset() {
       male = record->male;
     }
   } catch (const std::exception& e) {
-    engine::Log::error("GenerateChildren on " + object().name() + ": no clock offset, the game clock follows the "
-                       "local time (" + e.what() + ")");
+    engine::Log::error("GenerateChildren on " + object().name() +
+                       ": no clock offset, the game clock follows the "
+                       "local time (" +
+                       e.what() + ")");
   }
 }
 
@@ -201,8 +203,7 @@ void GenerateChildren::createBaby() {
 
 std::shared_ptr<engine::Texture> GenerateChildren::roomTexture(const std::string& lightFolder,
                                                                const std::string& name) {
-  return requiredResource<engine::Texture>(*this, basePath + "/" + sexPath + "/" + lightFolder + "/" + name,
-                                           "texture");
+  return requiredResource<engine::Texture>(*this, basePath + "/" + sexPath + "/" + lightFolder + "/" + name, "texture");
 }
 
 void GenerateChildren::dressRoom() {
@@ -212,15 +213,13 @@ void GenerateChildren::dressRoom() {
   size_t constants = std::min(constantRenderers.size(), constantTextures.size());
   for (size_t i = 0; i < constants; ++i)
     if (engine::Renderer* rend = constantRenderers[i].get())
-      rend->material()->setMainTexture(
-          roomTexture(alwaysPath, constantTextures[i]));
+      rend->material()->setMainTexture(roomTexture(alwaysPath, constantTextures[i]));
   size_t mixed = std::min(renderers.size(), textures.size());
   for (size_t i = 0; i < mixed; ++i) {
     engine::Renderer* rend = renderers[i].get();
     if (!rend) continue;
     auto material = rend->material();
-    if (material->hasProperty("_SecondTex"))
-      material->setTexture("_SecondTex", roomTexture(nightPath, textures[i]));
+    if (material->hasProperty("_SecondTex")) material->setTexture("_SecondTex", roomTexture(nightPath, textures[i]));
   }
 }
 
@@ -287,8 +286,9 @@ void GenerateChildren::start() {
   // The slot collections are restored by the room record; nothing of the pairing is lost when a list is
   // shorter than its partner.
   if (objectOwnerCollections.size() != objectDataStrings.size())
-    engine::Log::warning("GenerateChildren on " + object().name() + ": " + std::to_string(objectOwnerCollections.size()) +
-                         " slot collections but " + std::to_string(objectDataStrings.size()) + " record names");
+    engine::Log::warning("GenerateChildren on " + object().name() + ": " +
+                         std::to_string(objectOwnerCollections.size()) + " slot collections but " +
+                         std::to_string(objectDataStrings.size()) + " record names");
 }
 
 void GenerateChildren::onDestroy() {
@@ -335,7 +335,9 @@ std::vector<ObjectViewerInfo*> GenerateChildren::descriptors(const ReorderableLi
   return out;
 }
 
-ObjectsData* GenerateChildren::objectData() { return namedRecord<ObjectsData>(*this, objectsDataString, objectsField_); }
+ObjectsData* GenerateChildren::objectData() {
+  return namedRecord<ObjectsData>(*this, objectsDataString, objectsField_);
+}
 
 ObjectsData& GenerateChildren::requireObjects() {
   ObjectsData* objects = objectData();
@@ -356,8 +358,9 @@ void GenerateChildren::fillItemList() {
       engine::BoxCollider* collider = box.get();
       if (!collider) continue;
       if (auto* info = collider->getComponent<ObjectViewerInfo>()) items.emplace_back(info);
-      else engine::Log::warning("GenerateChildren on " + object().name() + ": the item " + collider->object().path() +
-                                " has no ObjectViewerInfo; left out");
+      else
+        engine::Log::warning("GenerateChildren on " + object().name() + ": the item " + collider->object().path() +
+                             " has no ObjectViewerInfo; left out");
     }
   }
   for (const auto& extra : additionalObjects)
@@ -439,7 +442,8 @@ void GenerateChildren::giveStarterSet() {
       }
   };
   for (const auto& c : dressCathegories)
-    if (const SwipeAction* category = c.get(); category && category->generateObjects) give(true, false, false, category);
+    if (const SwipeAction* category = c.get(); category && category->generateObjects)
+      give(true, false, false, category);
   for (const auto& c : homeCathegories)
     if (const SwipeAction* category = c.get()) give(false, true, false, category);
   give(false, false, true, nullptr);
@@ -551,9 +555,7 @@ void GenerateChildren::updateLight(LightState state, bool all) {
     engine::Renderer* rend = renderers[i].get();
     if (!rend) continue;
     auto material = rend->material();
-    if (all)
-      material->setMainTexture(
-          roomTexture(underLamp ? lightPath : dayPath, textures[i]));
+    if (all) material->setMainTexture(roomTexture(underLamp ? lightPath : dayPath, textures[i]));
     if (material->hasProperty("_MixFactor")) material->setFloat("_MixFactor", state.factor);
   }
 

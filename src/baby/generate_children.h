@@ -3,11 +3,11 @@
 // from a template, dresses the room for a boy or a girl, makes the "objects" record's item list from the
 // descriptors of the viewers' lists, gives the items that are always given (and a new game's starter set),
 // restores the pending gifts, registers with the status record (which has it credit the gifts earned by
-// points), puts the saved garments on in its first frame and starts growth one frame later. It carries the game clock that every
-// time-of-day rule reads (the baby's awake windows, the objectives' windows, the room's light): the local time
-// of day plus the saved offset, a fixed time for the room's own light and a fast fake clock. Every frame it derives the room's light
-// from the clock (day and night mix, lamp, intensities, moving lights) and tells the interface context whether
-// the lamp is on and whether it may be switched.
+// points), puts the saved garments on in its first frame and starts growth one frame later. It carries the game clock
+// that every time-of-day rule reads (the baby's awake windows, the objectives' windows, the room's light): the local
+// time of day plus the saved offset, a fixed time for the room's own light and a fast fake clock. Every frame it
+// derives the room's light from the clock (day and night mix, lamp, intensities, moving lights) and tells the interface
+// context whether the lamp is on and whether it may be switched.
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,7 +89,7 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
   bool autolight = false;                        // the lamp comes on by itself when it is dark enough
   float autolightMaximumFactor = 0.3f;
   float turnableStartTime = 14400, turnableStopTime = 72000;  // the lamp counts as on and cannot be switched
-  engine::Ref<engine::Object> areas;  // told "rescanAreas" one frame after creation
+  engine::Ref<engine::Object> areas;                          // told "rescanAreas" one frame after creation
   std::vector<engine::Ref<ObjectOwnerCollection>> objectOwnerCollections;
   std::vector<std::string> objectDataStrings;
   std::vector<engine::Ref<SwipeAction>> dressCathegories, homeCathegories;
@@ -114,28 +114,28 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
   std::optional<LightState> forceLightState;  // replaces the light derived from the clock
 
   // Configured clock settings.
-  bool fakeSeconds = false;     // fast fake clock on
-  float baseFakeSeconds = 0;    // current time of the fake clock, seconds of the day
-  float speedFakeSeconds = 0;   // game seconds per second of the fake clock; above 0 while it is on
-  float fixedSeconds = -1;      // 0 or more: fixed time of day for the room's own light
+  bool fakeSeconds = false;    // fast fake clock on
+  float baseFakeSeconds = 0;   // current time of the fake clock, seconds of the day
+  float speedFakeSeconds = 0;  // game seconds per second of the fake clock; above 0 while it is on
+  float fixedSeconds = -1;     // 0 or more: fixed time of day for the room's own light
 
   // ---- Run time ----
-  int deltaSeconds = 0;        // clock offset, taken from the "baby" record at creation
-  float factor = 0;            // the last night weight
-  bool ext = false;            // the clock lay outside the day window at the last light computation
-  bool forceUpdate = false;    // redo the full light update next frame
+  int deltaSeconds = 0;      // clock offset, taken from the "baby" record at creation
+  float factor = 0;          // the last night weight
+  bool ext = false;          // the clock lay outside the day window at the last light computation
+  bool forceUpdate = false;  // redo the full light update next frame
   bool male = true;
   engine::Random r = engine::Random::fromClock();
   std::string sexPath;
-  bool firstTime = true;       // the first-frame garments are pending
+  bool firstTime = true;  // the first-frame garments are pending
   engine::Ref<engine::Object> baby;
   engine::Ref<GUIInfo> guiInfo;
   engine::Ref<CharacterBase> characterBase;
-  LightState currentState;     // the state last applied
+  LightState currentState;  // the state last applied
   bool doGeneration = false;
-  bool firstTimeInit = true;   // the first light update is pending
-  bool oldLight = false;       // the lamp state last given to the interface
-  bool updating = false;       // updateGifts is under way (its save reaches the status record again)
+  bool firstTimeInit = true;  // the first light update is pending
+  bool oldLight = false;      // the lamp state last given to the interface
+  bool updating = false;      // updateGifts is under way (its save reaches the status record again)
   std::vector<engine::Ref<ObjectViewerInfo>> giftList;  // the pending gifts; the record's "gifts" mirrors it
 
   // ---- Clock ----

@@ -28,7 +28,7 @@ class GrowthEventRepeated : public GrowthEvent {
   // have the receivers, the daily weight among them, catch up once per period of the baby's whole age.
   static constexpr int kExecuteEvery = 28800, kMinExecuteEvery = 3600;
   int executeEvery = kExecuteEvery;
-  int64_t lastTimes = -1;    // the period index last sent
+  int64_t lastTimes = -1;  // the period index last sent
 
   void tryEvent(int64_t oldTime, int64_t time) override;
 };

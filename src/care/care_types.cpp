@@ -1,10 +1,10 @@
 #include "care/book_text.h"
 #include "care/child_animation_on_drag_generic.h"
 #include "care/dress.h"
-#include "care/quilt_state.h"
-#include "care/shop.h"
 #include "care/objective.h"
 #include "care/objective_manager.h"
+#include "care/quilt_state.h"
+#include "care/shop.h"
 #include "engine/registry.h"
 #include "game.h"
 
@@ -19,4 +19,4 @@ void registerCareTypes(engine::Registry& registry) {
   registry.add<Objective, engine::Behaviour>("Objective");
   registry.add<ObjectiveManager, engine::Behaviour>("ObjectiveManager");
 }
-}
+}  // namespace game

@@ -22,7 +22,9 @@ class Dress : public engine::Behaviour {
 class Dressable : public engine::Behaviour {
  public:
   static void describe(engine::TypeBuilder<Dressable>& b) {
-    b.field("layer", &Dressable::layer).field("hideNames", &Dressable::hideNames).field("tickness", &Dressable::tickness);
+    b.field("layer", &Dressable::layer)
+        .field("hideNames", &Dressable::hideNames)
+        .field("tickness", &Dressable::tickness);
   }
   std::string layer;                   // the clothes layer to parent under
   std::vector<std::string> hideNames;  // the body-part groups it hides

@@ -18,18 +18,18 @@ class Objective : public engine::Behaviour {
  public:
   static void describe(engine::TypeBuilder<Objective>& b);
 
-  std::string actionString;  // key of the objective's action text
-  bool done = false;         // completed
-  bool failed = false;       // past its window without completion, or listed failed
-  bool current = false;      // active now
-  bool isInactive = false;   // the baby is younger than the objective's first day
+  std::string actionString;               // key of the objective's action text
+  bool done = false;                      // completed
+  bool failed = false;                    // past its window without completion, or listed failed
+  bool current = false;                   // active now
+  bool isInactive = false;                // the baby is younger than the objective's first day
   engine::Ref<Objective> shownObjective;  // whose texts are shown for this one; none: itself
 
   // The objective's marks in the objectives book, recoloured by the objective text parameters.
-  engine::Ref<FontStroke> stroke;                       // the strike-through bar over its row
-  std::vector<engine::Ref<engine::Renderer>> renderers; // pictures of its row
-  std::vector<engine::Ref<engine::TextMesh>> texts;     // 3D texts of its row
-  std::vector<engine::Ref<engine::RichText>> textsPro;  // advanced texts of its row
+  engine::Ref<FontStroke> stroke;                        // the strike-through bar over its row
+  std::vector<engine::Ref<engine::Renderer>> renderers;  // pictures of its row
+  std::vector<engine::Ref<engine::TextMesh>> texts;      // 3D texts of its row
+  std::vector<engine::Ref<engine::RichText>> textsPro;   // advanced texts of its row
 
   bool inactive() const { return isInactive; }
   // The objective whose texts are shown for this one.

@@ -52,7 +52,8 @@ std::string ObjectiveManager::ObjectiveData::ToString(Entry entry, Data* store) 
 }
 
 void ObjectiveManager::describe(engine::TypeBuilder<ObjectiveManager>& b) {
-  b.field("dynamicObjectives", &ObjectiveManager::dynamicObjectives).method("initialize", &ObjectiveManager::initialize);
+  b.field("dynamicObjectives", &ObjectiveManager::dynamicObjectives)
+      .method("initialize", &ObjectiveManager::initialize);
 }
 
 Objective* ObjectiveManager::objective(const std::string& name) const {

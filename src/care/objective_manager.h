@@ -23,12 +23,12 @@ class ObjectiveManager : public engine::Behaviour {
     enum class Entry { DaysNumber = 0 };
     ObjectiveData();
 
-    engine::DateTime date;                      // "date": local; the anchor of the game-day count (now)
-    StringDictionary objectives;                // "objectives": objective name -> its parameter text
-    int currentDay = 0;                         // "lastDay": game-day number of the last draw
-    std::vector<std::string> currentObjectives; // "currentObjectives": today's set
-    std::vector<std::string> failedObjectives;  // "failedbjectives": today's failed ones
-    int extraPointsState = 0;                   // "extraPointsState"
+    engine::DateTime date;                       // "date": local; the anchor of the game-day count (now)
+    StringDictionary objectives;                 // "objectives": objective name -> its parameter text
+    int currentDay = 0;                          // "lastDay": game-day number of the last draw
+    std::vector<std::string> currentObjectives;  // "currentObjectives": today's set
+    std::vector<std::string> failedObjectives;   // "failedbjectives": today's failed ones
+    int extraPointsState = 0;                    // "extraPointsState"
 
     // Not saved.
     int secondsToChangeDay = 0;  // seconds after local midnight at which a game day begins
@@ -51,10 +51,10 @@ class ObjectiveManager : public engine::Behaviour {
 
   static void describe(engine::TypeBuilder<ObjectiveManager>& b);
 
-  std::vector<engine::Ref<Objective>> currentDynamicObjectives;  // the day's drawn dynamic objectives
-  std::vector<engine::Ref<Objective>> dynamicObjectives;         // the pool of dynamic objectives
+  std::vector<engine::Ref<Objective>> currentDynamicObjectives;        // the day's drawn dynamic objectives
+  std::vector<engine::Ref<Objective>> dynamicObjectives;               // the pool of dynamic objectives
   std::unordered_map<std::string, engine::Ref<Objective>> objectives;  // every objective, by object name
-  ObjectiveData* data = nullptr;  // the "objectives" record once bound
+  ObjectiveData* data = nullptr;                                       // the "objectives" record once bound
 
   // The objective of that name under the engine; null when there is none (or it has gone).
   Objective* objective(const std::string& name) const;

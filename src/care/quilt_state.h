@@ -23,17 +23,17 @@ class QuiltState : public engine::Behaviour {
  public:
   static void describe(engine::TypeBuilder<QuiltState>& b);
 
-  std::string roomDataString = "room";   // section of the room record
-  engine::Ref<SwapScene> scene;          // the scene root whose store is read; the current one when unset
-  engine::Ref<engine::Object> child;     // the baby object
-  // The initial delays of the eyes' toggling, seconds; a bad configured range (not 0 <= min <= max) or period (not above 0) is
-  // reported where it is read and takes these.
+  std::string roomDataString = "room";  // section of the room record
+  engine::Ref<SwapScene> scene;         // the scene root whose store is read; the current one when unset
+  engine::Ref<engine::Object> child;    // the baby object
+  // The initial delays of the eyes' toggling, seconds; a bad configured range (not 0 <= min <= max) or period (not
+  // above 0) is reported where it is read and takes these.
   static constexpr float kMinTimeAwakeOn = 3, kMaxTimeAwakeOn = 15, kMinTimeAwakeOff = 15, kMaxTimeAwakeOff = 180;
   static constexpr float kReSetupTime = 1;
   float minTimeAwakeOn = kMinTimeAwakeOn, maxTimeAwakeOn = kMaxTimeAwakeOn;      // while the eyes are closed
   float minTimeAwakeOff = kMinTimeAwakeOff, maxTimeAwakeOff = kMaxTimeAwakeOff;  // while the eyes are open
-  float reSetupTime = kReSetupTime;      // period of the repeated check
-  engine::Ref<GUIInfo> guiInfo;          // the interface context
+  float reSetupTime = kReSetupTime;                                              // period of the repeated check
+  engine::Ref<GUIInfo> guiInfo;                                                  // the interface context
 
   engine::Ref<CharacterBase> characterBase;  // the baby behaviour the quilt reads and writes
   engine::Ref<DragAnimation> dragAnimation;  // on the same object

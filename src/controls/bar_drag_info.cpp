@@ -210,9 +210,9 @@ void BarDragInfo::setupActives(bool fast) {
     MyButton* button = b.get();
     if (!button) continue;
     engine::Object* o = &button->object();
-    bool disabled = o == activeButton.get() ||
-                    std::any_of(disabledButtons.begin(), disabledButtons.end(),
-                                [o](const engine::Ref<engine::Object>& d) { return d.get() == o; });
+    bool disabled =
+        o == activeButton.get() || std::any_of(disabledButtons.begin(), disabledButtons.end(),
+                                               [o](const engine::Ref<engine::Object>& d) { return d.get() == o; });
     buttonSendMessage(o, disabled ? "fastSetInactive" : (fast ? "fastSetActive" : "setActive"));
   }
 }

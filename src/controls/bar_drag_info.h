@@ -48,12 +48,12 @@ class BarDragInfo : public engine::Behaviour {
   bool activeProcedure = false;
   engine::Ref<GUIInfo> guiInfo;
   std::vector<int> substituteButtonPositions;
-  float autoRetractTime = 30;         // seconds without use before an open bar closes; negative: never
+  float autoRetractTime = 30;          // seconds without use before an open bar closes; negative: never
   float autoRetractTollerance = 0.1f;  // the bar counts as open above 1 - this
 
   std::vector<engine::Ref<MyButton>> buttons;  // of the direct children, by object name
   float expansion = 1;
-  engine::Ref<engine::Object> activeButton;    // the button whose activity is under way
+  engine::Ref<engine::Object> activeButton;  // the button whose activity is under way
   engine::Rect iconSize;
   float iconInterSpace = 0;
   bool allHidden = false;

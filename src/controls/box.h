@@ -68,9 +68,13 @@ class BoxButton : public engine::Behaviour {
 };
 
 template <>
-inline std::string Box::resourceName<Box::Plain>() { return "BoxPlain"; }
+inline std::string Box::resourceName<Box::Plain>() {
+  return "BoxPlain";
+}
 template <>
-inline std::string Box::resourceName<Box::YesNo>() { return "BoxYesNo"; }
+inline std::string Box::resourceName<Box::YesNo>() {
+  return "BoxYesNo";
+}
 
 template <>
 inline std::optional<Box::Plain> Box::member<Box::Plain>(std::string_view name) {

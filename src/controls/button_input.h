@@ -15,25 +15,25 @@ class ButtonInput : public engine::Behaviour {
  public:
   static void describe(engine::TypeBuilder<ButtonInput>& b);
 
-  bool clickable = false;        // taps click the button
+  bool clickable = false;  // taps click the button
   bool draggable = true;
-  bool deselectable = false;     // a click on a selected button deselects it
-  bool unclickedOnClick = false; // a click never leaves the button selected
-  bool deselectOthers = true;    // the end of a drag is announced with "ButtonDragged"
-  bool selectOnClick = true;     // a click on an unselected button changes the selection
+  bool deselectable = false;      // a click on a selected button deselects it
+  bool unclickedOnClick = false;  // a click never leaves the button selected
+  bool deselectOthers = true;     // the end of a drag is announced with "ButtonDragged"
+  bool selectOnClick = true;      // a click on an unselected button changes the selection
   bool selectOnDrag = false;
   bool respondsOnClicks = true;
   bool respondsOnDrags = true;
   bool sendDeactivations = false;  // a click on a selected button is announced too
   bool doNotDragIfSelected = false;
-  bool playAudio = true;           // the click sound when a click changes the selection
+  bool playAudio = true;  // the click sound when a click changes the selection
   engine::Ref<engine::AudioSource> errorSound;
   bool canSetupDrag = true, canSetupTouch = true;
 
-  bool clicked = false;            // the button is selected
-  bool skipNextDeselect = false;   // the next restore of the selection after a drag is skipped
-  bool skipNextDeselect2 = false;  // a second such one-shot flag
-  engine::Ref<MyButton> button;    // on the same object
+  bool clicked = false;                    // the button is selected
+  bool skipNextDeselect = false;           // the next restore of the selection after a drag is skipped
+  bool skipNextDeselect2 = false;          // a second such one-shot flag
+  engine::Ref<MyButton> button;            // on the same object
   engine::Ref<engine::AudioSource> audio;  // the click sound, on the same object
 
   // The tap target: a click when the button is clickable and answers taps.

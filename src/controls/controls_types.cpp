@@ -1,16 +1,16 @@
 #include "controls/bar_drag_info.h"
 #include "controls/box.h"
+#include "controls/button_input.h"
+#include "controls/gui_info.h"
+#include "controls/gui_state.h"
 #include "controls/icon.h"
 #include "controls/icon_pannel.h"
+#include "controls/my_button.h"
 #include "controls/panel_manager.h"
 #include "controls/push_button.h"
 #include "controls/selectable_text.h"
 #include "controls/text_box.h"
 #include "controls/toggle_button.h"
-#include "controls/button_input.h"
-#include "controls/gui_info.h"
-#include "controls/my_button.h"
-#include "controls/gui_state.h"
 #include "controls/wait.h"
 #include "engine/registry.h"
 #include "game.h"
@@ -38,4 +38,4 @@ void registerControlsTypes(engine::Registry& registry) {
   registry.add<IconPannel, engine::Behaviour>("IconPannel");
   registry.add<DraggableInputStateMachine, engine::Behaviour>("DraggableInputStateMachine");
 }
-}
+}  // namespace game

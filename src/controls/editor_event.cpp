@@ -11,7 +11,8 @@ engine::MessageArg boundArgument(const engine::Json& configured, const engine::M
 }
 
 bool readBoundCalls(const engine::Json& j, std::vector<BoundCall>& out, engine::LoadContext& ctx) {
-  if (!j.is_array()) return ctx.error(std::string("expected a list of bound calls, found ") + engine::jsonTypeName(j)), false;
+  if (!j.is_array())
+    return ctx.error(std::string("expected a list of bound calls, found ") + engine::jsonTypeName(j)), false;
   std::vector<BoundCall> calls;
   bool ok = true;
   for (size_t i = 0; i < j.size(); ++i) {

@@ -37,8 +37,7 @@ class EditorEvent {
     if constexpr (sizeof...(Args) == 1) raised = engine::MessageArg(args...);
     auto present = calls;
     for (auto& c : present)
-      if (engine::Object* o = c.target.get())
-        o->world().send(o, c.method, boundArgument(c.argument, raised), true);
+      if (engine::Object* o = c.target.get()) o->world().send(o, c.method, boundArgument(c.argument, raised), true);
     listeners.raise(args...);
   }
   int count() const { return static_cast<int>(calls.size()) + listeners.count(); }
@@ -54,8 +53,8 @@ bool readBoundCalls(const engine::Json& j, std::vector<BoundCall>& out, engine::
 namespace engine {
 
 template <class E>
-struct FieldCodec<E, std::enable_if_t<std::is_base_of_v<game::EditorEvent<>, E> ||
-                                      std::is_base_of_v<game::EditorEvent<bool>, E>>> {
+struct FieldCodec<
+    E, std::enable_if_t<std::is_base_of_v<game::EditorEvent<>, E> || std::is_base_of_v<game::EditorEvent<bool>, E>>> {
   static bool read(const Json& j, E& v, LoadContext& ctx) { return game::readBoundCalls(j, v.calls, ctx); }
   // Listeners belong to the live object; clones keep only the bound calls, retargeted inside the clone.
   static void copy(const E& src, E& dst, CloneContext& ctx) {

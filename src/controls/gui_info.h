@@ -17,10 +17,10 @@ class GUIInfo : public engine::Behaviour {
   bool feed = false;
   bool wash = false;
   bool drNidora = false;
-  bool gifts = false;          // gifts are waiting to be unwrapped
-  bool lighted = false;        // the room light is on
-  bool quiltUp = false;        // the quilt covers the baby
-  bool sleeping = false;       // copies of the baby's state flags
+  bool gifts = false;     // gifts are waiting to be unwrapped
+  bool lighted = false;   // the room light is on
+  bool quiltUp = false;   // the quilt covers the baby
+  bool sleeping = false;  // copies of the baby's state flags
   bool awake = false;
   bool inHugAction = false;
   bool washActived = false;

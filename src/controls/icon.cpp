@@ -4,9 +4,7 @@
 
 namespace game {
 
-void Icon::describe(engine::TypeBuilder<Icon>& b) {
-  b.field("normal", &Icon::normal).field("touched", &Icon::touched);
-}
+void Icon::describe(engine::TypeBuilder<Icon>& b) { b.field("normal", &Icon::normal).field("touched", &Icon::touched); }
 
 void Icon::awake() {
   texture_ = getComponent<engine::ScreenPicture>();

@@ -41,7 +41,7 @@ class Icon : public engine::Behaviour {
   std::shared_ptr<engine::Texture> touched;  // picture while pressed
   float startX = 0, startY = 0;              // the icon's slot in the bar
   bool partiallyActive = false;
-  float w = 0, h = 0;                        // size in pixels
+  float w = 0, h = 0;  // size in pixels
   bool pressed = false;
   bool bactive = false;
   bool selected = false;

@@ -15,10 +15,10 @@ class IconPannel : public engine::Behaviour {
   static void describe(engine::TypeBuilder<IconPannel>& b);
 
   float IconSizeX = 0, IconSizeY = 0;
-  float hiddenTime = 0;             // idle seconds after which the open bar hides; negative: never
+  float hiddenTime = 0;  // idle seconds after which the open bar hides; negative: never
   float hiddenTimeAfterAction = 0;
-  engine::Ref<Icon> selectedIcon;   // the configured initial one, then the selected icon
-  bool afterAction = false;         // a drop happened since the bar last hid
+  engine::Ref<Icon> selectedIcon;  // the configured initial one, then the selected icon
+  bool afterAction = false;        // a drop happened since the bar last hid
   double timeStart = 0;
 
   // The selection after a drag: only drag records count.

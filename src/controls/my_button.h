@@ -39,7 +39,7 @@ class MyButton : public engine::Behaviour {
   bool startActivated = true;         // the object's active flag at creation
   engine::Ref<MyButton> copyButton;   // a button whose rectangles this one copies
   std::vector<engine::Ref<engine::Behaviour>> disableOnAction;  // switched off whenever the pressed state is set
-  EditorEvent<> OnClick;              // raised on every click of the button's input
+  EditorEvent<> OnClick;                                        // raised on every click of the button's input
 
   bool pressed = false;
   bool endActivation = false;  // a fade has finished
@@ -49,9 +49,9 @@ class MyButton : public engine::Behaviour {
   void setPosition(engine::Vec3 p);
   engine::Vec3 localPosition() const;
   void setLocalPosition(engine::Vec3 p);
-  engine::Rect size() const;       // the picture's pixel inset
+  engine::Rect size() const;  // the picture's pixel inset
   engine::Rect touchSize() const { return touchSize_; }
-  engine::Rect area() const;       // the touch rectangle moved to the position
+  engine::Rect area() const;  // the touch rectangle moved to the position
   void resizeIcon(engine::Rect r);
   void resizeTouchSizeIcon(engine::Rect r);
   void forceSetupNow();

@@ -22,8 +22,8 @@ class DropAreaRect;
 // The pressing shared by both kinds: one drag step, its end position in pixels.
 class PushButtonBase : public engine::Behaviour {
  public:
-  float resizeFactor = 0.2f;  // grows to 1 + this while pressed
-  float resizeTime = 0.2f;    // seconds to grow or shrink fully
+  float resizeFactor = 0.2f;                                   // grows to 1 + this while pressed
+  float resizeTime = 0.2f;                                     // seconds to grow or shrink fully
   float leftPad = 5, topPad = 5, rightPad = 5, bottomPad = 5;  // pixels added on each side
   engine::Ref<engine::Camera> referenceCamera;
   float scalePadWithHeight = 0;

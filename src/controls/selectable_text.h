@@ -18,10 +18,10 @@ class SelectableText : public engine::Behaviour {
  public:
   static void describe(engine::TypeBuilder<SelectableText>& b);
 
-  std::vector<engine::Ref<SelectableText>> disableTexts;       // the rest of its radio group
-  std::vector<engine::Ref<engine::Behaviour>> followState;       // on while deactivated
-  std::vector<engine::Ref<engine::Behaviour>> followStateRegular; // on while activated
-  std::vector<engine::Ref<engine::Renderer>> followTexts;        // take the option's colour too
+  std::vector<engine::Ref<SelectableText>> disableTexts;           // the rest of its radio group
+  std::vector<engine::Ref<engine::Behaviour>> followState;         // on while deactivated
+  std::vector<engine::Ref<engine::Behaviour>> followStateRegular;  // on while activated
+  std::vector<engine::Ref<engine::Renderer>> followTexts;          // take the option's colour too
   bool followTextsExclusive = false;  // two sub-texts whose followers depend on whether each is empty
   engine::Ref<engine::RichText> mutualText1, mutualText2;
   std::vector<engine::Ref<engine::Renderer>> followTexts1, followTexts2;

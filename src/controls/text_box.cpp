@@ -69,8 +69,7 @@ engine::Routine TextBox::editingRoutine() {
     show(s);
     co_yield nullptr;
   }
-  if (keyboard.status() == engine::TouchScreenKeyboard::Status::Done)
-    text = truncateCharacters(keyboard.text, charMax);
+  if (keyboard.status() == engine::TouchScreenKeyboard::Status::Done) text = truncateCharacters(keyboard.text, charMax);
   show(text);
   broadcastMessage("textChanged");
   if (SelectableText* option = mutualSelectableText.get(); option && wasEmpty != text.empty())

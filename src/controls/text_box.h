@@ -18,11 +18,11 @@ class TextBox : public engine::Behaviour {
  public:
   static void describe(engine::TypeBuilder<TextBox>& b);
 
-  int charMax = 10;   // the longest text kept, in characters
-  std::string text;   // the committed text
+  int charMax = 10;                                  // the longest text kept, in characters
+  std::string text;                                  // the committed text
   engine::Ref<SelectableText> mutualSelectableText;  // told when the field turns from empty to filled or back
-  int mutual = 0;     // the index handed to that option text
-  bool skip = false;  // while set, taps are ignored; ending an edit clears it
+  int mutual = 0;                                    // the index handed to that option text
+  bool skip = false;                                 // while set, taps are ignored; ending an edit clears it
 
   // The tap target: starts editing.
   void act();

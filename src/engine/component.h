@@ -111,13 +111,13 @@ class Behaviour : public Component {
   // its call. The routine reads the captures from the lambda, so the lambda is kept (moved or copied into the
   // routine's frame) for as long as the routine runs; a lambda called on the spot would die with the statement.
   template <class F>
-    requires(std::is_invocable_r_v<Routine, std::decay_t<F>&> && !std::is_same_v<std::decay_t<F>, Routine>)
-  RoutineHandle startRoutine(F&& make) {
+  requires(std::is_invocable_r_v<Routine, std::decay_t<F>&> && !std::is_same_v<std::decay_t<F>, Routine>) RoutineHandle
+      startRoutine(F&& make) {
     return startRoutine(std::string(), std::forward<F>(make));
   }
   template <class F>
-    requires(std::is_invocable_r_v<Routine, std::decay_t<F>&> && !std::is_same_v<std::decay_t<F>, Routine>)
-  RoutineHandle startRoutine(std::string name, F&& make) {
+  requires(std::is_invocable_r_v<Routine, std::decay_t<F>&> && !std::is_same_v<std::decay_t<F>, Routine>) RoutineHandle
+      startRoutine(std::string name, F&& make) {
     return startRoutineAs(std::move(name), keepingAlive(std::decay_t<F>(std::forward<F>(make))));
   }
   // Starts the routine method registered under `name`, with no argument or one (`{}` is none).

@@ -17,8 +17,7 @@ constexpr int64_t kDaysToUnixEpoch = DateTime::kUnixEpochTicks / DateTime::kTick
 constexpr int64_t kMaxMillis = DateTime::kMaxTicks / DateTime::kTicksPerMillisecond + 1;
 
 int64_t daysFromCivil(int year, int month, int day) {
-  chr::sys_days sd{chr::year{year} / chr::month{static_cast<unsigned>(month)} /
-                   chr::day{static_cast<unsigned>(day)}};
+  chr::sys_days sd{chr::year{year} / chr::month{static_cast<unsigned>(month)} / chr::day{static_cast<unsigned>(day)}};
   return sd.time_since_epoch().count() + kDaysToUnixEpoch;
 }
 
@@ -115,9 +114,7 @@ int DateTime::year() const { return static_cast<int>(civil(ticks).year()); }
 int DateTime::month() const { return static_cast<int>(static_cast<unsigned>(civil(ticks).month())); }
 int DateTime::day() const { return static_cast<int>(static_cast<unsigned>(civil(ticks).day())); }
 int DateTime::dayOfWeek() const { return static_cast<int>(chr::weekday{sysDays(ticks)}.c_encoding()); }
-int DateTime::dayOfYear() const {
-  return static_cast<int>(ticks / kTicksPerDay - daysFromCivil(year(), 1, 1)) + 1;
-}
+int DateTime::dayOfYear() const { return static_cast<int>(ticks / kTicksPerDay - daysFromCivil(year(), 1, 1)) + 1; }
 
 DateTime DateTime::addTicks(int64_t value) const {
   // Both operands are bounded, so compare before adding to stay clear of overflow.
@@ -255,8 +252,10 @@ int64_t toBinary(DateTime d, TimeSpan utcOffset) {
       if (stored < 0) stored += kTicksCeiling;
       return static_cast<int64_t>(static_cast<uint64_t>(stored) | kKindLocal);
     }
-    case DateKind::Utc: return static_cast<int64_t>(static_cast<uint64_t>(d.ticks) | kKindUtc);
-    case DateKind::Unspecified: break;
+    case DateKind::Utc:
+      return static_cast<int64_t>(static_cast<uint64_t>(d.ticks) | kKindUtc);
+    case DateKind::Unspecified:
+      break;
   }
   return d.ticks;
 }
@@ -285,9 +284,7 @@ TimeSpan SystemClock::utcOffset() const {
   return TimeSpan{static_cast<int64_t>(local.tm_gmtoff) * TimeSpan::kTicksPerSecond};
 }
 
-DateTime SystemClock::localNow() const {
-  return DateTime{fromChronoNow() + utcOffset().ticks, DateKind::Local};
-}
+DateTime SystemClock::localNow() const { return DateTime{fromChronoNow() + utcOffset().ticks, DateKind::Local}; }
 
 FakeClock::FakeClock(DateTime utcNow, TimeSpan utcOffset) : utc_(utcNow.withKind(DateKind::Utc)), offset_(utcOffset) {}
 

@@ -52,8 +52,14 @@ struct TimeSpan {
   TimeSpan duration() const { return TimeSpan{ticks < 0 ? -ticks : ticks}; }
 
   constexpr TimeSpan operator-() const { return TimeSpan{-ticks}; }
-  constexpr TimeSpan& operator+=(TimeSpan o) { ticks += o.ticks; return *this; }
-  constexpr TimeSpan& operator-=(TimeSpan o) { ticks -= o.ticks; return *this; }
+  constexpr TimeSpan& operator+=(TimeSpan o) {
+    ticks += o.ticks;
+    return *this;
+  }
+  constexpr TimeSpan& operator-=(TimeSpan o) {
+    ticks -= o.ticks;
+    return *this;
+  }
   friend constexpr TimeSpan operator+(TimeSpan a, TimeSpan b) { return TimeSpan{a.ticks + b.ticks}; }
   friend constexpr TimeSpan operator-(TimeSpan a, TimeSpan b) { return TimeSpan{a.ticks - b.ticks}; }
   friend constexpr bool operator==(TimeSpan a, TimeSpan b) = default;
@@ -77,8 +83,8 @@ struct DateTime {
 
   // Throws std::invalid_argument for a field outside its range (year 1-9999, day within the month,
   // hour 0-23, minute and second 0-59, millisecond 0-999).
-  static DateTime make(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
-                       int millisecond = 0, DateKind kind = DateKind::Unspecified);
+  static DateTime make(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int millisecond = 0,
+                       DateKind kind = DateKind::Unspecified);
   // Throws std::out_of_range for ticks outside [0, kMaxTicks].
   static DateTime fromTicks(int64_t ticks, DateKind kind = DateKind::Unspecified);
   static constexpr DateTime minValue() { return DateTime{0, DateKind::Unspecified}; }
@@ -144,9 +150,9 @@ DateTime fromBinary(int64_t value, TimeSpan utcOffset);
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual DateTime localNow() const = 0;  // kind Local
-  virtual DateTime utcNow() const = 0;    // kind Utc
-  virtual TimeSpan utcOffset() const = 0; // local minus universal, now
+  virtual DateTime localNow() const = 0;   // kind Local
+  virtual DateTime utcNow() const = 0;     // kind Utc
+  virtual TimeSpan utcOffset() const = 0;  // local minus universal, now
 };
 
 class SystemClock final : public Clock {
@@ -159,8 +165,7 @@ class SystemClock final : public Clock {
 // A clock that only moves when told. localNow is utcNow + offset with the Local kind.
 class FakeClock final : public Clock {
  public:
-  explicit FakeClock(DateTime utcNow = DateTime::make(2024, 1, 1, 0, 0, 0, 0, DateKind::Utc),
-                     TimeSpan utcOffset = {});
+  explicit FakeClock(DateTime utcNow = DateTime::make(2024, 1, 1, 0, 0, 0, 0, DateKind::Utc), TimeSpan utcOffset = {});
   DateTime localNow() const override;
   DateTime utcNow() const override { return utc_; }
   TimeSpan utcOffset() const override { return offset_; }

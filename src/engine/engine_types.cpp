@@ -5,8 +5,8 @@
 #include "engine/device/gestures.h"
 #include "engine/physics/physics_types.h"
 #include "engine/registry.h"
-#include "engine/services/services_types.h"
 #include "engine/render/render_types.h"
+#include "engine/services/services_types.h"
 #include "engine/ui/text/text_types.h"
 #include "engine/ui/ui_types.h"
 

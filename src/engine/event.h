@@ -21,9 +21,8 @@ class Event {
   // Adds a member function of an object; remove(object, method) takes it out again.
   template <class T>
   void add(T* object, void (T::*method)(Args...)) {
-    auto e = std::make_shared<Entry>(Entry{nextId_++, object, keyOf(method), [object, method](Args... a) {
-                                             (object->*method)(a...);
-                                           }});
+    auto e = std::make_shared<Entry>(
+        Entry{nextId_++, object, keyOf(method), [object, method](Args... a) { (object->*method)(a...); }});
     entries_.push_back(std::move(e));
   }
   void remove(int id) {

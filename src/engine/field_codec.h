@@ -209,8 +209,7 @@ struct FieldCodec<std::vector<V>> {
       for (size_t i = 0; i < src.size(); ++i) FieldCodec<V>::copy(src[i], dst[i], ctx);
     }
   }
-  static Json write(const std::vector<V>& v)
-    requires requires(const V& x) { FieldCodec<V>::write(x); }
+  static Json write(const std::vector<V>& v) requires requires(const V& x) { FieldCodec<V>::write(x); }
   {
     Json out = Json::array();
     for (const V& x : v) out.push_back(FieldCodec<V>::write(x));
@@ -268,7 +267,8 @@ struct FieldCodec<std::shared_ptr<R>, std::enable_if_t<std::is_base_of_v<Resourc
       return true;
     }
     if (j.is_string()) name = j.get<std::string>();
-    else if (j.is_object() && j.contains("resource") && j["resource"].is_string()) name = j["resource"].get<std::string>();
+    else if (j.is_object() && j.contains("resource") && j["resource"].is_string())
+      name = j["resource"].get<std::string>();
     else return ctx.error("expected a resource name"), false;
     v = std::dynamic_pointer_cast<R>(ctx.loadResource(name));
     if (!v) return ctx.error("resource \"" + name + "\" is missing or of another type"), false;

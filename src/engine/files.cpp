@@ -10,9 +10,9 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -429,8 +429,7 @@ void FaultyFileSystem::begin(std::string entry, const std::string& path, std::op
       // The process died half way through the write: what reached the disk stays there.
       try {
         inner_.write(path, writeBytes->substr(0, writeBytes->size() / 2));
-      } catch (const FileError&) {
-      }
+      } catch (const FileError&) {}
       crash(" (torn)");
     }
     crash(" (crashed)");

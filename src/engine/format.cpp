@@ -223,8 +223,12 @@ char expLetterFor(char specLetter) { return specLetter >= 'a' && specLetter <= '
 // F, N, P and E on exact digits; false for any other letter.
 bool appendFloatingStandard(std::string& out, const Decimal& exact, StandardSpec s, const NumberStyle& style) {
   switch (upper(s.letter)) {
-    case 'F': appendFixed(out, exact, s.precision < 0 ? 2 : s.precision, {}); return true;
-    case 'N': appendFixed(out, exact, s.precision < 0 ? 2 : s.precision, style.groupSeparator); return true;
+    case 'F':
+      appendFixed(out, exact, s.precision < 0 ? 2 : s.precision, {});
+      return true;
+    case 'N':
+      appendFixed(out, exact, s.precision < 0 ? 2 : s.precision, style.groupSeparator);
+      return true;
     case 'P': {
       Decimal hundredfold = exact;
       if (!hundredfold.digits.empty()) hundredfold.scale += 2;
@@ -232,8 +236,11 @@ bool appendFloatingStandard(std::string& out, const Decimal& exact, StandardSpec
       out += " %";
       return true;
     }
-    case 'E': appendExponential(out, exact, s.precision < 0 ? 6 : s.precision, s.letter); return true;
-    default: return false;
+    case 'E':
+      appendExponential(out, exact, s.precision < 0 ? 6 : s.precision, s.letter);
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -250,8 +257,7 @@ size_t findSection(std::string_view f, int section) {
     switch (ch) {
       case '\'':
       case '"':
-        while (src < f.size() && f[src++] != ch) {
-        }
+        while (src < f.size() && f[src++] != ch) {}
         break;
       case '\\':
         if (src < f.size()) ++src;
@@ -260,18 +266,19 @@ size_t findSection(std::string_view f, int section) {
         if (--section != 0) break;
         if (src < f.size() && f[src] != ';') return src;
         return 0;
-      default: break;
+      default:
+        break;
     }
   }
   return 0;
 }
 
 struct SectionLayout {
-  int digitCount = 0;        // '0' and '#' placeholders
-  int decimalPos = -1;       // placeholders left of the decimal point
-  int firstZero = INT_MAX;   // index of the first '0'
-  int lastZero = 0;          // one past the index of the last '0'
-  int scaleAdjust = 0;       // powers of ten from % and from commas right before the point
+  int digitCount = 0;       // '0' and '#' placeholders
+  int decimalPos = -1;      // placeholders left of the decimal point
+  int firstZero = INT_MAX;  // index of the first '0'
+  int lastZero = 0;         // one past the index of the last '0'
+  int scaleAdjust = 0;      // powers of ten from % and from commas right before the point
   bool scientific = false;
   bool grouping = false;
 };
@@ -284,7 +291,9 @@ SectionLayout scanSection(std::string_view f, size_t section) {
   while (src < f.size() && f[src] != ';') {
     char ch = f[src++];
     switch (ch) {
-      case '#': ++s.digitCount; break;
+      case '#':
+        ++s.digitCount;
+        break;
       case '0':
         if (s.firstZero == INT_MAX) s.firstZero = s.digitCount;
         ++s.digitCount;
@@ -306,11 +315,12 @@ SectionLayout scanSection(std::string_view f, size_t section) {
           commaCount = 1;
         }
         break;
-      case '%': s.scaleAdjust += 2; break;
+      case '%':
+        s.scaleAdjust += 2;
+        break;
       case '\'':
       case '"':
-        while (src < f.size() && f[src++] != ch) {
-        }
+        while (src < f.size() && f[src++] != ch) {}
         break;
       case '\\':
         if (src < f.size()) ++src;
@@ -319,21 +329,19 @@ SectionLayout scanSection(std::string_view f, size_t section) {
       case 'e':
         if ((src < f.size() && f[src] == '0') ||
             (src + 1 < f.size() && (f[src] == '+' || f[src] == '-') && f[src + 1] == '0')) {
-          while (++src < f.size() && f[src] == '0') {
-          }
+          while (++src < f.size() && f[src] == '0') {}
           s.scientific = true;
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
   if (s.decimalPos < 0) s.decimalPos = s.digitCount;
   if (commaPos >= 0) {
     // Commas right before the decimal point divide by a thousand each; elsewhere they turn on grouping.
-    if (commaPos == s.decimalPos)
-      s.scaleAdjust -= commaCount * 3;
-    else
-      s.grouping = true;
+    if (commaPos == s.decimalPos) s.scaleAdjust -= commaCount * 3;
+    else s.grouping = true;
   }
   return s;
 }
@@ -420,8 +428,11 @@ std::string formatCustomNumber(Decimal n, std::string_view f, const NumberStyle&
           decimalWritten = true;
         }
         break;
-      case '%': out += '%'; break;
-      case ',': break;
+      case '%':
+        out += '%';
+        break;
+      case ',':
+        break;
       case '\'':
       case '"':
         while (src < f.size() && f[src] != ch) out += f[src++];
@@ -453,7 +464,9 @@ std::string formatCustomNumber(Decimal n, std::string_view f, const NumberStyle&
         scientific = false;
         break;
       }
-      default: out += ch; break;
+      default:
+        out += ch;
+        break;
     }
   }
   return out;
@@ -466,9 +479,13 @@ bool formatInteger(bool negative, uint64_t magnitude, int bits, std::string_view
                    std::string& out) {
   StandardSpec s;
   switch (parseSpec(spec, s)) {
-    case SpecKind::Bad: return false;
-    case SpecKind::Custom: out += formatCustomNumber(fromInteger(negative, magnitude), spec, style); return true;
-    case SpecKind::Standard: break;
+    case SpecKind::Bad:
+      return false;
+    case SpecKind::Custom:
+      out += formatCustomNumber(fromInteger(negative, magnitude), spec, style);
+      return true;
+    case SpecKind::Standard:
+      break;
   }
   char letter = upper(s.letter);
   if (letter == 'D' || (letter == 'G' && s.precision <= 0)) {
@@ -508,14 +525,16 @@ bool formatFloating(double v, bool single, std::string_view spec, const NumberSt
   }
   StandardSpec s;
   switch (parseSpec(spec, s)) {
-    case SpecKind::Bad: return false;
+    case SpecKind::Bad:
+      return false;
     case SpecKind::Custom: {
       Decimal n = exactDecimal(v);
       roundAt(n, single ? kSingleCustomDigits : kDoubleCustomDigits);
       out += formatCustomNumber(std::move(n), spec, style);
       return true;
     }
-    case SpecKind::Standard: break;
+    case SpecKind::Standard:
+      break;
   }
   char letter = upper(s.letter);
   if (letter == 'R' || (letter == 'G' && s.precision <= 0)) {
@@ -603,37 +622,28 @@ bool formatDateCustom(DateTime d, std::string_view f, std::string& out) {
         break;
       case 't':
         len = repeatCount(f, i);
-        if (len == 1)
-          out += hour < 12 ? 'A' : 'P';
-        else
-          out += hour < 12 ? "AM" : "PM";
+        if (len == 1) out += hour < 12 ? 'A' : 'P';
+        else out += hour < 12 ? "AM" : "PM";
         break;
       case 'd':
         len = repeatCount(f, i);
-        if (len <= 2)
-          appendPadded(out, static_cast<uint64_t>(day), static_cast<int>(len));
-        else if (len == 3)
-          out.append(kDayNames[d.dayOfWeek()], 3);
-        else
-          out += kDayNames[d.dayOfWeek()];
+        if (len <= 2) appendPadded(out, static_cast<uint64_t>(day), static_cast<int>(len));
+        else if (len == 3) out.append(kDayNames[d.dayOfWeek()], 3);
+        else out += kDayNames[d.dayOfWeek()];
         break;
       case 'M':
         len = repeatCount(f, i);
-        if (len <= 2)
-          appendPadded(out, static_cast<uint64_t>(month), static_cast<int>(len));
-        else if (len == 3)
-          out.append(kMonthNames[month - 1], 3);
-        else
-          out += kMonthNames[month - 1];
+        if (len <= 2) appendPadded(out, static_cast<uint64_t>(month), static_cast<int>(len));
+        else if (len == 3) out.append(kMonthNames[month - 1], 3);
+        else out += kMonthNames[month - 1];
         break;
       case 'y':
         len = repeatCount(f, i);
-        if (len <= 2)
-          appendPadded(out, static_cast<uint64_t>(year % 100), static_cast<int>(len));
-        else
-          appendPadded(out, static_cast<uint64_t>(year), static_cast<int>(std::min<size_t>(len, 16)));
+        if (len <= 2) appendPadded(out, static_cast<uint64_t>(year % 100), static_cast<int>(len));
+        else appendPadded(out, static_cast<uint64_t>(year), static_cast<int>(std::min<size_t>(len, 16)));
         break;
-      case 'z': return false;  // needs the zone of the reading, which a DateTime does not carry
+      case 'z':
+        return false;  // needs the zone of the reading, which a DateTime does not carry
       case 'K':
         if (d.kind == DateKind::Utc) out += 'Z';
         break;
@@ -669,7 +679,9 @@ bool formatDateCustom(DateTime d, std::string_view f, std::string& out) {
         out += f[i + 1];
         len = 2;
         break;
-      default: out += ch; break;
+      default:
+        out += ch;
+        break;
     }
     i += len;
   }
@@ -678,25 +690,40 @@ bool formatDateCustom(DateTime d, std::string_view f, std::string& out) {
 
 std::string_view standardDatePattern(char c) {
   switch (c) {
-    case 'd': return "MM/dd/yyyy";
-    case 'D': return "dddd, dd MMMM yyyy";
-    case 'f': return "dddd, dd MMMM yyyy HH:mm";
-    case 'F': return "dddd, dd MMMM yyyy HH:mm:ss";
-    case 'g': return "MM/dd/yyyy HH:mm";
-    case 'G': return "MM/dd/yyyy HH:mm:ss";
+    case 'd':
+      return "MM/dd/yyyy";
+    case 'D':
+      return "dddd, dd MMMM yyyy";
+    case 'f':
+      return "dddd, dd MMMM yyyy HH:mm";
+    case 'F':
+      return "dddd, dd MMMM yyyy HH:mm:ss";
+    case 'g':
+      return "MM/dd/yyyy HH:mm";
+    case 'G':
+      return "MM/dd/yyyy HH:mm:ss";
     case 'm':
-    case 'M': return "MMMM dd";
+    case 'M':
+      return "MMMM dd";
     case 'o':
-    case 'O': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
+    case 'O':
+      return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
     case 'r':
-    case 'R': return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
-    case 's': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
-    case 't': return "HH:mm";
-    case 'T': return "HH:mm:ss";
-    case 'u': return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
+    case 'R':
+      return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
+    case 's':
+      return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
+    case 't':
+      return "HH:mm";
+    case 'T':
+      return "HH:mm:ss";
+    case 'u':
+      return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
     case 'y':
-    case 'Y': return "yyyy MMMM";
-    default: return {};
+    case 'Y':
+      return "yyyy MMMM";
+    default:
+      return {};
   }
 }
 
@@ -774,7 +801,8 @@ bool formatSpanCustom(const SpanParts& p, std::string_view f, std::string& out) 
         out += f[i + 1];
         len = 2;
         break;
-      default: return false;  // literals must be quoted or escaped
+      default:
+        return false;  // literals must be quoted or escaped
     }
     i += len;
   }
@@ -833,13 +861,20 @@ bool tryFormat(const FormatArg& a, std::string_view spec, const NumberStyle& sty
       uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
       return formatInteger(negative, magnitude, a.bits(), spec, style, out);
     }
-    case FormatArg::Type::Unsigned: return formatInteger(false, a.unsignedValue(), a.bits(), spec, style, out);
+    case FormatArg::Type::Unsigned:
+      return formatInteger(false, a.unsignedValue(), a.bits(), spec, style, out);
     case FormatArg::Type::Floating:
       return formatFloating(a.floatingValue(), a.isSinglePrecision(), spec, style, out);
-    case FormatArg::Type::Bool: out += a.boolValue() ? "True" : "False"; return true;
-    case FormatArg::Type::Text: out += a.text(); return true;
-    case FormatArg::Type::Date: return formatDate(a.date(), spec, out);
-    case FormatArg::Type::Span: return formatSpan(a.span(), spec, out);
+    case FormatArg::Type::Bool:
+      out += a.boolValue() ? "True" : "False";
+      return true;
+    case FormatArg::Type::Text:
+      out += a.text();
+      return true;
+    case FormatArg::Type::Date:
+      return formatDate(a.date(), spec, out);
+    case FormatArg::Type::Span:
+      return formatSpan(a.span(), spec, out);
   }
   return false;
 }

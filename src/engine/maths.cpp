@@ -50,7 +50,7 @@ bool Bounds::intersectRay(const Ray& ray, float& distance) const {
     tFar = std::fmin(tFar, t1);
     if (tNear > tFar) return false;
   }
-  if (tFar < 0) return false;  // the box is behind
+  if (tFar < 0) return false;                   // the box is behind
   distance = std::isinf(tNear) ? 0.0f : tNear;  // a zero direction inside the box
   return true;
 }

@@ -38,9 +38,7 @@ struct Rect {
   // Minimum edges inside, maximum edges outside.
   bool contains(Vec2 p) const { return p.x >= x && p.x < xMax() && p.y >= y && p.y < yMax(); }
   // True when the interiors share some area; rectangles that only touch do not overlap.
-  bool overlaps(const Rect& o) const {
-    return o.xMax() > x && o.x < xMax() && o.yMax() > y && o.y < yMax();
-  }
+  bool overlaps(const Rect& o) const { return o.xMax() > x && o.x < xMax() && o.yMax() > y && o.y < yMax(); }
 };
 
 // A half-line; the constructor normalizes the direction (a zero direction stays zero).

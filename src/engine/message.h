@@ -33,8 +33,8 @@ class MessageArg {
   MessageArg() = default;
   MessageArg(std::nullptr_t) {}
   template <class T>
-    requires(!std::is_same_v<std::decay_t<T>, MessageArg> && std::is_copy_constructible_v<std::decay_t<T>>)
-  MessageArg(T&& v) {
+  requires(!std::is_same_v<std::decay_t<T>, MessageArg> && std::is_copy_constructible_v<std::decay_t<T>>)
+      MessageArg(T&& v) {
     using D = std::decay_t<T>;
     if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Component, std::remove_cv_t<std::remove_pointer_t<D>>>) {
       setComponent(const_cast<Component*>(static_cast<const Component*>(v)));

@@ -75,8 +75,7 @@ int Registry::methodId(std::string_view name) const {
   size_t slot = ((reinterpret_cast<uintptr_t>(name.data()) >> 3) ^ name.size()) & 255;
   CacheEntry& c = cache_[slot];
   // Same address and length, and the same content (a reused buffer may hold another name).
-  if (c.ptr == name.data() && c.name.size() == name.size() &&
-      std::memcmp(c.name.data(), name.data(), name.size()) == 0)
+  if (c.ptr == name.data() && c.name.size() == name.size() && std::memcmp(c.name.data(), name.data(), name.size()) == 0)
     return c.id;
   auto it = methodIds_.find(name);
   int id = it == methodIds_.end() ? -1 : it->second;

@@ -230,8 +230,7 @@ class TypeBuilder {
     detail::setMethod(registry_, type_, name, std::move(call));
     return *this;
   }
-  TypeBuilder& addRoutine(const std::string& name,
-                          std::function<bool(Component&, const MessageArg&, Routine&)> call) {
+  TypeBuilder& addRoutine(const std::string& name, std::function<bool(Component&, const MessageArg&, Routine&)> call) {
     detail::setRoutine(type_, name, std::move(call));
     return *this;
   }
@@ -290,7 +289,7 @@ TypeInfo& Registry::add(std::string name) {
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
     t.factory = [] { return std::unique_ptr<Component>(new T()); };
   t.hookMask = hookMaskOf<T>();
-  if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) {
+  if constexpr (requires(TypeBuilder<T> & b) { T::describe(b); }) {
     TypeBuilder<T> b(*this, t);
     T::describe(b);
   }

@@ -66,7 +66,8 @@ std::optional<Json> readJsonFile(const std::string& file, bool reportMissing) {
   return content;
 }
 
-std::optional<std::string> readFileNextTo(const std::string& resourceFile, const std::string& name, std::string& error) {
+std::optional<std::string> readFileNextTo(const std::string& resourceFile, const std::string& name,
+                                          std::string& error) {
   if (std::string fault = pathFault(name); !fault.empty()) {
     error = "refused \"" + name + "\": " + fault;
     return std::nullopt;

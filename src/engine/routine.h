@@ -82,8 +82,8 @@ struct YieldedValue {
 };
 
 // What a routine yielded last: std::monostate is the empty yield.
-using Instruction = std::variant<std::monostate, WaitSeconds, WaitEndOfFrame, WaitRoutine, WaitAsync, NestedRoutine,
-                                 YieldedValue>;
+using Instruction =
+    std::variant<std::monostate, WaitSeconds, WaitEndOfFrame, WaitRoutine, WaitAsync, NestedRoutine, YieldedValue>;
 
 class Routine {
  public:

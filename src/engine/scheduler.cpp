@@ -67,7 +67,7 @@ void Scheduler::advance(Entry& e) {
     } else if (std::holds_alternative<NestedRoutine>(ins)) {
       auto nested = e.routine.takeNested();
       RoutineHandle child = nested ? start(e.owner, e.state->name, std::move(*nested)) : RoutineHandle();
-      if (!e.state->running) return;  // the nested routine stopped us
+      if (!e.state->running) return;     // the nested routine stopped us
       if (!child.isRunning()) continue;  // ended at once: go on with the parent
       e.wait = Wait::Routine;
       e.awaited = child;
@@ -145,11 +145,20 @@ void Scheduler::runRoutines() {
     }
     bool ready = false;
     switch (e.wait) {
-      case Wait::Frame: ready = frame > e.yieldFrame; break;
-      case Wait::Seconds: ready = frame > e.yieldFrame && world_.time() >= e.until - kTimeEpsilon; break;
-      case Wait::EndOfFrame: break;
-      case Wait::Routine: ready = !e.awaited.isRunning(); break;
-      case Wait::Async: ready = !e.operation || (e.operation->isDone() && frame > e.operation->doneFrame()); break;
+      case Wait::Frame:
+        ready = frame > e.yieldFrame;
+        break;
+      case Wait::Seconds:
+        ready = frame > e.yieldFrame && world_.time() >= e.until - kTimeEpsilon;
+        break;
+      case Wait::EndOfFrame:
+        break;
+      case Wait::Routine:
+        ready = !e.awaited.isRunning();
+        break;
+      case Wait::Async:
+        ready = !e.operation || (e.operation->isDone() && frame > e.operation->doneFrame());
+        break;
     }
     if (ready) advance(e);
   }

@@ -5,7 +5,8 @@
 // at once when it ends naturally, and when it is stopped, in this frame's routine phase if that is still to
 // come, else at once; a wait for an asynchronous operation resumes in the frame after it completed. Stop by
 // name stops only that behaviour's routines of that name (with their nested routines); stopping from inside a
-// routine lets the current advance return and never resumes it. Delayed calls are due when scaled time reaches them; several of one name may be pending.
+// routine lets the current advance return and never resumes it. Delayed calls are due when scaled time reaches them;
+// several of one name may be pending.
 #include <functional>
 #include <memory>
 #include <string>

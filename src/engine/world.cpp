@@ -164,7 +164,8 @@ void World::runPhase(Phase p) {
 }
 
 int World::addPhaseHandler(Phase phase, std::function<void()> fn, int order) {
-  auto at = std::find_if(handlers_.begin(), handlers_.end(), [order](const PhaseHandler& h) { return h.order > order; });
+  auto at =
+      std::find_if(handlers_.begin(), handlers_.end(), [order](const PhaseHandler& h) { return h.order > order; });
   handlers_.insert(at, {nextHandlerId_, phase, order, std::move(fn)});
   return nextHandlerId_++;
 }
@@ -474,7 +475,8 @@ void World::destroyNow(Object* o) {
 
 void World::destroyImmediate(Object* o) {
   if (!o) return;
-  bool inGrave = std::any_of(graveObjects_.begin(), graveObjects_.end(), [o](auto& g) { return o->isChildOf(g.get()); });
+  bool inGrave =
+      std::any_of(graveObjects_.begin(), graveObjects_.end(), [o](auto& g) { return o->isChildOf(g.get()); });
   if (inGrave) return;
   destroyNow(o);
   if (auto self = detach(o)) graveObjects_.push_back(std::move(self));
@@ -484,7 +486,8 @@ void World::destroyImmediate(Object* o) {
 void World::destroyImmediate(Component* c) {
   if (!c) return;
   Object& o = c->object();
-  auto owned = std::find_if(o.ownedComponents().begin(), o.ownedComponents().end(), [c](auto& p) { return p.get() == c; });
+  auto owned =
+      std::find_if(o.ownedComponents().begin(), o.ownedComponents().end(), [c](auto& p) { return p.get() == c; });
   if (owned == o.ownedComponents().end()) return;
   ++depth_;
   bool awakened = c->awakened();
@@ -784,7 +787,8 @@ std::shared_ptr<AsyncOperation> World::unloadSceneAsync(std::string_view sceneNa
   auto op = std::make_shared<AsyncOperation>();
   std::string name(sceneName);
   operations_.push_back({op, [this, name, op]() {
-                           auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->name == name; });
+                           auto it =
+                               std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->name == name; });
                            if (it == scenes_.end()) {
                              Log::error("Scene \"" + name + "\" couldn't be unloaded: it is not loaded");
                              op->complete(frame_, false);

@@ -56,8 +56,20 @@
 namespace engine {
 
 enum class Phase { FixedStep, Input, Animation, Rendering, Drawing };
-enum class Stage { Idle, FixedSteps, Input, Start, Update, Routines, Animation, LateUpdate, Rendering, EndOfFrame,
-                   Destruction, AsyncOperations };
+enum class Stage {
+  Idle,
+  FixedSteps,
+  Input,
+  Start,
+  Update,
+  Routines,
+  Animation,
+  LateUpdate,
+  Rendering,
+  EndOfFrame,
+  Destruction,
+  AsyncOperations
+};
 
 class Scene {
  public:
@@ -219,7 +231,8 @@ class World {
   void forget(Object& o);
   Scene& sceneForNewObjects();
   bool replaceScenes(std::unique_ptr<Scene> next, std::vector<std::unique_ptr<Object>> roots);
-  std::unique_ptr<Object> cloneObject(Object& original, CloneContext& ctx, std::vector<std::pair<Component*, Component*>>& pairs);
+  std::unique_ptr<Object> cloneObject(Object& original, CloneContext& ctx,
+                                      std::vector<std::pair<Component*, Component*>>& pairs);
   template <class F>
   int deliver(std::string_view name, const MessageArg& arg, bool require, Object* target, F&& collect);
 

@@ -16,8 +16,7 @@ void BabyStateLogger::lateUpdate() {
   if (!c) return;
   const game::CharacterBase::State now = c->state();
   if (!last_) {
-    say(std::string(now.sleeping ? "asleep" : "awake") + (now.crying ? ", crying" : "") +
-        (now.illness ? ", ill" : ""));
+    say(std::string(now.sleeping ? "asleep" : "awake") + (now.crying ? ", crying" : "") + (now.illness ? ", ill" : ""));
   } else {
     if (now.sleeping != last_->sleeping) say(now.sleeping ? "falls asleep" : "wakes up");
     if (now.crying != last_->crying) say(now.crying ? "starts crying" : "stops crying");

@@ -115,9 +115,9 @@ std::optional<ScreenRect> screenRect(const engine::Renderer& renderer, const eng
   engine::Bounds b = renderer.bounds();
   ScreenRect r;
   for (int i = 0; i < 8; ++i) {
-    engine::Vec3 corner = b.center + engine::Vec3(i & 1 ? b.extents.x : -b.extents.x,
-                                                  i & 2 ? b.extents.y : -b.extents.y,
-                                                  i & 4 ? b.extents.z : -b.extents.z);
+    engine::Vec3 corner =
+        b.center + engine::Vec3(i & 1 ? b.extents.x : -b.extents.x, i & 2 ? b.extents.y : -b.extents.y,
+                                i & 4 ? b.extents.z : -b.extents.z);
     engine::Vec3 p = camera.worldToScreenPoint(corner);
     if (!(p.z > 0)) return std::nullopt;
     r.add({p.x, p.y});
@@ -263,8 +263,8 @@ bool Console::run(const std::string& line) {
         out_.error("\"" + line + "\": there is no scene manager yet");
       } else {
         manager->setupShadows(w[1] == "on");
-        out_.reply("shadows " + w[1] + ": quality level \"" +
-                   world_.service<engine::QualitySettings>().levelName() + "\"");
+        out_.reply("shadows " + w[1] + ": quality level \"" + world_.service<engine::QualitySettings>().levelName() +
+                   "\"");
       }
     } else {
       out_.error("unknown command \"" + cmd + "\" (type help for the commands)");
@@ -320,8 +320,11 @@ void Console::swipe(const Words& w) {
     d = static_cast<float>(*length);
   }
   const std::string& dir = w[1];
-  engine::Vec2 by = dir == "left" ? engine::Vec2(-d, 0) : dir == "right" ? engine::Vec2(d, 0)
-                    : dir == "up" ? engine::Vec2(0, d) : dir == "down" ? engine::Vec2(0, -d) : engine::Vec2(0);
+  engine::Vec2 by = dir == "left"    ? engine::Vec2(-d, 0)
+                    : dir == "right" ? engine::Vec2(d, 0)
+                    : dir == "up"    ? engine::Vec2(0, d)
+                    : dir == "down"  ? engine::Vec2(0, -d)
+                                     : engine::Vec2(0);
   if (by == engine::Vec2(0)) return (void)malformed(line, right);
   float cx = world_.app().screenWidth / 2.0f, cy = world_.app().screenHeight / 2.0f;
   drag(cx, cy, cx + by.x, cy + by.y, 0.1);

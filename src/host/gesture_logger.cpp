@@ -45,8 +45,7 @@ void GestureLogger::update() {
     asking_ = false;
     if (in.keyboard.status() == engine::TouchScreenKeyboard::Status::Done)
       engine::Log::info("keyboard: typed \"" + in.keyboard.text + "\"");
-    else
-      engine::Log::info("keyboard: closed without a name");
+    else engine::Log::info("keyboard: closed without a name");
   }
 }
 
@@ -55,8 +54,8 @@ void GestureLogger::tap(const engine::Gesture& g) {
 }
 
 void GestureLogger::swipeEnd(const engine::Gesture& g) {
-  engine::Log::info(format("swipe {0}: {1:F0} px in {2:F2} s", engine::swipeDirectionName(g.swipe), g.swipeLength,
-                           g.actionTime));
+  engine::Log::info(
+      format("swipe {0}: {1:F0} px in {2:F2} s", engine::swipeDirectionName(g.swipe), g.swipeLength, g.actionTime));
 }
 
 void GestureLogger::pinchStart(const engine::Gesture& g) { pinchStartDistance_ = g.twoFingerDistance; }

@@ -108,8 +108,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       auto d = number();
       if (!d) return std::nullopt;
       if (*d > 0 && *d < kMinSpeed) {
-        error = a + ": neither 0 (as fast as possible) nor at least " + engine::format("{0}", kMinSpeed) + ": " +
-                args[i];
+        error =
+            a + ": neither 0 (as fast as possible) nor at least " + engine::format("{0}", kMinSpeed) + ": " + args[i];
         return std::nullopt;
       }
       o.speed = *d;
@@ -225,8 +225,8 @@ class Session {
       else
         for (auto& cmd : list) {
           if (!cmd.is_string()) {
-            transcript_.error("a \"session\" entry in " + options_.dataRoot + "/project.json is no command: " +
-                              cmd.dump());
+            transcript_.error("a \"session\" entry in " + options_.dataRoot +
+                              "/project.json is no command: " + cmd.dump());
             continue;
           }
           if (!routeCommand(cmd.get<std::string>())) return;
@@ -280,8 +280,7 @@ class Session {
   void frame() { frame(world_->config().frameDelta); }
 
   void frame(double delta) {
-    if (options_.speed > 0 && !paceFrom_)
-      paceFrom_ = Pace{std::chrono::steady_clock::now(), world_->unscaledTime()};
+    if (options_.speed > 0 && !paceFrom_) paceFrom_ = Pace{std::chrono::steady_clock::now(), world_->unscaledTime()};
     world_->step(delta);
     if (paceFrom_) {
       assert(options_.speed >= kMinSpeed);  // slower paces overflow the clock's durations

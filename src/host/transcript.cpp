@@ -19,8 +19,11 @@ void Transcript::refresh() {
 void Transcript::emit(std::string_view kind, const std::string& text, engine::Json details) {
   refresh();
   if (form_ == Form::Json) {
-    engine::Json line{{"kind", kind}, {"frame", frame_}, {"time", engine::floatJson(static_cast<float>(time_))},
-                      {"clock", clock_}, {"text", text}};
+    engine::Json line{{"kind", kind},
+                      {"frame", frame_},
+                      {"time", engine::floatJson(static_cast<float>(time_))},
+                      {"clock", clock_},
+                      {"text", text}};
     if (details.is_object())
       for (auto& [key, value] : details.items()) line[key] = value;
     out_ << line.dump(-1, ' ', false, engine::Json::error_handler_t::replace) << "\n";
@@ -28,10 +31,8 @@ void Transcript::emit(std::string_view kind, const std::string& text, engine::Js
   }
   if (kind == "log" || kind == "scene" || kind == "end")
     out_ << engine::format("[{0,9:F2}s {1}] ", time_, clock_.substr(0, 16));
-  else if (kind == "command")
-    out_ << "> ";
-  else if (kind == "error")
-    out_ << "error: ";
+  else if (kind == "command") out_ << "> ";
+  else if (kind == "error") out_ << "error: ";
   out_ << text << "\n";
 }
 

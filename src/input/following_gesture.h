@@ -15,13 +15,13 @@ class FollowingGesture : public InputSpecialization {
  public:
   // What the targets get at each report.
   struct DragInfo {
-    bool start = false;            // the first report of this drag
-    bool stop = false;             // the last one
-    engine::Vec2 startPos{0};      // where the finger went down, screen pixels
-    engine::Vec2 endPos{0};        // where it is now
-    float deltaTime = 0;           // seconds since the gesture began
-    engine::Ref<DropArea> area;    // the handler's area, or null
-    bool ping = false;             // a notice without content: everything else is empty
+    bool start = false;          // the first report of this drag
+    bool stop = false;           // the last one
+    engine::Vec2 startPos{0};    // where the finger went down, screen pixels
+    engine::Vec2 endPos{0};      // where it is now
+    float deltaTime = 0;         // seconds since the gesture began
+    engine::Ref<DropArea> area;  // the handler's area, or null
+    bool ping = false;           // a notice without content: everything else is empty
     engine::Vec2 delta() const { return endPos - startPos; }
   };
   class IDragGesture {

@@ -18,11 +18,11 @@ class InputObject : public engine::Behaviour {
   static void describe(engine::TypeBuilder<InputObject>& b);
 
   // Configured.
-  float priority = 0;              // order in the stack, higher first
-  bool skipNextEnabling = true;    // the next enabling leaves the handlers' enabled states alone
-  bool skipAllEnabling = false;    // enabling and disabling never touch the handlers
-  bool rescanInEnabling = false;   // enabling sends "rescanInputStack" upwards
-  bool locked = false;             // served, with all its handlers, even while inactive or disabled
+  float priority = 0;             // order in the stack, higher first
+  bool skipNextEnabling = true;   // the next enabling leaves the handlers' enabled states alone
+  bool skipAllEnabling = false;   // enabling and disabling never touch the handlers
+  bool rescanInEnabling = false;  // enabling sends "rescanInputStack" upwards
+  bool locked = false;            // served, with all its handlers, even while inactive or disabled
   std::vector<engine::Ref<InputSpecialization>> specializations;  // asked in this order; empty: found on the object
   bool reorderSpecializations = false;  // sort a configured list by descending handler priority
   bool autoIncludeBack = false;         // the stack's back handlers are asked before the object's own

@@ -188,10 +188,8 @@ void InputStack::subscribe(bool on) {
 
 InputStack::Event InputStack::getEvent() {
   Event e = events.front();
-  if (e.stop)
-    sequenceEnded = true;
-  else if (e.isContinuing())
-    sequenceEnded = false;
+  if (e.stop) sequenceEnded = true;
+  else if (e.isContinuing()) sequenceEnded = false;
   return e;
 }
 

@@ -35,11 +35,11 @@ class InputStack : public engine::Behaviour {
   using CallbackGenerator = Callback (*)(InputSpecialization&);
 
   struct Event {
-    Gesture gesture;                      // a copy: read when the event is routed, possibly frames later
+    Gesture gesture;  // a copy: read when the event is routed, possibly frames later
     CallbackGenerator callback = nullptr;
-    bool start = false;                   // may open a touch sequence
-    bool stop = false;                    // closes it: no finger was left down when it was queued
-    bool ignored = false;                 // may open a step but never marks a sequence as running
+    bool start = false;    // may open a touch sequence
+    bool stop = false;     // closes it: no finger was left down when it was queued
+    bool ignored = false;  // may open a step but never marks a sequence as running
     State calculate(InputSpecialization& s) const { return callback(s)(gesture); }
     bool isStarting() const { return start; }
     bool isEnding() const { return stop; }
@@ -50,14 +50,14 @@ class InputStack : public engine::Behaviour {
   static void describe(engine::TypeBuilder<InputStack>& b);
 
   // Configured.
-  bool exclusiveMode = false;  // only `exclusiveObjects` are served while true
-  std::vector<engine::Ref<InputObject>> exclusiveObjects;  // served in exclusive mode, in this order
+  bool exclusiveMode = false;                                         // only `exclusiveObjects` are served while true
+  std::vector<engine::Ref<InputObject>> exclusiveObjects;             // served in exclusive mode, in this order
   std::vector<engine::Ref<InputSpecialization>> backSpecializations;  // the scene's back handlers
   // Raised whenever the routing of a touch sequence is over (possibly more than once).
   engine::Event<> onReset;
 
   // Run time.
-  bool doRescan = false;  // raised by rescans and exclusive-mode changes, cleared at the next frame
+  bool doRescan = false;    // raised by rescans and exclusive-mode changes, cleared at the next frame
   uint32_t totalCount = 0;  // fingers down, from the library's touch-start and touch-up callbacks
   uint32_t touchCount() const { return totalCount; }
   bool sequenceEnded = true;

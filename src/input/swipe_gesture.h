@@ -20,7 +20,7 @@ class SwipeGesture : public InputSpecialization {
   };
   static void describe(engine::TypeBuilder<SwipeGesture>& b);
 
-  engine::Ref<DropArea> area;                     // configured: where the swipe must begin (null: anywhere)
+  engine::Ref<DropArea> area;                      // configured: where the swipe must begin (null: anywhere)
   std::vector<engine::SwipeDirection> directions;  // configured: the directions recognised (none by default)
   GestureTargets<ISwipeGesture> targets;
   float localSpeed = -1;  // smoothed finger speed in screen heights per second; -1: no sample yet

@@ -10,14 +10,14 @@ namespace game {
 class TwoFingersGestures : public InputSpecialization {
  public:
   struct RotoScaleInfo {
-    bool start = false;               // the first report of a two-finger gesture
-    bool stop = false;                // its last one
-    float startSize = 0;              // pixels between the fingers at the start
-    engine::Vec2 startPosition{0};    // the gesture's position at the start, pixels
-    float startRotation = 0;          // the twist angle at the start
-    float deltaSize = 1;              // finger distance now / startSize
-    engine::Vec2 deltaPosition{0};    // position now - startPosition
-    float deltaRotation = 0;          // twist angle now - startRotation, degrees
+    bool start = false;             // the first report of a two-finger gesture
+    bool stop = false;              // its last one
+    float startSize = 0;            // pixels between the fingers at the start
+    engine::Vec2 startPosition{0};  // the gesture's position at the start, pixels
+    float startRotation = 0;        // the twist angle at the start
+    float deltaSize = 1;            // finger distance now / startSize
+    engine::Vec2 deltaPosition{0};  // position now - startPosition
+    float deltaRotation = 0;        // twist angle now - startRotation, degrees
   };
   class ITwoFingersGestures {
    public:
@@ -27,7 +27,7 @@ class TwoFingersGestures : public InputSpecialization {
   static void describe(engine::TypeBuilder<TwoFingersGestures>&) {}
 
   GestureTargets<ITwoFingersGestures> targets;
-  Gesture oldGesture;  // the last gesture record reported
+  Gesture oldGesture;                             // the last gesture record reported
   std::optional<RotoScaleInfo> oldRotoScaleInfo;  // the last record passed on
 
   State OnTouchStart2Fingers(const Gesture& gesture) override;

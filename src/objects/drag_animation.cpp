@@ -5,9 +5,7 @@
 
 namespace game {
 
-void DragAnimation::describe(engine::TypeBuilder<DragAnimation>& b) {
-  b.field("receiver", &DragAnimation::receiver);
-}
+void DragAnimation::describe(engine::TypeBuilder<DragAnimation>& b) { b.field("receiver", &DragAnimation::receiver); }
 
 void DragAnimation::awake() {
   if (engine::Object* r = receiver.get())

@@ -56,10 +56,9 @@ void DropAreaCollection::rescanAreas() {
   if (useOverriding) list = overrideAreas;
   else gatherAreas(object(), list);
   std::erase_if(list, [](const engine::Ref<DropArea>& a) { return !a; });
-  std::stable_sort(list.begin(), list.end(),
-                   [](const engine::Ref<DropArea>& a, const engine::Ref<DropArea>& b) {
-                     return a->priority() > b->priority();
-                   });
+  std::stable_sort(list.begin(), list.end(), [](const engine::Ref<DropArea>& a, const engine::Ref<DropArea>& b) {
+    return a->priority() > b->priority();
+  });
   areas = std::move(list);
 }
 

@@ -50,7 +50,8 @@ void ObjectViewer::applyItemLook(engine::Object& item, const ItemLook& look, std
 }
 
 engine::Object* ObjectViewer::currentItem() const {
-  ReorderableListBoxCollider* items = objectsToExpand ? objectsToExpand.get() : getComponent<ReorderableListBoxCollider>();
+  ReorderableListBoxCollider* items =
+      objectsToExpand ? objectsToExpand.get() : getComponent<ReorderableListBoxCollider>();
   if (!items || centralObject < 0 || centralObject >= static_cast<int>(items->list.size())) return nullptr;
   engine::BoxCollider* box = items->list[centralObject].get();
   return box ? &box->object() : nullptr;

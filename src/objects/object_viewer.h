@@ -37,7 +37,7 @@ class ObjectViewer : public engine::Behaviour {
 
   // What the look of an item depends on, from its descriptor.
   struct ItemLook {
-    bool fullyBought = false;   // every copy the item allows is bought
+    bool fullyBought = false;  // every copy the item allows is bought
     bool consumable = false;
     bool draggable = true;
     bool forceAvoidBuy = false;

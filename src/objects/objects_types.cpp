@@ -32,4 +32,4 @@ void registerObjectsTypes(engine::Registry& registry) {
   registry.add<ObjectOwnerCollection, engine::Behaviour>("ObjectOwnerCollection");
   registry.add<ObjectOwnerDresses, engine::Behaviour>("ObjectOwnerDresses");
 }
-}
+}  // namespace game

@@ -10,9 +10,9 @@ namespace game {
 
 class RoomData : public BaseData {
  public:
-  StringDictionary dict;       // "objects": slot owner key -> item key of the object placed there
-  bool quiltExpanded = true;   // "quilt": the quilt is folded back (the baby is not covered)
-  int quiltNumber = 0;         // "quiltNumber": the quilt in use
+  StringDictionary dict;      // "objects": slot owner key -> item key of the object placed there
+  bool quiltExpanded = true;  // "quilt": the quilt is folded back (the baby is not covered)
+  int quiltNumber = 0;        // "quiltNumber": the quilt in use
 
   void dataStream() override;
   std::string ToString() const override { return "RoomData"; }

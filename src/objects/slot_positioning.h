@@ -26,7 +26,7 @@ class SlotPositioning : public AreaActionBase {
   std::vector<engine::Ref<engine::Object>> extraReceivers;
   std::string roomDataString = "room";
 
-  engine::Ref<engine::Object> currentObject;      // placed or previewed
+  engine::Ref<engine::Object> currentObject;  // placed or previewed
   std::string currentObjectName;
   engine::Ref<engine::Object> currentRealObject;  // placed
   bool withObject = false;

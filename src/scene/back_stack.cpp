@@ -10,7 +10,9 @@
 namespace game {
 namespace {
 IBackStack* element(const engine::Ref<engine::Component>& c) { return dynamic_cast<IBackStack*>(c.get()); }
-engine::Ref<engine::Component> refTo(IBackStack* e) { return engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(e)); }
+engine::Ref<engine::Component> refTo(IBackStack* e) {
+  return engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(e));
+}
 }  // namespace
 
 void BackStack::describe(engine::TypeBuilder<BackStack>& b) {

@@ -7,9 +7,8 @@ namespace game {
 
 std::string easerEaseName(EaserEase e) {
   static const char* const names[kEaserEaseCount] = {
-      "InSine",   "OutSine",    "InOutSine",   "InBack",     "OutBack",      "InOutBack",
-      "InCubic",  "OutCubic",   "InOutCubic",  "InElastic",  "OutElastic",   "InOutElastic",
-      "InBounce", "OutBounce",  "InOutBounce", "CustomCurve"};
+      "InSine",     "OutSine",   "InOutSine",  "InBack",       "OutBack",  "InOutBack", "InCubic",     "OutCubic",
+      "InOutCubic", "InElastic", "OutElastic", "InOutElastic", "InBounce", "OutBounce", "InOutBounce", "CustomCurve"};
   const int i = static_cast<int>(e);
   return i >= 0 && i < kEaserEaseCount ? names[i] : std::to_string(i);
 }
@@ -104,7 +103,9 @@ float Easer::factor(EaserEase easeType, float t) {
   return c ? c->evaluate(t) : engine::maths::clamp01(t);
 }
 
-float Easer::Ease(EaserEase easeType, float from, float to, float t) { return from + (to - from) * factor(easeType, t); }
+float Easer::Ease(EaserEase easeType, float from, float to, float t) {
+  return from + (to - from) * factor(easeType, t);
+}
 
 engine::Vec2 Easer::EaseVector2(EaserEase easeType, engine::Vec2 from, engine::Vec2 to, float t) {
   const float f = factor(easeType, t);

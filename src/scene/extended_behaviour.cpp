@@ -12,8 +12,8 @@
 #include "scene/back_stack.h"
 #include "scene/my_scene_manager.h"
 #include "scene/swap_scene.h"
-#include "text/language_selector.h"
 #include "state/play_games.h"
+#include "text/language_selector.h"
 
 namespace game {
 
@@ -80,7 +80,9 @@ PlayGames* ExtendedBehaviour::CurrentPlayGames() {
   return currentPlayGames_.get();
 }
 
-std::string ExtendedBehaviour::TranslatedString(const std::string& str) { return Internationalize::TranslatedString(str); }
+std::string ExtendedBehaviour::TranslatedString(const std::string& str) {
+  return Internationalize::TranslatedString(str);
+}
 
 void ExtendedBehaviour::SetLoading(bool loading) {
   if (!loadingMade_) {

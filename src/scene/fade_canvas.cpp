@@ -35,9 +35,7 @@ engine::Routine FadeCanvas::fade(bool fadeIn, std::function<void()> endAction) {
   if (endAction) endAction();
 }
 
-void Fade::describe(engine::TypeBuilder<Fade>& b) {
-  b.field("fadeTime", &Fade::fadeTime).field("image", &Fade::image);
-}
+void Fade::describe(engine::TypeBuilder<Fade>& b) { b.field("fadeTime", &Fade::fadeTime).field("image", &Fade::image); }
 
 void Fade::fadeTo(float alpha) {
   if (!image) image = getComponent<engine::Graphic>();

@@ -15,8 +15,8 @@ void centre(engine::Camera& camera, engine::Renderer& plane) {
   const auto& app = camera.world().app();
   engine::Transform& t = plane.transform();
   const float z = t.position().z;
-  t.setPosition(camera.screenToWorldPoint({static_cast<float>(app.screenWidth / 2),
-                                           static_cast<float>(app.screenHeight / 2), z}));
+  t.setPosition(camera.screenToWorldPoint(
+      {static_cast<float>(app.screenWidth / 2), static_cast<float>(app.screenHeight / 2), z}));
 }
 
 // The camera on the component's object; a missing one is reported once, naming the object.
@@ -78,8 +78,8 @@ void FullscreenPlane::place() {
   const auto& app = world().app();
   const float W = static_cast<float>(app.screenWidth), H = static_cast<float>(app.screenHeight);
   centre(*camera, *r);
-  engine::Vec2 s = flat(camera->worldToScreenPoint(r->bounds().max())) -
-                   flat(camera->worldToScreenPoint(r->transform().position()));
+  engine::Vec2 s =
+      flat(camera->worldToScreenPoint(r->bounds().max())) - flat(camera->worldToScreenPoint(r->transform().position()));
   s *= extraSize ? 1.95f : 2.0f;
   float d = s.x, e = s.y;
   if (heightPercent >= 0) {

@@ -19,8 +19,8 @@ class FullscreenPlane : public engine::Behaviour {
   float heightPercent = -1;             // below 0: cover the whole screen; else the fitted size's fraction
   float widthPercent = 0.9f;
   float ratio = 1.3333334f;
-  float maxAlpha = 1;                   // the material's alpha at first use: transparency 1 means this alpha
-  bool started = false;                 // maxAlpha has been read
+  float maxAlpha = 1;    // the material's alpha at first use: transparency 1 means this alpha
+  bool started = false;  // maxAlpha has been read
 
   // 0 invisible, 1 at maxAlpha; a negative value also hides the plane's object.
   float transparence();

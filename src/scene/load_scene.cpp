@@ -24,7 +24,9 @@ void LoadScene::ActionSelected() {
 
 void SceneLoader::describe(engine::TypeBuilder<SceneLoader>& b) { b.method("Load", &SceneLoader::Load); }
 
-void LoadExamples::describe(engine::TypeBuilder<LoadExamples>& b) { b.method("LoadExample", &LoadExamples::LoadExample); }
+void LoadExamples::describe(engine::TypeBuilder<LoadExamples>& b) {
+  b.method("LoadExample", &LoadExamples::LoadExample);
+}
 
 void LoadExamples::LoadExample(std::string level) { world().loadScene(level); }
 

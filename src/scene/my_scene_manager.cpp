@@ -85,9 +85,8 @@ void MySceneManager::loadScene(std::string next) {
   // A scene that is not there is refused before anything changes: the current scene goes on.
   if (!world().hasScene(next)) {
     SwapScene* root = current.get();
-    engine::Log::error("Scene \"" + next + "\" couldn't be loaded: there is no such scene (" +
-                       world().sceneFile(next) + ")" +
-                       (root ? "; staying in \"" + root->sceneName + "\"" : std::string()));
+    engine::Log::error("Scene \"" + next + "\" couldn't be loaded: there is no such scene (" + world().sceneFile(next) +
+                       ")" + (root ? "; staying in \"" + root->sceneName + "\"" : std::string()));
     return;
   }
   // Once the old fade-out has closed, restarting would fade out a scene that is already gone: keep the
@@ -203,8 +202,8 @@ void MySceneManager::setupShadows(std::optional<bool> shadows) {
     game->withShadows = *shadows;
     game->change();
   }
-  world().service<engine::QualitySettings>().setLevel(game->withShadows ? shadowQualitySetting : notShadowQualitySetting,
-                                                      true);
+  world().service<engine::QualitySettings>().setLevel(
+      game->withShadows ? shadowQualitySetting : notShadowQualitySetting, true);
 }
 
 void MySceneManager::addDailyNotification(int, int, const std::string&, const std::string&) {}

@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "controls/wait.h"
 #include "care/objective_manager.h"
 #include "care/shop.h"
+#include "controls/wait.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "input/input_manager.h"
@@ -131,8 +131,8 @@ InternationalizationBase* SwapScene::internationalization() {
     InternationalizationBase* i = firstChildWith<LanguageSelector>(managerObject());
     if (!i) i = firstChildWith<InternationalizationBase>(managerObject());
     if (!i)
-      i = createService<InternationalizationBase>(*this, internationalizationString, servicesParent(),
-                                                  takeLocalisation, reportedServices_);
+      i = createService<InternationalizationBase>(*this, internationalizationString, servicesParent(), takeLocalisation,
+                                                  reportedServices_);
     _internationalization = i;
   }
   return _internationalization.get();
@@ -193,8 +193,7 @@ BackStack* SwapScene::backStack() {
 
 InputManager* SwapScene::input() {
   if (!_input) {
-    _input = createService<InputManager>(*this, inputString, &object(), takeComponent<InputManager>,
-                                         reportedServices_);
+    _input = createService<InputManager>(*this, inputString, &object(), takeComponent<InputManager>, reportedServices_);
     if (_input)
       engine::Log::info("Scene \"" + sceneName + "\": input manager " + _input->typeName() + " on \"" +
                         _input->object().name() + "\"");

@@ -54,7 +54,7 @@ class SwapScene : public ExtendedBehaviour {
   std::string playGamesString = "playGames";
   std::string touchManager = "TouchManager";
   std::shared_ptr<engine::AudioMixer> musicMixer;  // snapshots "WithMusic" and "WithoutMusic"
-  engine::Ref<TextBoxShower> boxFallback;           // what the back key opens on an empty back stack
+  engine::Ref<TextBoxShower> boxFallback;          // what the back key opens on an empty back stack
   engine::Ref<ObjectiveManager> objectiveManager;
   std::shared_ptr<engine::ShaderVariantCollection> shaderVariantCollection;
   bool canChangeSaving = true;    // entering the scene arms the save store's canChangeSaving
@@ -62,7 +62,7 @@ class SwapScene : public ExtendedBehaviour {
 
   // Run time.
   std::map<float, std::vector<engine::Ref<SwapSceneAction>>> actions;  // the steps by ascending level
-  bool initialized = false;  // the creation step ran
+  bool initialized = false;                                            // the creation step ran
   bool wasEnabled = false;
 
   // The current scene root and its services (the argument is not used).

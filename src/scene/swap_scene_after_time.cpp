@@ -25,8 +25,7 @@ void SwapSceneAfterTime::describe(engine::TypeBuilder<SwapSceneAfterTime>& b) {
 
 engine::Routine SwapSceneAfterTime::fadeIn() {
   SwapScene* root = swapScene();
-  const std::string target =
-      !continueSceneName.empty() && withAccountIn(root, game) ? continueSceneName : sceneName;
+  const std::string target = !continueSceneName.empty() && withAccountIn(root, game) ? continueSceneName : sceneName;
   const double start = world().time();
   while (world().time() - start < time) co_yield engine::WaitEndOfFrame{};
   changeSceneFrom(swapScene(), target);
@@ -63,8 +62,8 @@ void SwapAfterVideo::awake() {
   engine::VideoPlayer* player = getComponent<engine::VideoPlayer>();
   if (!player) return;
   player_ = player;
-  subscription_ = player->loopPointReached.add(
-      [this](engine::VideoPlayer&) { sendMessageUpwards("swapWithMessage", {}, true); });
+  subscription_ =
+      player->loopPointReached.add([this](engine::VideoPlayer&) { sendMessageUpwards("swapWithMessage", {}, true); });
 }
 
 void SwapAfterVideo::onDestroy() {

@@ -2,8 +2,8 @@
 
 #include "controls/selectable_text.h"
 #include "input/input_object.h"
-#include "minigames/buggy_mover.h"
 #include "input/input_stack.h"
+#include "minigames/buggy_mover.h"
 #include "scene/swap_scene.h"
 #include "text/font_formatter_base.h"
 

@@ -21,9 +21,9 @@ class TextBoxShower : public engine::Behaviour, public TouchGesture::ITouchGestu
  public:
   static void describe(engine::TypeBuilder<TextBoxShower>& b);
 
-  engine::Ref<engine::Behaviour> gui;     // the background picture
-  engine::Ref<engine::Renderer> text;     // the text's renderer; its rich-text component sits beside it
-  engine::Ref<InputObject> input;         // the box's own touch input
+  engine::Ref<engine::Behaviour> gui;              // the background picture
+  engine::Ref<engine::Renderer> text;              // the text's renderer; its rich-text component sits beside it
+  engine::Ref<InputObject> input;                  // the box's own touch input
   std::vector<engine::Ref<SelectableText>> texts;  // the option texts
   engine::Ref<BuggyMover> buggyMover;              // optional: the pram walk to pause while shown
   // true: the box goes on the back stack; false: it stays off it and blocks the back key until the next

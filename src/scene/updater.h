@@ -15,8 +15,8 @@ namespace game {
 class UpdaterControl {
  public:
   virtual ~UpdaterControl() = default;
-  virtual bool updated() = 0;     // has a new value to show
-  virtual void updateValue() = 0; // shows it
+  virtual bool updated() = 0;      // has a new value to show
+  virtual void updateValue() = 0;  // shows it
 };
 
 class UpdaterWaiter : public engine::Behaviour {

@@ -100,8 +100,8 @@ class Zipped {
   struct sentinel {};
   class iterator {
    public:
-    using value_type = std::decay_t<std::invoke_result_t<const F&, decltype(*std::declval<IA>()),
-                                                         decltype(*std::declval<IB>())>>;
+    using value_type =
+        std::decay_t<std::invoke_result_t<const F&, decltype(*std::declval<IA>()), decltype(*std::declval<IB>())>>;
     using difference_type = std::ptrdiff_t;
     iterator() = default;
     iterator(IA a, IA ea, IB b, IB eb, const F* f) : a_(a), ea_(ea), b_(b), eb_(eb), f_(f) {}

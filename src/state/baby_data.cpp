@@ -29,10 +29,14 @@ void BabyData::dataStream() {
 
 std::string BabyData::ToString(Entry entry) const {
   switch (entry) {
-    case Entry::Name: return name;
-    case Entry::LastName: return lastName;
-    case Entry::ParentName: return parentName;
-    case Entry::Weight: return engine::format("{0:F1}", weight);
+    case Entry::Name:
+      return name;
+    case Entry::LastName:
+      return lastName;
+    case Entry::ParentName:
+      return parentName;
+    case Entry::Weight:
+      return engine::format("{0:F1}", weight);
   }
   return "";
 }
@@ -65,10 +69,14 @@ void BabyData::setTeethNextCouples(std::vector<int> value) {
 const std::vector<int>& BabyData::mainTable(int colour) const {
   static const std::vector<int> none;
   switch (colour) {
-    case 0: return male ? blackHairMale : blackHairFemale;
-    case 1: return male ? blondHairMale : blondHairFemale;
-    case 2: return male ? redHairMale : redHairFemale;
-    case 3: return male ? brownHairMale : brownHairFemale;
+    case 0:
+      return male ? blackHairMale : blackHairFemale;
+    case 1:
+      return male ? blondHairMale : blondHairFemale;
+    case 2:
+      return male ? redHairMale : redHairFemale;
+    case 3:
+      return male ? brownHairMale : brownHairFemale;
   }
   return none;
 }
@@ -76,16 +84,22 @@ const std::vector<int>& BabyData::mainTable(int colour) const {
 const std::vector<int>& BabyData::extraTable(int colour) const {
   static const std::vector<int> none;
   switch (colour) {
-    case 0: return male ? blackHairMaleExtra : blackHairFemaleExtra;
-    case 1: return male ? blondHairMaleExtra : blondHairFemaleExtra;
-    case 2: return male ? redHairMaleExtra : redHairFemaleExtra;
-    case 3: return male ? brownHairMaleExtra : brownHairFemaleExtra;
+    case 0:
+      return male ? blackHairMaleExtra : blackHairFemaleExtra;
+    case 1:
+      return male ? blondHairMaleExtra : blondHairFemaleExtra;
+    case 2:
+      return male ? redHairMaleExtra : redHairFemaleExtra;
+    case 3:
+      return male ? brownHairMaleExtra : brownHairFemaleExtra;
   }
   return none;
 }
 
 int BabyData::HairColor() const {
-  auto holds = [&](const std::vector<int>& table) { return std::find(table.begin(), table.end(), hairNumber) != table.end(); };
+  auto holds = [&](const std::vector<int>& table) {
+    return std::find(table.begin(), table.end(), hairNumber) != table.end();
+  };
   for (int colour = 0; colour < 4; ++colour)
     if (holds(mainTable(colour)) || holds(extraTable(colour))) return colour;
   return -1;
@@ -132,16 +146,19 @@ std::span<const RecordProperty> BabyData::properties() const {
        [](BaseData& r, const PropertyValue& v) { static_cast<BabyData&>(r).setMale(std::get<bool>(v)); }},
       {"black", K::Bool, [](const BaseData& r) -> PropertyValue { return static_cast<const BabyData&>(r).black(); },
        [](BaseData& r, const PropertyValue& v) { static_cast<BabyData&>(r).setBlack(std::get<bool>(v)); }},
-      {"Color", K::Int, [](const BaseData& r) -> PropertyValue { return static_cast<const BabyData&>(r).color; }, nullptr},
-      {"HairNumber", K::Int, [](const BaseData& r) -> PropertyValue { return static_cast<const BabyData&>(r).hairNumber; },
+      {"Color", K::Int, [](const BaseData& r) -> PropertyValue { return static_cast<const BabyData&>(r).color; },
        nullptr},
-      {"EyeNumber", K::Int, [](const BaseData& r) -> PropertyValue { return static_cast<const BabyData&>(r).eyeNumber; },
-       nullptr},
+      {"HairNumber", K::Int,
+       [](const BaseData& r) -> PropertyValue { return static_cast<const BabyData&>(r).hairNumber; }, nullptr},
+      {"EyeNumber", K::Int,
+       [](const BaseData& r) -> PropertyValue { return static_cast<const BabyData&>(r).eyeNumber; }, nullptr},
       {"Weight", K::Float, [](const BaseData& r) -> PropertyValue { return static_cast<const BabyData&>(r).weight; },
        [](BaseData& r, const PropertyValue& v) { static_cast<BabyData&>(r).setWeight(std::get<float>(v)); }},
-      {"FirstTooth", K::Int, [](const BaseData& r) -> PropertyValue { return static_cast<const BabyData&>(r).firstTooth; },
+      {"FirstTooth", K::Int,
+       [](const BaseData& r) -> PropertyValue { return static_cast<const BabyData&>(r).firstTooth; },
        [](BaseData& r, const PropertyValue& v) { static_cast<BabyData&>(r).setFirstTooth(std::get<int>(v)); }},
-      {"HairColor", K::Int, [](const BaseData& r) -> PropertyValue { return static_cast<const BabyData&>(r).HairColor(); },
+      {"HairColor", K::Int,
+       [](const BaseData& r) -> PropertyValue { return static_cast<const BabyData&>(r).HairColor(); },
        [](BaseData& r, const PropertyValue& v) { static_cast<BabyData&>(r).setHairColor(std::get<int>(v)); }},
   };
   return table;

@@ -20,14 +20,14 @@ class BabyData : public BaseData {
   std::string lastName = "LAST";
   std::string parentName = "PARENT";
   bool male = true;
-  int color = 0;          // skin: 0 white, 1 brown, 2 black
+  int color = 0;  // skin: 0 white, 1 brown, 2 black
   int hairNumber = 5;
   int eyeNumber = 1;
   float weight = 3;
   std::vector<float> deformations;  // face shape values
-  int deltaSeconds = 0;   // seconds added to the game clock
+  int deltaSeconds = 0;             // seconds added to the game clock
   int daysForWeight = 0;
-  int firstTooth = -1;    // which tooth of the first couple came first; -1 none yet
+  int firstTooth = -1;  // which tooth of the first couple came first; -1 none yet
   std::vector<int> teethNextCouples;
   int talkingAbility = 0;
 

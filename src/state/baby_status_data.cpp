@@ -46,8 +46,10 @@ std::string BabyStatusData::ToString() const { return std::to_string(days()); }
 
 std::string BabyStatusData::dataString(Entry entry) const {
   switch (entry) {
-    case Entry::happyPoints: return std::to_string(happyPoints);
-    case Entry::parentPoints: return std::to_string(parentPoints);
+    case Entry::happyPoints:
+      return std::to_string(happyPoints);
+    case Entry::parentPoints:
+      return std::to_string(parentPoints);
   }
   return "STATUS";
 }
@@ -74,11 +76,12 @@ void BabyStatusData::Reset() {
 std::span<const RecordProperty> BabyStatusData::properties() const {
   using K = RecordProperty::Kind;
   static const RecordProperty table[] = {
-      {"points", K::Int, [](const BaseData& r) -> PropertyValue { return static_cast<const BabyStatusData&>(r).points(); },
-       nullptr},
+      {"points", K::Int,
+       [](const BaseData& r) -> PropertyValue { return static_cast<const BabyStatusData&>(r).points(); }, nullptr},
       {"days", K::Int, [](const BaseData& r) -> PropertyValue { return static_cast<const BabyStatusData&>(r).days(); },
        nullptr},
-      {"ExtraDays", K::Int, [](const BaseData& r) -> PropertyValue { return static_cast<const BabyStatusData&>(r).extraDays; },
+      {"ExtraDays", K::Int,
+       [](const BaseData& r) -> PropertyValue { return static_cast<const BabyStatusData&>(r).extraDays; },
        [](BaseData& r, const PropertyValue& v) { static_cast<BabyStatusData&>(r).setExtraDays(std::get<int>(v)); }},
   };
   return table;

@@ -35,8 +35,8 @@ class BabyStatusData : public BaseData {
   // Not saved.
   int oldHappyPoints = -1;  // the pair last pushed to the leaderboards
   int oldParentPoints = -1;
-  engine::Ref<PlayGames> playGames;           // found on first save
-  GiftsUpdater* generateChildren = nullptr;   // the room controller registers itself and clears it
+  engine::Ref<PlayGames> playGames;          // found on first save
+  GiftsUpdater* generateChildren = nullptr;  // the room controller registers itself and clears it
 
   // How the record finds the game-services client of the current scene; when unset or answering none, the
   // first PlayGames among the loaded objects.

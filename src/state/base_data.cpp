@@ -6,8 +6,8 @@
 #include <bit>
 #include <cassert>
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <typeinfo>
 #include <unordered_set>
@@ -327,9 +327,7 @@ bool sameFloat(const Json& item, float v) {
 
 // Whether a member holds exactly what writing the value gives (the same JSON type and value), so that
 // the object written last can be kept.
-bool holdsText(const Json& m, std::string_view v) {
-  return m.is_string() && m.get_ref<const std::string&>() == v;
-}
+bool holdsText(const Json& m, std::string_view v) { return m.is_string() && m.get_ref<const std::string&>() == v; }
 bool holdsFloat(const Json& m, const Json& written) {
   return m.is_number_float() &&
          std::bit_cast<uint64_t>(m.get<double>()) == std::bit_cast<uint64_t>(written.get<double>());
@@ -394,7 +392,8 @@ void BaseData::dataString(std::string& value, std::string_view name, bool isChan
   bool base;
   const Json* old = oldMember(name, isChanging, &base);
   if (base && (!old || textOf(*old) != value)) changed_ = true;
-  putMember(name, [&](const Json& m) { return holdsText(m, value); }, [&] { return Json(value); });
+  putMember(
+      name, [&](const Json& m) { return holdsText(m, value); }, [&] { return Json(value); });
 }
 
 void BaseData::dataBool(bool& value, std::string_view name, bool isChanging) {
@@ -405,7 +404,8 @@ void BaseData::dataBool(bool& value, std::string_view name, bool isChanging) {
   bool base;
   const Json* old = oldMember(name, isChanging, &base);
   if (base && (!old || (old->is_boolean() && old->get<bool>()) != value)) changed_ = true;
-  putMember(name, [&](const Json& m) { return m.is_boolean() && m.get<bool>() == value; }, [&] { return Json(value); });
+  putMember(
+      name, [&](const Json& m) { return m.is_boolean() && m.get<bool>() == value; }, [&] { return Json(value); });
 }
 
 void BaseData::dataInt(int& value, std::string_view name, bool isChanging) {
@@ -422,7 +422,8 @@ void BaseData::dataInt(int& value, std::string_view name, bool isChanging) {
   }
   char buffer[24];
   std::string_view text = decimalIn(value, buffer);
-  putMember(name, [&](const Json& m) { return holdsText(m, text); }, [&] { return Json(std::string(text)); });
+  putMember(
+      name, [&](const Json& m) { return holdsText(m, text); }, [&] { return Json(std::string(text)); });
 }
 
 void BaseData::dataIntWithin(int& value, std::string_view name, int lo, int hi, bool isChanging) {
@@ -449,7 +450,8 @@ void BaseData::dataInt64(int64_t& value, std::string_view name, bool isChanging)
   }
   char buffer[24];
   std::string_view text = decimalIn(value, buffer);
-  putMember(name, [&](const Json& m) { return holdsText(m, text); }, [&] { return Json(std::string(text)); });
+  putMember(
+      name, [&](const Json& m) { return holdsText(m, text); }, [&] { return Json(std::string(text)); });
 }
 
 void BaseData::dataFloat(float& value, std::string_view name, bool isChanging) {
@@ -467,7 +469,8 @@ void BaseData::dataFloat(float& value, std::string_view name, bool isChanging) {
     if (!old || floatOf(*old, &ok) != value || !ok) changed_ = true;
   }
   Json written = floatNumber(value);
-  putMember(name, [&](const Json& m) { return holdsFloat(m, written); }, [&] { return written; });
+  putMember(
+      name, [&](const Json& m) { return holdsFloat(m, written); }, [&] { return written; });
 }
 
 void BaseData::dataFloatArray(std::vector<float>& value, std::string_view name, bool isChanging) {
@@ -480,7 +483,10 @@ void BaseData::dataFloatArray(std::vector<float>& value, std::string_view name, 
   const Json* old = oldMember(name, isChanging, &base);
   if (base && old && arrayDiffers(*old, value, sameFloat)) changed_ = true;
   putMember(
-      name, [&](const Json& m) { return holdsArray(m, value, [](const Json& i, float f) { return holdsFloat(i, floatNumber(f)); }); },
+      name,
+      [&](const Json& m) {
+        return holdsArray(m, value, [](const Json& i, float f) { return holdsFloat(i, floatNumber(f)); });
+      },
       [&] { return arrayOf(value, floatNumber); });
 }
 
@@ -556,7 +562,8 @@ void BaseData::dataDateTime(engine::DateTime& value, std::string_view name, bool
   bool base;
   const Json* old = oldMember(name, isChanging, &base);
   if (base && (!old || textOf(*old) != text)) changed_ = true;
-  putMember(name, [&](const Json& m) { return holdsText(m, text); }, [&] { return Json(std::move(text)); });
+  putMember(
+      name, [&](const Json& m) { return holdsText(m, text); }, [&] { return Json(std::move(text)); });
 }
 
 // ---- named properties ----

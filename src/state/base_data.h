@@ -14,8 +14,8 @@
 // non-boolean reads as false, a non-number float as 0 and a non-string text as empty. A string int is read
 // as 64-bit decimal text whose low 32 bits give the value; a number int is truncated toward zero (numbers
 // outside the 32-bit range keep the value).
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -164,8 +164,8 @@ class BaseData {
 
   DataNode currentNode_;
   DataNode oldNode_;
-  Writer* writer_ = nullptr;      // the save being streamed, or null
-  bool currentWritten_ = false;   // currentNode_ is an object saveSection() made
+  Writer* writer_ = nullptr;     // the save being streamed, or null
+  bool currentWritten_ = false;  // currentNode_ is an object saveSection() made
   bool loading_ = false;
   bool changed_ = false;
   int savesHeld_ = 0;

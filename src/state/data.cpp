@@ -116,8 +116,8 @@ void Data::checkSettings() {
   engine::checkConfigured(*this, "incrementalFramesToSave", incrementalFramesToSave, 1, 1);
   engine::checkPeriod(*this, "timeBetweenProgressiveSaves", timeBetweenProgressiveSaves,
                       kDefaultTimeBetweenProgressiveSaves);
-  engine::checkConfigured(*this, "numberOfProgressiveSaves", numberOfProgressiveSaves,
-                          kDefaultNumberOfProgressiveSaves, 1, kMaxProgressiveSaves);
+  engine::checkConfigured(*this, "numberOfProgressiveSaves", numberOfProgressiveSaves, kDefaultNumberOfProgressiveSaves,
+                          1, kMaxProgressiveSaves);
   engine::checkPeriod(*this, "secondsForEachBackup", secondsForEachBackup, kDefaultSecondsForEachBackup);
 }
 
@@ -398,8 +398,8 @@ bool Data::recoverFromMarker(bool slot0, bool slot1) {
   // Slot 0 is gone or bad: a commit copy that passes its check is complete, and newer.
   ReadResult r1 = slot1 ? readSlot(1) : ReadResult::Missing;
   if (r1 == ReadResult::Ok) {
-    engine::Log::warning("Save store \"" + saveString + "\": slot 0 unusable, loaded the commit copy \"" +
-                         getPath(1) + "\"");
+    engine::Log::warning("Save store \"" + saveString + "\": slot 0 unusable, loaded the commit copy \"" + getPath(1) +
+                         "\"");
     loadedGame_ = true;
     if (commitCopy()) removeQuietly(2);
     return true;

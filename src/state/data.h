@@ -9,9 +9,9 @@
 // where each written copy is durable before the next step. A load repairs whatever a crash left: it takes
 // slot 0, or the commit copy when that is newer or slot 0 is unusable, checking each copy's MD5 line, and
 // never deletes or overwrites a copy it could not use; when neither can be used it falls back on the newest
-// rolling save, then on the first backup store that holds a game. A failed save keeps the content in memory and is retried after 1, 2, 4, ... frames, at most
-// maxTimeToSave seconds later. The main store (instantiateBackups) also keeps two backup stores refreshed
-// once a day and, with a name format in progressiveSaves, a ring of rolling saves.
+// rolling save, then on the first backup store that holds a game. A failed save keeps the content in memory and is
+// retried after 1, 2, 4, ... frames, at most maxTimeToSave seconds later. The main store (instantiateBackups) also
+// keeps two backup stores refreshed once a day and, with a name format in progressiveSaves, a ring of rolling saves.
 //
 // A save asked for while a save runs (records may change while they stream) does not interleave with it:
 // it is remembered and runs once more right after. A save asked for before the first load has finished
@@ -50,22 +50,22 @@ class Data : public engine::Behaviour {
   static constexpr float kDefaultSecondsForEachBackup = 60;
 
   // Configured.
-  std::vector<engine::Ref<DataField>> fields;  // the sections, in writing and reading order
+  std::vector<engine::Ref<DataField>> fields;   // the sections, in writing and reading order
   bool skipSaving = false;                      // while true save() does nothing
   int version = 1;                              // written as "version"; never read back
   float maxTimeToSave = kDefaultMaxTimeToSave;  // longest wait before a failed save is retried, seconds
   std::string saveString = "save";              // file name stem of the slots
   std::string backup1String = "backup1";
   std::string backup2String = "backup2";
-  std::string progressiveSaves;                 // name format of the rolling saves ({0} = slot); empty: none
+  std::string progressiveSaves;  // name format of the rolling saves ({0} = slot); empty: none
   float timeBetweenProgressiveSaves = kDefaultTimeBetweenProgressiveSaves;  // seconds, above 0
-  int numberOfProgressiveSaves = kDefaultNumberOfProgressiveSaves;           // 1 to 1000
-  engine::Ref<DataField> dataSync;              // the section of the cloud copy's "sync" record
-  engine::Ref<DataField> gameData;              // the section of the "game" record
-  bool instantiateBackups = false;              // the main store: backups, rolling saves, fallbacks
+  int numberOfProgressiveSaves = kDefaultNumberOfProgressiveSaves;          // 1 to 1000
+  engine::Ref<DataField> dataSync;  // the section of the cloud copy's "sync" record
+  engine::Ref<DataField> gameData;  // the section of the "game" record
+  bool instantiateBackups = false;  // the main store: backups, rolling saves, fallbacks
   float minimumSecondsForBackup = 86400;
   float secondsForEachBackup = kDefaultSecondsForEachBackup;
-  int incrementalFramesToSave = 1;              // current step of the retry schedule, in frames, 1 or more
+  int incrementalFramesToSave = 1;  // current step of the retry schedule, in frames, 1 or more
 
   // Run time.
   engine::Ref<Data> backup1, backup2;
@@ -198,13 +198,13 @@ class Data : public engine::Behaviour {
   bool isEmpty_ = true;
   bool loadedGame_ = false;  // the load took a commit copy or a rolling save
   bool saving_ = false;
-  bool saveAgain_ = false;       // a change during the running save may be missing from its slot 0 text
-  bool saveAfterText_ = false;   // a save was asked for while a text was built outside a save
-  int textDepth_ = 0;            // writeString calls running
-  int streamIndex_ = -1;         // the section being written by the running writeString
-  int saveStage_ = 0;            // 1: building the commit copy's text, 2: slot 0's text, 3: after it
-  bool loaded_ = false;        // the first load has finished
-  bool deferredSave_ = false;  // a save was asked for before that
+  bool saveAgain_ = false;      // a change during the running save may be missing from its slot 0 text
+  bool saveAfterText_ = false;  // a save was asked for while a text was built outside a save
+  int textDepth_ = 0;           // writeString calls running
+  int streamIndex_ = -1;        // the section being written by the running writeString
+  int saveStage_ = 0;           // 1: building the commit copy's text, 2: slot 0's text, 3: after it
+  bool loaded_ = false;         // the first load has finished
+  bool deferredSave_ = false;   // a save was asked for before that
   bool routineStarted_ = false;
   engine::RoutineHandle frameSave_;  // running while a save waits for this frame's end-of-frame phase
   // The retry countdown of a failed rolling save, on the schedule of the full saves' retry.
@@ -214,7 +214,7 @@ class Data : public engine::Behaviour {
   int progressiveFramesStep_ = 1;
   bool isBackupStore_ = false;
   engine::FileSystem* files_ = nullptr;
-  SectionTexts sectionTexts_;    // the texts of the sections of the last text built
+  SectionTexts sectionTexts_;       // the texts of the sections of the last text built
   std::string lastJson_, lastMd5_;  // the last text written and its digest
 };
 

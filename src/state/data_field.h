@@ -32,12 +32,12 @@ class DataField : public engine::Component {
   };
   static void describe(engine::TypeBuilder<DataField>& b);
 
-  std::string fieldName;      // the section key
-  Type type = Type::Unknown;  // which record the section holds ("fieldType" in scene data)
+  std::string fieldName;          // the section key
+  Type type = Type::Unknown;      // which record the section holds ("fieldType" in scene data)
   std::unique_ptr<BaseData> obj;  // the record, created on first use
-  bool initialized = false;   // bound to a store
-  engine::Ref<Data> _data;    // the store it is bound to
-  bool changed = false;       // a change was asked for before the section was bound
+  bool initialized = false;       // bound to a store
+  engine::Ref<Data> _data;        // the store it is bound to
+  bool changed = false;           // a change was asked for before the section was bound
 
   virtual void onInit() {}
   // The record (created when missing), or null for the types that hold none.

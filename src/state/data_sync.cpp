@@ -9,7 +9,8 @@ void DataSync::DataSyncData::dataStream() {
 }
 
 std::string DataSync::DataSyncData::ToString() const {
-  return std::string("(") + (updated ? "True" : "False") + ", " + std::to_string(sync) + ", " + std::to_string(seed) + ")";
+  return std::string("(") + (updated ? "True" : "False") + ", " + std::to_string(sync) + ", " + std::to_string(seed) +
+         ")";
 }
 
 void DataSync::describe(engine::TypeBuilder<DataSync>& b) {

@@ -38,9 +38,11 @@ class DataSync : public engine::Behaviour {
   bool alwaysSync = true;
 
   // Requests that the cloud work acts on; the transfers come with the cloud copy itself.
-  int forcedUpdates = 0;   // forceUpdate(true) calls not yet served
-  int syncRequests = 0;    // startDataSync calls not yet served
-  void forceUpdate(bool force) { if (force) ++forcedUpdates; }
+  int forcedUpdates = 0;  // forceUpdate(true) calls not yet served
+  int syncRequests = 0;   // startDataSync calls not yet served
+  void forceUpdate(bool force) {
+    if (force) ++forcedUpdates;
+  }
   void startDataSync(bool force) { ++syncRequests; }
 };
 

@@ -42,9 +42,11 @@ void GameData::setWithTutorial(bool value) {
 std::span<const RecordProperty> GameData::properties() const {
   using K = RecordProperty::Kind;
   static const RecordProperty table[] = {
-      {"WithAccount", K::Bool, [](const BaseData& r) -> PropertyValue { return static_cast<const GameData&>(r).withAccount; },
+      {"WithAccount", K::Bool,
+       [](const BaseData& r) -> PropertyValue { return static_cast<const GameData&>(r).withAccount; },
        [](BaseData& r, const PropertyValue& v) { static_cast<GameData&>(r).setWithAccount(std::get<bool>(v)); }},
-      {"WithTutorial", K::Bool, [](const BaseData& r) -> PropertyValue { return static_cast<const GameData&>(r).withTutorial; },
+      {"WithTutorial", K::Bool,
+       [](const BaseData& r) -> PropertyValue { return static_cast<const GameData&>(r).withTutorial; },
        [](BaseData& r, const PropertyValue& v) { static_cast<GameData&>(r).setWithTutorial(std::get<bool>(v)); }},
   };
   return table;

@@ -11,14 +11,14 @@ class GameData : public BaseData {
  public:
   GameData();
 
-  bool withAccount = false;    // a baby has been created and the game can be continued
-  bool withTutorial = false;   // the guided tutorial is to run
-  bool withMusic = true;       // device
-  bool autoSync = true;        // device
-  bool backup1 = false;        // device
-  bool backup2 = false;        // device
-  bool withShadows = false;    // device
-  engine::DateTime lastBackup; // device; local time of the last daily backup (now at construction)
+  bool withAccount = false;     // a baby has been created and the game can be continued
+  bool withTutorial = false;    // the guided tutorial is to run
+  bool withMusic = true;        // device
+  bool autoSync = true;         // device
+  bool backup1 = false;         // device
+  bool backup2 = false;         // device
+  bool withShadows = false;     // device
+  engine::DateTime lastBackup;  // device; local time of the last daily backup (now at construction)
   bool diaperHelpDone = false;
   bool diaperHelpSetupDone = false;
 

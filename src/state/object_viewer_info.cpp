@@ -85,7 +85,9 @@ T& sectionRecord(ExtendedBehaviour& owner, const std::string& name, engine::Ref<
   return *record;
 }
 
-bool listed(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
+bool listed(const std::vector<int>& list, int value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
 }  // namespace
 
 BabyStatusData& ObjectViewerInfo::statusRecord() {

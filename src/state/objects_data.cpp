@@ -54,7 +54,8 @@ void followCount(IntDictionary& map, const std::string& key, size_t& hint, int& 
 void ObjectsData::pushCounts(ItemCounts& item, MapHints& at) {
   const std::string& k = item.index;
   if (const int* n = owned.find(k, at.owned)) item.ownedObjects = *n;
-  item.buyedObjects = item.consumable ? valueOr0(consumeObjects.find(k, at.consume)) : valueOr0(buyed.find(k, at.buyed));
+  item.buyedObjects =
+      item.consumable ? valueOr0(consumeObjects.find(k, at.consume)) : valueOr0(buyed.find(k, at.buyed));
   if (const int* n = inserted.find(k, at.inserted)) item.insertedObjects = *n;
 }
 

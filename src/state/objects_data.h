@@ -31,8 +31,8 @@ class ObjectsData : public BaseData {
   class Item {
    public:
     template <class T>
-      requires(std::is_base_of_v<engine::Lifetime, T> && std::is_base_of_v<ItemCounts, T>)
-    explicit Item(T* descriptor) : live_(descriptor), life_(descriptor->lifeBlock()), copy_(*descriptor) {}
+    requires(std::is_base_of_v<engine::Lifetime, T>&& std::is_base_of_v<ItemCounts, T>) explicit Item(T* descriptor)
+        : live_(descriptor), life_(descriptor->lifeBlock()), copy_(*descriptor) {}
     explicit Item(ItemCounts detached) : copy_(std::move(detached)) {}
     // The live descriptor's counts, or the detached copy.
     ItemCounts& counts() { return alive() ? *live_ : copy_; }
@@ -50,23 +50,23 @@ class ObjectsData : public BaseData {
 
   ObjectsData();
 
-  IntDictionary owned;                 // "owned": owned copies per item key
-  IntDictionary buyed;                 // "buyed": bought copies per item key or element key
-  IntDictionary inserted;              // "inserted": copies counted for points
-  std::vector<std::string> gifts;      // "gifts": keys of the pending gifts
-  engine::DateTime date;               // "lastGift": local; the earliest date at construction
-  int extraGifts = 0;                  // gifts owed to the player
-  int extraGiftsFromPointsGiven = 0;   // "giftsFromPoints": gifts already credited from points
+  IntDictionary owned;                // "owned": owned copies per item key
+  IntDictionary buyed;                // "buyed": bought copies per item key or element key
+  IntDictionary inserted;             // "inserted": copies counted for points
+  std::vector<std::string> gifts;     // "gifts": keys of the pending gifts
+  engine::DateTime date;              // "lastGift": local; the earliest date at construction
+  int extraGifts = 0;                 // gifts owed to the player
+  int extraGiftsFromPointsGiven = 0;  // "giftsFromPoints": gifts already credited from points
   int winCoins = 0;
-  int buyedCoins = 0;                  // derived: bought items' coins plus the starting coins
+  int buyedCoins = 0;  // derived: bought items' coins plus the starting coins
   int usedCoins = 0;
-  bool helpSlidesDone = false;         // device
-  bool helpCrawlDone = false;          // device
-  bool helpHighChairDone = false;      // device
-  bool helpWalkerDone = false;         // device
-  IntDictionary consumeObjects;        // "consumeables": bought copies of consumables per item key
-  bool helpCarpetDone = false;         // device
-  bool helpCarDone = false;            // device
+  bool helpSlidesDone = false;     // device
+  bool helpCrawlDone = false;      // device
+  bool helpHighChairDone = false;  // device
+  bool helpWalkerDone = false;     // device
+  IntDictionary consumeObjects;    // "consumeables": bought copies of consumables per item key
+  bool helpCarpetDone = false;     // device
+  bool helpCarDone = false;        // device
 
   // Not saved.
   std::vector<Item> objects;  // the item descriptors of the current room

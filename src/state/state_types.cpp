@@ -14,4 +14,4 @@ void registerStateTypes(engine::Registry& registry) {
   registry.add<PlayGames, engine::Behaviour>("PlayGames");
   registry.add<ObjectViewerInfo, ExtendedBehaviour>("ObjectViewerInfo");
 }
-}
+}  // namespace game

@@ -100,8 +100,8 @@ class Parser {
   void endTag() {
     inName_ = inAttributes_ = false;
     if (literal_) {
-      out_.push_back({U'>', std::make_shared<const Tag>(Tag{Tag::OpenClose::Literal, name_, sep_, attributes_}),
-                      valid_, snapshot()});
+      out_.push_back({U'>', std::make_shared<const Tag>(Tag{Tag::OpenClose::Literal, name_, sep_, attributes_}), valid_,
+                      snapshot()});
     } else if (closing_) {
       if (!open_.empty()) {
         open_.pop_back();
@@ -243,9 +243,9 @@ void FontFormatter::elementString(const SingleChar& entry, bool outline, std::st
   const Tag& t = *entry.tag;
   if (t.name == "image") {
     out.append("<quad").append(t.sep);
-    out.append(engine::format(outline ? "material={0} size={1} x=0 y=0 width=1 height=0"
-                                      : "material={0} size={1} x=0 y=0 width=1 height=1",
-                              t.attributes, imageSize()));
+    out.append(engine::format(
+        outline ? "material={0} size={1} x=0 y=0 width=1 height=0" : "material={0} size={1} x=0 y=0 width=1 height=1",
+        t.attributes, imageSize()));
     out.append("/>");
   } else {
     out.push_back('<');

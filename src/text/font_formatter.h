@@ -44,18 +44,18 @@ class FontFormatter : public FontFormatterBase {
   struct SingleChar {
     char32_t c = 0;                  // one code point
     std::shared_ptr<const Tag> tag;  // present only for an element
-    int validTags = 0;       // how many outermost open tags it shares with the character before it
+    int validTags = 0;               // how many outermost open tags it shares with the character before it
     TagList tags;
     const std::vector<Tag>& openTags() const;
   };
 
   // Configured.
   std::vector<std::shared_ptr<engine::Material>> arrowMaterials;  // the arrow pictures, by arrowNumber
-  bool fastSetup = false;           // emit at once when first enabled
-  bool baseQuadStringEmpty = false;  // leave out the end quad of the suffix
-  bool skipFormatting = false;       // emit without prefix and suffix
-  float imageMultiplier = 0.5f;      // image and end-quad size per unit of font size
-  std::string baseText;              // the raw text set at creation
+  bool fastSetup = false;                                         // emit at once when first enabled
+  bool baseQuadStringEmpty = false;                               // leave out the end quad of the suffix
+  bool skipFormatting = false;                                    // emit without prefix and suffix
+  float imageMultiplier = 0.5f;                                   // image and end-quad size per unit of font size
+  std::string baseText;                                           // the raw text set at creation
   std::string outlineDefaultColor = "black";
   std::string defaultColor = "white";  // empty: no colour tag around the text string
 

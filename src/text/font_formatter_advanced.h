@@ -28,12 +28,12 @@ class FontFormatterAdvanced : public FontFormatterBase {
     std::string last;   // the remaining text; empty when everything fits
   };
 
-  engine::Ref<SkipFontAnimation> anim;  // told when the reveal ends; may be empty
-  bool teleType = false;                // reveal character by character
-  float characterTime = 0.01f;          // seconds per character
-  float arrowTime = 0.02f;              // extra seconds before the arrow
-  std::vector<int> arrowNumbers;        // the sprite of each arrow number
-  int continueArrow = 0;                // the arrow number of a page that continues
+  engine::Ref<SkipFontAnimation> anim;         // told when the reveal ends; may be empty
+  bool teleType = false;                       // reveal character by character
+  float characterTime = 0.01f;                 // seconds per character
+  float arrowTime = 0.02f;                     // extra seconds before the arrow
+  std::vector<int> arrowNumbers;               // the sprite of each arrow number
+  int continueArrow = 0;                       // the arrow number of a page that continues
   engine::Ref<engine::RichText> advancedText;  // the same object's, found on first use
 
   engine::Color textColor() const override;

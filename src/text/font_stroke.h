@@ -17,15 +17,15 @@ class FontStroke : public engine::Behaviour {
  public:
   static void describe(engine::TypeBuilder<FontStroke>& b);
 
-  engine::Ref<engine::Renderer> line;  // the bar
-  float pad = 0.1f;                    // extra bar width, as a fraction of the text width
-  bool actived = true;                 // which extra set the bar also covers
-  bool calculated = true;              // the bar follows the text horizontally (position and width)
-  std::vector<engine::Ref<engine::Renderer>> extraDraws;          // always covered as well
+  engine::Ref<engine::Renderer> line;                     // the bar
+  float pad = 0.1f;                                       // extra bar width, as a fraction of the text width
+  bool actived = true;                                    // which extra set the bar also covers
+  bool calculated = true;                                 // the bar follows the text horizontally (position and width)
+  std::vector<engine::Ref<engine::Renderer>> extraDraws;  // always covered as well
   std::vector<engine::Ref<engine::Renderer>> extraActiveDraws;    // covered as well while actived
   std::vector<engine::Ref<engine::Renderer>> extraInactiveDraws;  // covered as well while not actived
-  float baseW = 0;          // bar scale per world unit of text width; 0 until measured
-  engine::Bounds bounds;    // the area covered at the last end of frame
+  float baseW = 0;        // bar scale per world unit of text width; 0 until measured
+  engine::Bounds bounds;  // the area covered at the last end of frame
 
   // Measures baseW again from the bar's current width.
   void setup();

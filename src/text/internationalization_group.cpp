@@ -1,7 +1,7 @@
 #include "text/internationalization_group.h"
 
-#include "engine/object.h"
 #include "engine/component.h"
+#include "engine/object.h"
 #include "text/internationalization_named.h"
 
 namespace game {

@@ -7,8 +7,7 @@ void InternationalizationNamed::describe(engine::TypeBuilder<Internationalizatio
       .field("comment", &InternationalizationNamed::comment);
 }
 
-std::shared_ptr<engine::Material> InternationalizationNamed::getFont(const std::string&, const Language*,
-                                                                     const Tags*) {
+std::shared_ptr<engine::Material> InternationalizationNamed::getFont(const std::string&, const Language*, const Tags*) {
   return font;
 }
 

@@ -34,8 +34,7 @@ void InternationalizationObjectiveColors::describe(engine::TypeBuilder<Internati
   describeColors(b);
 }
 
-void InternationalizationObjectiveParameter::describe(
-    engine::TypeBuilder<InternationalizationObjectiveParameter>& b) {
+void InternationalizationObjectiveParameter::describe(engine::TypeBuilder<InternationalizationObjectiveParameter>& b) {
   b.field("managerReference", &InternationalizationObjectiveParameter::managerReference);
 }
 

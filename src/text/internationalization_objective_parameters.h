@@ -18,11 +18,11 @@ class ObjectiveManager;
 
 // The five colours of an objective's marks.
 struct ObjectiveColorSet {
-  engine::Color normalColor = engine::Color::black;            // the stroke over an objective still open
-  engine::Color endedColor = engine::Color::black;             // the stroke over a completed objective
-  engine::Color failedColor = engine::Color::red;              // the stroke over a failed objective
+  engine::Color normalColor = engine::Color::black;                   // the stroke over an objective still open
+  engine::Color endedColor = engine::Color::black;                    // the stroke over a completed objective
+  engine::Color failedColor = engine::Color::red;                     // the stroke over a failed objective
   engine::Color earlyColorText = engine::Color{0.5f, 0.5f, 0.5f, 1};  // its text before it has begun
-  engine::Color normalColorText = engine::Color::black;        // its text once under way or over
+  engine::Color normalColorText = engine::Color::black;               // its text once under way or over
 
   template <class T>
   static void describeColors(engine::TypeBuilder<T>& b) {
@@ -94,8 +94,8 @@ class InternationalizationStringParameterFromObjective : public Internationaliza
  public:
   static void describe(engine::TypeBuilder<InternationalizationStringParameterFromObjective>& b);
   std::string objectiveName;
-  int dynamic = -1;             // >= 0: entry of the day's drawn dynamic objectives
-  bool overrideColors = false;  // keep the own colours rather than those of the page
+  int dynamic = -1;                                          // >= 0: entry of the day's drawn dynamic objectives
+  bool overrideColors = false;                               // keep the own colours rather than those of the page
   std::vector<engine::Ref<engine::RichText>> advancedTexts;  // the advanced texts under the stroke
   std::string ToString() override;
 };

@@ -82,8 +82,8 @@ class InternationalizeText : public ExtendedBehaviour {
  public:
   static void describe(engine::TypeBuilder<InternationalizeText>& b);
 
-  std::string referenceString;            // the key
-  engine::Ref<engine::RichText> text;     // the same object's when not set
+  std::string referenceString;         // the key
+  engine::Ref<engine::RichText> text;  // the same object's when not set
 
   void start() override;
   void onDestroy() override;

@@ -20,11 +20,11 @@ class SlowShowFontFormatter : public FontBreakFormatter {
  public:
   static void describe(engine::TypeBuilder<SlowShowFontFormatter>& b);
 
-  float defaultSpeed = 0.1f;               // seconds per entry outside any speed tag
-  engine::Ref<SkipFontAnimation> anim;     // told when the reveal ends; may be empty
-  bool setArrowTime = true;                // wrap the arrow in a speed tag
-  float arrowTime = 1;                     // seconds before the arrow shows
-  std::vector<float> speeds;               // the speeds of the speed tags open during an emission
+  float defaultSpeed = 0.1f;            // seconds per entry outside any speed tag
+  engine::Ref<SkipFontAnimation> anim;  // told when the reveal ends; may be empty
+  bool setArrowTime = true;             // wrap the arrow in a speed tag
+  float arrowTime = 1;                  // seconds before the arrow shows
+  std::vector<float> speeds;            // the speeds of the speed tags open during an emission
 
   void showAll() override;
   std::string arrow() override;

@@ -42,7 +42,7 @@ class SyncronizeText : public engine::Behaviour {
   engine::Ref<InternationalizationBase> database;  // replaced by the scene root's localisation service
   engine::Ref<SwapScene> scene;                    // the current scene root, bound on first use
   std::string baseString;                          // the key; with updateWithString the text itself
-  engine::Ref<Language> language;                 // passed with every lookup; none: the current language
+  engine::Ref<Language> language;                  // passed with every lookup; none: the current language
   std::vector<std::string> tags;                   // passed with every lookup
   engine::Ref<FontFormatterBase> formatter;        // the one on the same object when not set
   bool setupMaterial = true;                       // swap the font material by language
@@ -51,7 +51,7 @@ class SyncronizeText : public engine::Behaviour {
 
   // Run time.
   bool started = false;
-  std::shared_ptr<engine::Material> oldMaterial;  // the renderer's material at start: the fallback font
+  std::shared_ptr<engine::Material> oldMaterial;   // the renderer's material at start: the fallback font
   engine::Ref<engine::MeshRenderer> meshRenderer;  // the formatter object's, when it has one
 
   // Shows the current text of the key (the "update" and "refresh" operations; named apart from the

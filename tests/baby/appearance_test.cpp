@@ -2,8 +2,8 @@
 // hide each other, washing, and the "dressed" record that puts the garments on again after a reload.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -43,7 +43,8 @@ class AppearanceTest : public testing_support::WorldFixture {
  protected:
   void SetUp() override {
     useShippedResource("data");
-    for (const char* t : {"skin/white", "skin/brown", "skin/black", "eyes/2", "eyes/3", "hair/m6", "hair/f3", "hair/f7"})
+    for (const char* t :
+         {"skin/white", "skin/brown", "skin/black", "eyes/2", "eyes/3", "hair/m6", "hair/f3", "hair/f7"})
       writeResource(t, R"({"kind": "renderTexture", "width": 2, "height": 2})");
     writeResource("clips/rest", R"({"kind": "clip", "length": 1})");
     writeResource("clips/idle", R"({"kind": "clip", "length": 1})");
@@ -82,11 +83,13 @@ class AppearanceTest : public testing_support::WorldFixture {
     std::string names;
     for (int i = 0; i < 19; ++i) names += (i ? ", \"face" : "\"face") + std::to_string(i) + "\"";
     loadScene(R"({"objects": [{"name": "Root", "components": [{"type": "SwapScene", "sceneName": "stanzetta"}]},
-      {"name": "Wardrobe", "children": [)" + items + R"(]},
+      {"name": "Wardrobe", "children": [)" +
+              items + R"(]},
       {"name": "Baby", "components": [
         {"type": "Character", "animationBaby": "Baby/Body", "deformator": "Baby"},
         {"type": "CharacterAddModel", "model": "Baby/Body", "priority": 5},
-        {"type": "CharacterDeformations", "deformations": [)" + names + R"(]},
+        {"type": "CharacterDeformations", "deformations": [)" +
+              names + R"(]},
         {"type": "CharacterAddInstance", "model": "hairs/boy", "baseAnimation": "Baby", "skipTransforms": true},
         {"type": "CharacterMaterialReferenceFromModel", "materialRenderer": "Baby/Skin"},
         {"type": "CharacterSetTexture", "material": "Baby", "textureName": "_MainTex"},
@@ -94,7 +97,8 @@ class AppearanceTest : public testing_support::WorldFixture {
          "whiteTexture": "skin/white", "brownTexture": "skin/brown", "blackTexture": "skin/black",
          "bodyTextures": ["Baby"], "eyeRenderers": ["Baby/Eye"], "deformator": "Baby", "hairModel": "Baby",
          "hairMaleModel": "hairs/boy", "hairFemaleModel": "hairs/girl",
-         "extraModelsFemale": ["hairs/curly", "hairs/bun"], "extraModelsFemaleHairs": [4, 7])" + look + R"(},
+         "extraModelsFemale": ["hairs/curly", "hairs/bun"], "extraModelsFemaleHairs": [4, 7])" +
+              look + R"(},
         {"type": "CharacterManageDresses", "child": "Baby",
          "parts": ["Baby/Diaper", "Baby/Upper", "Baby/Lower", "Baby/Feet", "Baby/Trunk", "Baby/Arms"],
          "hidedParts": ["Baby/Diaper"]}],
@@ -132,7 +136,8 @@ class AppearanceTest : public testing_support::WorldFixture {
   }
   std::vector<game::ObjectViewerInfo*> wardrobe() {
     std::vector<game::ObjectViewerInfo*> list;
-    for (engine::Object* o : world().find("Wardrobe")->children()) list.push_back(o->getComponent<game::ObjectViewerInfo>());
+    for (engine::Object* o : world().find("Wardrobe")->children())
+      list.push_back(o->getComponent<game::ObjectViewerInfo>());
     return list;
   }
   std::vector<std::string> worn() const {
@@ -143,8 +148,12 @@ class AppearanceTest : public testing_support::WorldFixture {
   }
   bool shown(const std::string& path) { return world().find(path)->getComponent<engine::Renderer>()->enabled(); }
   bool shown(CharacterDress* d) { return d->object().findByName("Mesh")->getComponent<engine::Renderer>()->enabled(); }
-  bool hairBackShown() { return hair->instanceObject()->findByName("Back")->getComponent<engine::Renderer>()->enabled(); }
-  std::shared_ptr<engine::Texture> texture(const std::string& name) { return world().resources().load<engine::Texture>(name); }
+  bool hairBackShown() {
+    return hair->instanceObject()->findByName("Back")->getComponent<engine::Renderer>()->enabled();
+  }
+  std::shared_ptr<engine::Texture> texture(const std::string& name) {
+    return world().resources().load<engine::Texture>(name);
+  }
 
   // Error lines of the baby (the store's root reports the services this small scene lacks).
   std::string errors() const { return errorLines({"Scene ", "Easer"}); }
@@ -390,9 +399,7 @@ namespace {
 // The room as shipped: its baby shows the "baby" record's looks and says so once.
 class ShippedLooksTest : public testing_support::WorldFixture {
  protected:
-  void SetUp() override {
-    useShippedScene("stanzetta");
-  }
+  void SetUp() override { useShippedScene("stanzetta"); }
 };
 
 TEST_F(ShippedLooksTest, roomBabyShowsTheRecordsLooks) {
@@ -425,8 +432,7 @@ TEST_F(ShippedLooksTest, roomBabyShowsTheRecordsLooks) {
   int lines = 0;
   for (const auto& l : log.lines()) lines += l.text == "baby: a girl, skin 2, eyes 1, hair 3, wearing nothing";
   EXPECT_EQ(lines, 1);
-  for (const auto& l : log.lines())
-    EXPECT_NE(l.level, engine::LogLevel::Warning) << l.text;
+  for (const auto& l : log.lines()) EXPECT_NE(l.level, engine::LogLevel::Warning) << l.text;
 }
 
 }  // namespace

@@ -46,9 +46,9 @@ TEST_F(BabyBehaviourTest, scheduleWantsSleepOutsideBothAwakeWindows) {
     int h, m, s;
     bool sleep;
   };
-  const Case cases[] = {{7, 59, 59, true}, {8, 0, 0, false},  {11, 59, 59, false}, {12, 0, 0, true},
+  const Case cases[] = {{7, 59, 59, true},  {8, 0, 0, false},  {11, 59, 59, false}, {12, 0, 0, true},
                         {14, 59, 59, true}, {15, 0, 0, false}, {19, 59, 59, false}, {20, 0, 0, true},
-                        {23, 0, 0, true},  {0, 0, 0, true},   {3, 0, 0, true}};
+                        {23, 0, 0, true},   {0, 0, 0, true},   {3, 0, 0, true}};
   for (const Case& c : cases) {
     setLocal(c.h, c.m, c.s);
     EXPECT_EQ(baby->currentSleep(), c.sleep) << c.h << ":" << c.m << ":" << c.s;
@@ -414,8 +414,11 @@ TEST_F(BabyBehaviourTest, illnessLevelsMapToTheirFlags) {
     int level;
     bool ill, kind1, kind2, kind3;
   };
-  const Case cases[] = {{0, true, true, false, false}, {1, true, false, true, false}, {2, true, false, false, true},
-                        {-1, false, false, false, false}, {5, false, false, false, false}};
+  const Case cases[] = {{0, true, true, false, false},
+                        {1, true, false, true, false},
+                        {2, true, false, false, true},
+                        {-1, false, false, false, false},
+                        {5, false, false, false, false}};
   for (const Case& c : cases) {
     baby->setupIllness(1);
     CharacterBase::State s = state();

@@ -43,7 +43,8 @@ class BabyTest : public testing_support::WorldFixture {
               R"({"type": "QuiltState", "child": "Room/Baby"}],
         "children": [{"name": "Baby", "components": [{"type": "CharacterBase",
           "startDay": 28800, "stopDay": 43200, "startNight": 54000, "stopNight": 72000,
-          "quiltState": "Room")" + links + babyFields + "}" + babyComponents + "]}]}]}");
+          "quiltState": "Room")" +
+              links + babyFields + "}" + babyComponents + "]}]}]}");
     engine::Object* roomObject = world().find("Room");
     ASSERT_NE(roomObject, nullptr);
     gui = roomObject->getComponent<game::GUIInfo>();

@@ -42,7 +42,8 @@ class BabyModelTest : public testing_support::WorldFixture {
       {"type": "SkinnedMeshRenderer", "bones": ["Boots/Foot"]}], "children": [{"name": "Foot"}]}})");
     writeResource("clothes/socks", R"({"object": {"name": "Socks", "components": [
       {"type": "Dressable", "tickness": 0.01, "layer": "Lower"}]}})");
-    writeResource("clothes/hat", R"({"object": {"name": "Hat", "components": [{"type": "Dressable", "hideNames": ["Head"]}]}})");
+    writeResource("clothes/hat",
+                  R"({"object": {"name": "Hat", "components": [{"type": "Dressable", "hideNames": ["Head"]}]}})");
     writeResource("clothesTable", R"({"kind": "clothesReferences", "objects": [{"id": "b1", "obj": "clothes/boots"},
       {"id": "s1", "obj": "clothes/socks"}, {"id": "h1", "obj": "clothes/hat"}]})");
   }
@@ -92,7 +93,9 @@ class BabyModelTest : public testing_support::WorldFixture {
   }
   void bornDaysAgo(double days) { status->creationTime = clock.localNow().addSeconds(-days * kDay); }
   engine::Renderer* renderer(const std::string& path) { return world().find(path)->getComponent<engine::Renderer>(); }
-  std::shared_ptr<engine::Texture> texture(const std::string& name) { return world().resources().load<engine::Texture>(name); }
+  std::shared_ptr<engine::Texture> texture(const std::string& name) {
+    return world().resources().load<engine::Texture>(name);
+  }
   std::string errors() const { return errorLines({"Scene ", "Easer"}); }
 
   game::Data* store = nullptr;
@@ -227,9 +230,8 @@ TEST_F(BabyModelTest, savedGarmentsComeFromTheTable) {
 }
 
 TEST_F(BabyModelTest, withoutClothesSetupTheRecordIsNotWorn) {
-  loadModel(R"(, "setupClothes": false)", [&](game::Data& d) {
-    d.getData<game::CharacterManageDresses::DressingData>("dressed")->dresses = {"b1"};
-  });
+  loadModel(R"(, "setupClothes": false)",
+            [&](game::Data& d) { d.getData<game::CharacterManageDresses::DressingData>("dressed")->dresses = {"b1"}; });
   EXPECT_TRUE(baby->currentClothes.empty());
 }
 

@@ -192,8 +192,7 @@ TEST_F(BabyStateTest, resetAnimationStateClearsOnlyTheOneShots) {
   baby->resetAnimationState();
   CharacterBase::State r = baby->state();
   EXPECT_TRUE(r.highChairFeedReady);
-  EXPECT_FALSE(r.highChairFeedAccepted || r.highChairFeedRefused || r.highChairFeedRattle01 ||
-               r.highChairFeedRattle02);
+  EXPECT_FALSE(r.highChairFeedAccepted || r.highChairFeedRefused || r.highChairFeedRattle01 || r.highChairFeedRattle02);
   EXPECT_TRUE(selections.empty());
 }
 

@@ -53,9 +53,10 @@ class CharacterTest : public testing_support::WorldFixture {
   // clips/NAME: x goes from 0 to `length` over the clip.
   void writeClip(const std::string& name, float length = 1) {
     const std::string l = std::to_string(length);
-    writeResource("clips/" + name, R"({"kind": "clip", "length": )" + l +
-                                       R"(, "curves": [{"path": "", "property": "localPosition.x", "keys": [[0, 0, 1, 1], [)" +
-                                       l + ", " + l + R"(, 1, 1]]}]})");
+    writeResource("clips/" + name,
+                  R"({"kind": "clip", "length": )" + l +
+                      R"(, "curves": [{"path": "", "property": "localPosition.x", "keys": [[0, 0, 1, 1], [)" + l +
+                      ", " + l + R"(, 1, 1]]}]})");
   }
   // `characterFields` and `components` (each with a leading comma) go onto the character's object; with
   // `start` one frame runs, in which the character starts.
@@ -64,11 +65,13 @@ class CharacterTest : public testing_support::WorldFixture {
     writeClip("cry", 2);
     loadScene(R"({"objects": [{"name": "Baby", "components": [
         {"type": "Character", "animationBaby": "Baby/Body", "aliasAnimations": ["wave"],
-         "deformator": "Baby")" + characterFields + R"(},
+         "deformator": "Baby")" +
+              characterFields + R"(},
         {"type": "CharacterDeformations", "deformations": ["smile"], "values": [-10]},
         {"type": "CharacterAddModel", "model": "Baby/Body", "priority": 3},
         {"type": "CharacterAddModel", "model": "Baby/Hat", "priority": 2},
-        {"type": "Recorder", "priority": 1})" + components + R"(],
+        {"type": "Recorder", "priority": 1})" +
+              components + R"(],
       "children": [
         {"name": "Body", "components": [{"type": "Animation", "playAutomatically": false, "clip": "clips/rest",
            "clips": ["clips/idle", "clips/wave", "clips/wave_duplicate", "clips/cry", "clips/smile"]},
@@ -103,7 +106,9 @@ class CharacterTest : public testing_support::WorldFixture {
     for (const auto& e : clip.events) n += e.function == "StopAnimationInternal";
     return n;
   }
-  std::vector<std::string> queue() const { return {character->animationsQueue.begin(), character->animationsQueue.end()}; }
+  std::vector<std::string> queue() const {
+    return {character->animationsQueue.begin(), character->animationsQueue.end()};
+  }
   void frames(int n) {
     for (int i = 0; i < n; ++i) world().step(kFrame);
   }

@@ -101,10 +101,19 @@ TEST_F(CharacterGraphTest, conditionsCombineTheirOwnTestsWithTheChain) {
       {"flag True holds", [](auto& c) { c.sleeping = V::True; }, [](auto& s) { s.sleeping = true; }, true},
       {"flag True fails", [](auto& c) { c.sleeping = V::True; }, [](auto&) {}, false},
       {"flag False", [](auto& c) { c.crying = V::False; }, [](auto& s) { s.crying = true; }, false},
-      {"all own tests", [](auto& c) { c.sleeping = V::True; c.crying = V::False; c.walkerForward = V::True; },
+      {"all own tests",
+       [](auto& c) {
+         c.sleeping = V::True;
+         c.crying = V::False;
+         c.walkerForward = V::True;
+       },
        [](auto& s) { s.sleeping = true; }, true},
       {"awake through the tests", [](auto& c) { c.tests().awake = V::False; }, [](auto& s) { s.awake = false; }, true},
-      {"defaulting True skips the own tests", [](auto& c) { c.defaulting = V::True; c.sleeping = V::True; },
+      {"defaulting True skips the own tests",
+       [](auto& c) {
+         c.defaulting = V::True;
+         c.sleeping = V::True;
+       },
        [](auto&) {}, true},
       {"defaulting False", [](auto& c) { c.defaulting = V::False; }, [](auto&) {}, false},
       {"Or, defaulting True: none holds", chain(V::True, Or, {no, no}), [](auto&) {}, true},
@@ -112,23 +121,59 @@ TEST_F(CharacterGraphTest, conditionsCombineTheirOwnTestsWithTheChain) {
       {"And, defaulting True: all hold", chain(V::True, And, {yes, yes}), [](auto&) {}, false},
       {"And, defaulting False: all hold", chain(V::False, And, {yes, yes}), [](auto&) {}, true},
       {"And, own true, chain fails", chain(V::Ignored, And, {yes, no}), [](auto&) {}, false},
-      {"And, own false decides", [&](auto& c) { chain(V::Ignored, And, {yes})(c); c.talk = V::True; },
+      {"And, own false decides",
+       [&](auto& c) {
+         chain(V::Ignored, And, {yes})(c);
+         c.talk = V::True;
+       },
        [](auto&) {}, false},
-      {"Or, own true decides", [&](auto& c) { chain(V::Ignored, Or, {no})(c); c.talk = V::True; },
+      {"Or, own true decides",
+       [&](auto& c) {
+         chain(V::Ignored, Or, {no})(c);
+         c.talk = V::True;
+       },
        [](auto& s) { s.talk = true; }, true},
-      {"Or, own false, chain holds", [&](auto& c) { chain(V::Ignored, Or, {no, yes})(c); c.talk = V::True; },
+      {"Or, own false, chain holds",
+       [&](auto& c) {
+         chain(V::Ignored, Or, {no, yes})(c);
+         c.talk = V::True;
+       },
        [](auto&) {}, true},
       {"a missing chained condition counts false", chain(V::False, Or, {nullptr}), [](auto&) {}, false},
       {"touched True above 0", [](auto& c) { c.touched = V::True; }, [](auto& s) { s.touched = 1; }, true},
       {"touched True at 0", [](auto& c) { c.touched = V::True; }, [](auto&) {}, false},
       {"touched False at 0", [](auto& c) { c.touched = V::False; }, [](auto&) {}, true},
-      {"rocker below the range", [](auto& c) { c.rockerMin = 2; c.rockerMax = 3; }, [](auto& s) { s.rocker = 1; }, false},
-      {"rocker at its minimum", [](auto& c) { c.rockerMin = 2; c.rockerMax = 3; }, [](auto& s) { s.rocker = 2; }, true},
-      {"rocker at its maximum", [](auto& c) { c.rockerMin = 2; c.rockerMax = 3; }, [](auto& s) { s.rocker = 3; }, true},
-      {"rocker above the range", [](auto& c) { c.rockerMin = 2; c.rockerMax = 3; }, [](auto& s) { s.rocker = 4; }, false},
+      {"rocker below the range",
+       [](auto& c) {
+         c.rockerMin = 2;
+         c.rockerMax = 3;
+       },
+       [](auto& s) { s.rocker = 1; }, false},
+      {"rocker at its minimum",
+       [](auto& c) {
+         c.rockerMin = 2;
+         c.rockerMax = 3;
+       },
+       [](auto& s) { s.rocker = 2; }, true},
+      {"rocker at its maximum",
+       [](auto& c) {
+         c.rockerMin = 2;
+         c.rockerMax = 3;
+       },
+       [](auto& s) { s.rocker = 3; }, true},
+      {"rocker above the range",
+       [](auto& c) {
+         c.rockerMin = 2;
+         c.rockerMax = 3;
+       },
+       [](auto& s) { s.rocker = 4; }, false},
       {"rocker without minimum", [](auto& c) { c.rockerMax = 3; }, [](auto& s) { s.rocker = -5; }, true},
       {"no current game", [](auto& c) { c.currentGameMin = 0; }, [](auto& s) { s.currentGame = -1; }, false},
-      {"current game in range", [](auto& c) { c.currentGameMin = 0; c.currentGameMax = 1; },
+      {"current game in range",
+       [](auto& c) {
+         c.currentGameMin = 0;
+         c.currentGameMax = 1;
+       },
        [](auto& s) { s.currentGame = 1; }, true},
       {"hasOldState True on the first clip", [](auto& c) { c.hasOldState = V::True; },
        [](auto& s) { s.firstAnimation = true; }, false},
@@ -319,9 +364,8 @@ TEST_F(CharacterGraphTest, selectionsBranchOnceAndKeepTheBranchUntilAReset) {
   select->reset();
   EXPECT_EQ(take(select, 1), (Names{"sleep"})) << "doReset failing keeps the branch";
   // A missing condition takes the second pair; an empty second pair yields nothing.
-  CharacterComplexAnimationSelect* bare = node<CharacterComplexAnimationSelect>([](auto& n) {
-    n.firstAnimationString = "first";
-  });
+  CharacterComplexAnimationSelect* bare =
+      node<CharacterComplexAnimationSelect>([](auto& n) { n.firstAnimationString = "first"; });
   EXPECT_EQ(take(bare, 1), (Names{"-"}));
 }
 
@@ -381,9 +425,11 @@ TEST_F(CharacterGraphTest, nodesThatWouldSpinOrLeadBackToThemselvesEndAndReport)
   };
   const Case cases[] = {
       {"looping sequence without names", [&] { return strings({}, true); }, {"-"}},
-      {"list without elements", [&] { return node<CharacterComplexAnimationList>([](auto& n) { n.loop = true; }); },
+      {"list without elements",
+       [&] { return node<CharacterComplexAnimationList>([](auto& n) { n.loop = true; }); },
        {"-"}},
-      {"looping list of an ended child", [&] {
+      {"looping list of an ended child",
+       [&] {
          CharacterComplexAnimationSequence* child = strings({"x"});
          return node<CharacterComplexAnimationList>([&](auto& n) {
            n.animationList = {child};
@@ -391,7 +437,8 @@ TEST_F(CharacterGraphTest, nodesThatWouldSpinOrLeadBackToThemselvesEndAndReport)
          });
        },
        {"x", "-", "-"}},
-      {"a node inside itself", [&] {
+      {"a node inside itself",
+       [&] {
          CharacterComplexAnimationSequence* self = strings({"a"}, true);
          self->animationList = {self};
          return self;

@@ -44,8 +44,8 @@ TEST_F(CharacterModifierTest, plugInsStartInPriorityOrderAndOnlyFittingOnesHearT
             {"type": "Recorder", "label": "high", "priority": 5},
             {"type": "Recorder", "label": "room", "priority": 4, "environment": "Room"},
             {"type": "Recorder", "label": "tie", "priority": 1})");
-  EXPECT_EQ(Recorder::calls, (Calls{"outdoor match", "high match", "high init", "room match", "room init",
-                                    "rec match", "rec init", "tie match", "tie init", "low match", "low init"}));
+  EXPECT_EQ(Recorder::calls, (Calls{"outdoor match", "high match", "high init", "room match", "room init", "rec match",
+                                    "rec init", "tie match", "tie init", "low match", "low init"}));
   auto recorders = character->object().getComponents<Recorder>();
   for (Recorder* r : recorders) EXPECT_EQ(r->enabled(), r->label != "outdoor") << r->label;
   ASSERT_EQ(character->modifiers.size(), 9u);
@@ -56,7 +56,7 @@ TEST_F(CharacterModifierTest, plugInsStartInPriorityOrderAndOnlyFittingOnesHearT
   EXPECT_EQ(Recorder::calls, (Calls{"high new idle", "room new idle", "rec new idle", "tie new idle", "low new idle",
                                     "high new idle", "room new idle", "rec new idle", "tie new idle", "low new idle",
                                     "high end idle", "room end idle", "rec end idle", "tie end idle", "low end idle",
-                                    "high request", "room request", "rec request", "tie request", "low request"}));
+                                    "high request",  "room request",  "rec request",  "tie request",  "low request"}));
 }
 
 TEST_F(CharacterModifierTest, newClipsAreBroadcastOncePerClip) {

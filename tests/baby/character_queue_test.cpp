@@ -215,8 +215,8 @@ TEST_F(CharacterQueueTest, aClipCutShortCannotEndTheNextWhileFadingOut) {
   character->appendAnimation("idle", 0, 0, false);
   character->appendAnimation("cry", -1, 0, false);  // the default 0.2 s fade
   character->appendAnimation("wave", -1, 0, false);
-  frames(7);                             // idle at 0.875 s of 1 s
-  character->changeAnimationInStack();   // cut short: cry fades in over idle
+  frames(7);                            // idle at 0.875 s of 1 s
+  character->changeAnimationInStack();  // cut short: cry fades in over idle
   frames(4);
   EXPECT_EQ(queue(), (Calls{"cry", "wave"}));
   EXPECT_EQ(shown(body), "cry");

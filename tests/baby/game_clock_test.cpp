@@ -31,12 +31,8 @@ TEST_F(GameClockTest, localTimePlusOffsetWrapsIntoOneDay) {
     float expected;
   };
   const Case cases[] = {
-      {10, 0, 0, 0, at(10)},
-      {23, 30, 0, 3600, at(0, 30)},
-      {0, 10, 0, -25 * kHour, at(23, 10)},
-      {0, 0, 0, 0, 0},
-      {12, 0, 0, 3 * 86400 + 60, at(12, 1)},
-      {1, 0, 0, -3 * 86400, at(1)},
+      {10, 0, 0, 0, at(10)}, {23, 30, 0, 3600, at(0, 30)},          {0, 10, 0, -25 * kHour, at(23, 10)},
+      {0, 0, 0, 0, 0},       {12, 0, 0, 3 * 86400 + 60, at(12, 1)}, {1, 0, 0, -3 * 86400, at(1)},
   };
   for (const Case& c : cases) {
     setLocal(c.h, c.m, c.s);

@@ -65,8 +65,9 @@ class GrowthTest : public BabyTest {
   void loadGrowth(const std::string& events, const std::string& managerFields = "", const std::string& more = "") {
     sceneText_ = R"({"objects": [{"name": "Root", "components": [{"type": "SwapScene", "sceneName": "stanzetta"}]},
       {"name": "Growth", "components": [{"type": "GrowthManager")" +
-                 managerFields + R"(}], "children": [{"name": "Target", "components": [{"type": "GrowthRecorder"}]}, )" +
-                 events + "]}" + more + "]}";
+                 managerFields +
+                 R"(}], "children": [{"name": "Target", "components": [{"type": "GrowthRecorder"}]}, )" + events +
+                 "]}" + more + "]}";
     reload();
   }
   // Loads the scene again: a new manager and new events over the saved records.
@@ -130,8 +131,10 @@ TEST_F(GrowthTest, firstUpdateOffersTheSavedAgeAndTheAgeWithExtraDays) {
   loadGrowth(simple("teeth", 2 * kDay, 4 * kDay));
   born(3, 1, 2);
   std::vector<int64_t> oldAges;  // the manager's age while the event fires: the old one
-  world().find("Growth/teeth")->getComponent<game::GrowthEventSimple>()->whenTrigger.listeners.add(
-      [&](const game::GrowthEventSimple::Event&) { oldAges.push_back(manager->time); });
+  world()
+      .find("Growth/teeth")
+      ->getComponent<game::GrowthEventSimple>()
+      ->whenTrigger.listeners.add([&](const game::GrowthEventSimple::Event&) { oldAges.push_back(manager->time); });
   const engine::DateTime began = clock.localNow();
   manager->initialize();
   ASSERT_TRUE(manager->initialized);
@@ -163,12 +166,12 @@ TEST_F(GrowthTest, simpleEventFollowsItsWindowAsTheDaysPass) {
     float parameter;
   };
   const Day days[] = {
-      {1.5, true, 0.25f},   // 2.5 days
-      {0.5, true, 0.5f},    // 3 days
-      {0.0001, false, 0},   // 9 s later: less than a step
-      {0.75, true, 0.875f}, // 3.75 days
-      {1, true, 1},         // 4.75 days: the window closed since the last computation
-      {1, false, 0},        // closed before the last computation
+      {1.5, true, 0.25f},    // 2.5 days
+      {0.5, true, 0.5f},     // 3 days
+      {0.0001, false, 0},    // 9 s later: less than a step
+      {0.75, true, 0.875f},  // 3.75 days
+      {1, true, 1},          // 4.75 days: the window closed since the last computation
+      {1, false, 0},         // closed before the last computation
   };
   double age = 1;
   for (const Day& d : days) {
@@ -177,7 +180,9 @@ TEST_F(GrowthTest, simpleEventFollowsItsWindowAsTheDaysPass) {
     live(d.move * kDay);
     const std::string when = "at " + std::to_string(age) + " days";
     ASSERT_EQ(target->seen.size(), d.fires ? 1u : 0u) << when;
-    if (d.fires) EXPECT_NEAR(target->seen[0].parameter, d.parameter, 1e-3) << when;
+    if (d.fires) {
+      EXPECT_NEAR(target->seen[0].parameter, d.parameter, 1e-3) << when;
+    }
   }
   const std::vector<std::string> expected = {"growth: cheeks at day 2 (0.25)", "growth: cheeks at day 3 (0.50)",
                                              "growth: cheeks at day 4 (1.00)"};
@@ -186,9 +191,9 @@ TEST_F(GrowthTest, simpleEventFollowsItsWindowAsTheDaysPass) {
 
 TEST_F(GrowthTest, whichEventsFireInTheFirstUpdateAndWhichInSteps) {
   loadGrowth(simple("always", -1, -1) + ", " + simple("onStart", 0, 10 * kDay, R"(, "onlyOnStart": true)") + ", " +
-             simple("later", 20 * kDay, 30 * kDay) + ", " +
-             simple("capped", 0, 10 * kDay, R"(, "dontTriggetIfMaximumReached": true, "maximum": 432000)") + ", " +
-             simple("skipped", 0, 10 * kDay) + ", " + simple("inWindow", 0, 10 * kDay),
+                 simple("later", 20 * kDay, 30 * kDay) + ", " +
+                 simple("capped", 0, 10 * kDay, R"(, "dontTriggetIfMaximumReached": true, "maximum": 432000)") + ", " +
+                 simple("skipped", 0, 10 * kDay) + ", " + simple("inWindow", 0, 10 * kDay),
              R"(, "skipEventNames": ["skipped"])");
   born(4, 4);
   manager->initialize();
@@ -212,7 +217,9 @@ TEST_F(GrowthTest, eventsAreOfferedSortedAndOnePerFrameInASteps) {
   for (int f = 0; f < 5; ++f) {
     world().step(0);
     seenPerFrame.push_back(target->seen.size());
-    if (f == 1) EXPECT_EQ(manager->time, kDay) << "the age is saved when the pass is over";
+    if (f == 1) {
+      EXPECT_EQ(manager->time, kDay) << "the age is saved when the pass is over";
+    }
   }
   EXPECT_EQ(target->names(), (std::vector<std::string>{"b", "a", "c"}));
   EXPECT_EQ(seenPerFrame, (std::vector<size_t>{1, 2, 3, 3, 3})) << "one event per frame";
@@ -249,7 +256,8 @@ TEST_F(GrowthTest, repeatedEventFiresEveryPeriodAndAtEachStart) {
 TEST_F(GrowthTest, reloadDoesNotRepeatWhatWasDone) {
   // A window that closed, the daily weight and a tooth: a new scene shows the same baby again, without
   // weighing the same days twice or moving the age back.
-  loadGrowth(simple("tooth2", 0, 2 * kDay) + ", " + repeated("weight", 86400, R"(, "broadcastTargets": ["Growth/Scale"])") +
+  loadGrowth(simple("tooth2", 0, 2 * kDay) + ", " +
+             repeated("weight", 86400, R"(, "broadcastTargets": ["Growth/Scale"])") +
              R"(, {"name": "Scale", "components": [{"type": "GrowthWeight", "eventName": "weight",
                  "minimumIncrement": 0.02, "maximumIncrement": 0.02}]})");
   born(0, 0);
@@ -316,11 +324,11 @@ TEST_F(GrowthTest, weightCountsEachDayOnce) {
     int daysAfter;
   };
   const Case cases[] = {
-      {0, 0, -1, 1, 3, 0.06f, 4},        // days 0..3, weight for 1..3
-      {0, 4, -1, 1, 3, 0, 4},            // already weighed
-      {0, 2, -1, 1, 5, 0.08f, 6},        // days 2..5
-      {0, 0, 2, 1, 5, 0.04f, 3},         // capped at day 2
-      {1, 0, -1, 2, 2, 0.02f * 11, 3},   // days 1..3 (a = 1): the first counts no weight, then 4-1, 9-1
+      {0, 0, -1, 1, 3, 0.06f, 4},       // days 0..3, weight for 1..3
+      {0, 4, -1, 1, 3, 0, 4},           // already weighed
+      {0, 2, -1, 1, 5, 0.08f, 6},       // days 2..5
+      {0, 0, 2, 1, 5, 0.04f, 3},        // capped at day 2
+      {1, 0, -1, 2, 2, 0.02f * 11, 3},  // days 1..3 (a = 1): the first counts no weight, then 4-1, 9-1
   };
   for (const Case& c : cases) {
     scale->startingDays = c.startingDays;

@@ -17,13 +17,12 @@ class GrowthText : public TextTest {
  protected:
   void SetUp() override {
     TextTest::SetUp();
-    writeResource("internationalization",
-                  tree(selector() + ", " + entry("English", "Texts", 0, R"(, "defaultLanguage": true)"),
-                       language("English") + ", " +
-                           object("Texts", R"({"type": "InternationalizationGroup"}, )" +
-                                               value("age_newborn", "Newborn") + ", " +
-                                               value("age_teeth", "First teeth!") + ", " +
-                                               value("age_walk", "First steps!"))));
+    writeResource(
+        "internationalization",
+        tree(selector() + ", " + entry("English", "Texts", 0, R"(, "defaultLanguage": true)"),
+             language("English") + ", " +
+                 object("Texts", R"({"type": "InternationalizationGroup"}, )" + value("age_newborn", "Newborn") + ", " +
+                                     value("age_teeth", "First teeth!") + ", " + value("age_walk", "First steps!"))));
   }
   // The room's root with a growth manager; `growth` (objects, comma-separated) below the manager.
   void loadRoom(const std::string& growth) {
@@ -31,7 +30,8 @@ class GrowthText : public TextTest {
   }
   static std::string label(const std::string& key) {
     return object("Label", R"({"type": "TextMesh"}, {"type": "FontFormatter"},
-        {"type": "SyncronizeText", "baseString": ")" + key + "\"}");
+        {"type": "SyncronizeText", "baseString": ")" +
+                               key + "\"}");
   }
   static std::string receiver(const std::string& eventName, const std::string& key) {
     return R"({"type": "GrowthChangeSyncronizeText", "eventName": ")" + eventName + R"(", "newString": ")" + key +

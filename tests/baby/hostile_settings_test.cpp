@@ -8,12 +8,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "baby_fixture.h"
 #include "baby/character_base.h"
 #include "baby/generate_children.h"
 #include "baby/growth_event_repeated.h"
 #include "baby/growth_manager.h"
 #include "baby/growth_receivers.h"
+#include "baby_fixture.h"
 #include "care/quilt_state.h"
 #include "controls/bar_drag_info.h"
 
@@ -24,9 +24,9 @@ using B = game::CharacterBase;
 using Q = game::QuiltState;
 
 struct Hostile {
-  const char* type;  // the component's type in the room
-  const char* json;  // the fields set on it, as JSON members
-  const char* line;  // the error line, after `<type> on "<object path>": `
+  const char* type;                               // the component's type in the room
+  const char* json;                               // the fields set on it, as JSON members
+  const char* line;                               // the error line, after `<type> on "<object path>": `
   std::function<float(engine::Component&)> read;  // a field as used afterwards
   float used;                                     // its default
 };
@@ -63,8 +63,7 @@ const Hostile kCases[] = {
      field(&Q::minTimeAwakeOn), 3},
     {"QuiltState", R"("minTimeAwakeOff": 200)", "minTimeAwakeOff 200 is above maxTimeAwakeOff 180; using 15 to 180",
      field(&Q::minTimeAwakeOff), 15},
-    {"GrowthManager", R"("step": 0)", "step is 0, expected 1 or more; using 60", field(&game::GrowthManager::step),
-     60},
+    {"GrowthManager", R"("step": 0)", "step is 0, expected 1 or more; using 60", field(&game::GrowthManager::step), 60},
     {"GrowthTooth", R"("couple": 2000000000)", "couple is 2000000000, expected at most 100; using 1",
      field(&game::GrowthTooth::couple), 1},
     {"GrowthEventRepeated", R"("executeEvery": 1)", "executeEvery is 1, expected 3600 or more; using 28800",

@@ -238,8 +238,9 @@ TEST_F(RoomControllerTest, aMissingRoomTextureIsReportedAndTheRestAreApplied) {
   setLocal(3);
   loadLitRoom(R"(, "alwaysPath": "gone", "nightPath": "dark")");
   steps(3);
-  EXPECT_EQ(errorLines(), "GenerateChildren on \"Room\": no texture \"stanzetta/boy/gone/floor\" among the resources\n"
-                          "GenerateChildren on \"Room\": no texture \"stanzetta/boy/dark/wall\" among the resources\n");
+  EXPECT_EQ(errorLines(),
+            "GenerateChildren on \"Room\": no texture \"stanzetta/boy/gone/floor\" among the resources\n"
+            "GenerateChildren on \"Room\": no texture \"stanzetta/boy/dark/wall\" among the resources\n");
   EXPECT_EQ(wall->material()->mainTexture(), texture("day"));
   EXPECT_EQ(wall->material()->getTexture("_SecondTex"), nullptr);
 }
@@ -371,9 +372,7 @@ TEST_F(RoomControllerTest, startUpLinksTheGamesSlotAndTheDiaperPoint) {
 // A room with the save store: the "baby" record decides the sex, the status and objects records the gifts.
 class StoredRoomTest : public RoomControllerTest {
  protected:
-  void SetUp() override {
-    useShippedResource("data");
-  }
+  void SetUp() override { useShippedResource("data"); }
   // The root with the store comes first in the room's scene; `setUp` edits the records before the room is made.
   void loadStoredRoom(const std::function<void(game::Data&)>& setUp, const std::string& fields = "") {
     writeRoomTextures("girl");

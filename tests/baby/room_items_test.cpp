@@ -36,8 +36,9 @@ using game::ObjectViewerInfo;
 
 // An item of a viewer list: a box collider with its descriptor (`fields` go into the descriptor).
 std::string item(const std::string& name, const std::string& fields = "") {
-  return R"({"name": ")" + name + R"(", "components": [{"type": "BoxCollider"}, {"type": "ObjectViewerInfo", "index": ")" +
-         name + R"(")" + fields + "}]}";
+  return R"({"name": ")" + name +
+         R"(", "components": [{"type": "BoxCollider"}, {"type": "ObjectViewerInfo", "index": ")" + name + R"(")" +
+         fields + "}]}";
 }
 
 // A viewer list named `list` with its items as children.
@@ -63,7 +64,8 @@ class RoomItemsTest : public BabyTest {
   // scene objects (each with a leading comma), `fields` more controller fields.
   void loadRoom(const std::function<void(game::Data&)>& setUp, const std::string& objects,
                 const std::string& fields = "") {
-    const std::string rootObject = R"({"name": "Root", "components": [{"type": "SwapScene", "sceneName": "stanzetta"}]})";
+    const std::string rootObject =
+        R"({"name": "Root", "components": [{"type": "SwapScene", "sceneName": "stanzetta"}]})";
     if (!store) {
       loadScene(R"({"objects": [)" + rootObject + "]}", "Store");
       store = game::SwapScene::GetData();
@@ -71,8 +73,9 @@ class RoomItemsTest : public BabyTest {
     }
     setUp(*store);
     store->getData<game::BabyData>("baby")->change();  // saves the whole store
-    loadScene(R"({"objects": [)" + rootObject + R"(, {"name": "Room", "components": [{"type": "GenerateChildren", "child": "Kid")" +
-              fields + "}]}" + objects + "]}");
+    loadScene(R"({"objects": [)" + rootObject +
+              R"(, {"name": "Room", "components": [{"type": "GenerateChildren", "child": "Kid")" + fields + "}]}" +
+              objects + "]}");
     store = game::SwapScene::GetData();
     ASSERT_NE(store, nullptr);
     gc = world().find("Room")->getComponent<GenerateChildren>();
@@ -212,11 +215,12 @@ TEST_F(RoomItemsTest, laterGameRestoresThePendingGiftsAndOwesMissingAlwaysItems)
   EXPECT_EQ(errors(), "");
 
   // The next room start finds the same pending gifts, unduplicated.
-  loadRoom([](game::Data&) {}, ", " +
-                                   itemList("Dresses", {{"bib", R"(, "giveAlways": true)"},
-                                                        {"hat", R"(, "giveAlways": true, "giveAsGift": false)"},
-                                                        {"scarf", R"(, "giveAlways": true)"}}) +
-                                   ", " + itemList("Home", {{"lamp", ""}}),
+  loadRoom([](game::Data&) {},
+           ", " +
+               itemList("Dresses", {{"bib", R"(, "giveAlways": true)"},
+                                    {"hat", R"(, "giveAlways": true, "giveAsGift": false)"},
+                                    {"scarf", R"(, "giveAlways": true)"}}) +
+               ", " + itemList("Home", {{"lamp", ""}}),
            R"(, "dressesObjects": "Dresses", "homeObjects": "Home")");
   EXPECT_EQ(pending(), (std::vector<std::string>{"lamp", "bib", "scarf"}));
   EXPECT_EQ(info("Dresses/hat")->ownedObjects, 1) << "the owned copy was saved";
@@ -258,8 +262,7 @@ TEST_F(RoomItemsTest, selectObjectDrawsAmongTheCandidatesOfTheFlagsCategoryAndSk
     Set expected;
   };
   const Case cases[] = {
-      {"all lists, with all", [&] { return gc->selectObject(none); },
-       Set{"shirt", "giftShirt", "rug", "ball", "pill"}},
+      {"all lists, with all", [&] { return gc->selectObject(none); }, Set{"shirt", "giftShirt", "rug", "ball", "pill"}},
       {"skip list", [&] { return gc->selectObject(skip); }, Set{"shirt", "giftShirt", "rug", "ball"}},
       {"games only", [&] { return gc->selectObject(false, false, true, false, nullptr, nullptr, true); }, Set{"ball"}},
       {"category", [&] { return gc->selectObject(true, true, true, true, shirts, nullptr, true); },
@@ -292,21 +295,26 @@ class RoomGarmentsTest : public RoomItemsTest {
     RoomItemsTest::SetUp();
     writeResource("Kid", R"({"object": {"name": "Kid", "components": [{"type": "CharacterManageDresses"}]}})");
     for (const char* g : {"Bib", "Hat", "Cap"})
-      writeResource(std::string("garments/") + g, std::string(R"({"object": {"name": ")") + g +
-                                                      R"(", "components": [{"type": "CharacterDress", "dressParts": [)" +
-                                                      (g[0] == 'B' ? "5" : "3") + R"(]}]}})");
+      writeResource(std::string("garments/") + g,
+                    std::string(R"({"object": {"name": ")") + g +
+                        R"(", "components": [{"type": "CharacterDress", "dressParts": [)" + (g[0] == 'B' ? "5" : "3") +
+                        R"(]}]}})");
   }
   static std::string garment(const std::string& key, const std::string& templ) {
     return R"({"name": ")" + key + R"(", "components": [{"type": "BoxCollider"},
-      {"type": "ConnectedTemplate", "templateName": "garments/)" + templ + R"("},
-      {"type": "ObjectViewerInfo", "index": ")" + key + R"(", "parentPoints": 10}]})";
+      {"type": "ConnectedTemplate", "templateName": "garments/)" +
+           templ + R"("},
+      {"type": "ObjectViewerInfo", "index": ")" +
+           key + R"(", "parentPoints": 10}]})";
   }
   void loadDressedRoom(const std::function<void(game::Data&)>& setUp) {
     // The wardrobe's second holder is inactive; its garments count as well.
-    loadRoom(setUp, R"(, {"name": "Wardrobe", "components": [{"type": "ReorderableListBoxCollider",
+    loadRoom(setUp,
+             R"(, {"name": "Wardrobe", "components": [{"type": "ReorderableListBoxCollider",
         "list": ["Wardrobe/bib", "Wardrobe/Drawer/hat", "Wardrobe/Drawer/cap"]}],
-      "children": [)" + garment("bib", "Bib") + R"(, {"name": "Drawer", "active": false, "children": [)" +
-                         garment("hat", "Hat") + ", " + garment("cap", "Cap") + "]}]}",
+      "children": [)" +
+                 garment("bib", "Bib") + R"(, {"name": "Drawer", "active": false, "children": [)" +
+                 garment("hat", "Hat") + ", " + garment("cap", "Cap") + "]}]}",
              R"(, "dressesObjects": "Wardrobe", "baseDresses": ["Wardrobe", "Wardrobe/Drawer"])");
     manager = gc->baby->getComponent<game::CharacterManageDresses>();
     ASSERT_NE(manager, nullptr);
@@ -360,9 +368,7 @@ TEST_F(RoomGarmentsTest, savedGarmentsAreWornFromTheFirstFrameAndAfterAReload) {
 // The room as shipped: its wardrobe holds garments, and the saved ones are worn again.
 class ShippedWardrobeTest : public testing_support::WorldFixture {
  protected:
-  void SetUp() override {
-    useShippedScene("stanzetta");
-  }
+  void SetUp() override { useShippedScene("stanzetta"); }
 };
 
 TEST_F(ShippedWardrobeTest, roomBabyWearsTheSavedGarments) {

@@ -5,9 +5,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "baby_fixture.h"
 #include "baby/character.h"
 #include "baby/growth_manager.h"
+#include "baby_fixture.h"
+#include "engine/log.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
@@ -15,7 +16,6 @@
 #include "state/baby_data.h"
 #include "state/baby_status_data.h"
 #include "state/data.h"
-#include "engine/log.h"
 
 namespace babytest {
 namespace {
@@ -23,9 +23,7 @@ using game::CharacterBase;
 
 class ShippedRoomTest : public BabyTest {
  protected:
-  void SetUp() override {
-    useShippedScene("stanzetta");
-  }
+  void SetUp() override { useShippedScene("stanzetta"); }
   int errors() const { return log.count(engine::LogLevel::Error); }
   bool logged(const std::string& line) const {
     for (const auto& l : log.lines())

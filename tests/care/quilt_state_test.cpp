@@ -21,9 +21,7 @@ namespace {
 
 class Quilt : public testing_support::WorldFixture {
  protected:
-  Quilt() {
-    useShippedResource("data");
-  }
+  Quilt() { useShippedResource("data"); }
   // Room (scene root, interface context) > Cot (quilt, drag-to-open) and Baby (behaviour). The awake delays
   // are fixed and different (eyes closed 4 s, eyes open 7 s) so each wait shows which range it took.
   void build(bool savedExpanded = true, const std::string& ranges = R"("minTimeAwakeOn": 4, "maxTimeAwakeOn": 4,
@@ -31,7 +29,8 @@ class Quilt : public testing_support::WorldFixture {
     writeScene("Room", R"({"objects": [{"name": "Room", "components": [{"type": "SwapScene", "sceneName": "Room"},
         {"type": "GUIInfo"}], "children": [
       {"name": "Baby"},
-      {"name": "Cot", "components": [{"type": "QuiltState", )" + ranges + R"( "child": "Room/Baby",
+      {"name": "Cot", "components": [{"type": "QuiltState", )" +
+                           ranges + R"( "child": "Room/Baby",
         "guiInfo": "Room"}, {"type": "DragAnimation", "receiver": "Room/Cot"}]}]}]})");
     ASSERT_TRUE(world().loadScene("Room"));
     Object* room = world().find("Room");
@@ -137,11 +136,11 @@ TEST_F(Quilt, sleepingDecidesWhetherTheQuiltMayBeDragged) {
     bool expanded, sleeping, eyesOpen, forcedNap, draggable;
   };
   const Case cases[] = {
-      {false, false, true, false, true},  // the quilt covers the baby
-      {true, true, false, false, true},   // asleep with the eyes closed
-      {true, true, true, false, false},   // asleep with the eyes open
-      {true, false, false, false, false}, // awake
-      {true, false, true, true, true},    // a forced nap
+      {false, false, true, false, true},   // the quilt covers the baby
+      {true, true, false, false, true},    // asleep with the eyes closed
+      {true, true, true, false, false},    // asleep with the eyes open
+      {true, false, false, false, false},  // awake
+      {true, false, true, true, true},     // a forced nap
   };
   for (const Case& c : cases) {
     store->getData<game::RoomData>("room")->quiltExpanded = c.expanded;

@@ -22,9 +22,12 @@ class Bar : public controlstest::ControlsTest {
         {"type": "ButtonInput", "clickable": true}, {"type": "Probe"})";
     loadScene(R"({"objects": [{"name": "Bar", "components": [{"type": "BarDragInfo", "mainBar": true,
         "autoRetractTime": 30}, {"type": "Probe"}], "children": [
-      {"name": "C", "components": [)" + button + R"(]},
-      {"name": "A", "components": [)" + button + R"(]},
-      {"name": "B", "components": [)" + button + R"(]}]}]})");
+      {"name": "C", "components": [)" +
+              button + R"(]},
+      {"name": "A", "components": [)" +
+              button + R"(]},
+      {"name": "B", "components": [)" +
+              button + R"(]}]}]})");
     bar = world().find("Bar")->getComponent<BarDragInfo>();
     takeHeard();
   }

@@ -18,7 +18,8 @@ namespace {
 class BoxTest : public controlstest::ControlsTest {
  protected:
   void SetUp() override {
-    for (const char* name : {"BoxPlain", "BoxYesNo", "Box/boy", "Box/girl", "Box/boyTexture", "Box/girlTexture", "data"})
+    for (const char* name :
+         {"BoxPlain", "BoxYesNo", "Box/boy", "Box/girl", "Box/boyTexture", "Box/girlTexture", "data"})
       useShippedResource(name);
     useShippedFile("Box/boy.png");
     useShippedFile("Box/girl.png");

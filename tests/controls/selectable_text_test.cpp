@@ -14,9 +14,12 @@ class Options : public controlstest::ControlsTest {
   void SetUp() override {
     std::string option = R"({"type": "RichText"}, {"type": "SelectableText", "disableTexts": )";
     loadScene(R"({"objects": [
-      {"name": "A", "components": [)" + option + R"(["B", "C"]}]},
-      {"name": "B", "components": [)" + option + R"(["A", "C"], "activated": true}]},
-      {"name": "C", "components": [)" + option + R"(["A", "B"]}]}]})");
+      {"name": "A", "components": [)" +
+              option + R"(["B", "C"]}]},
+      {"name": "B", "components": [)" +
+              option + R"(["A", "C"], "activated": true}]},
+      {"name": "C", "components": [)" +
+              option + R"(["A", "B"]}]}]})");
   }
   SelectableText* opt(const char* n) { return world().find(n)->getComponent<SelectableText>(); }
   float grey(const char* n) { return world().find(n)->getComponent<RichText>()->color.r; }  // 1 white, 0.5 grey

@@ -43,13 +43,15 @@ class AnimationFixture : public testing_support::WorldFixture {
   }
   // A 1 s clip moving x from 0 to 10 linearly.
   void writeMove(const std::string& name, const std::string& wrap, const std::string& events = "[]") {
-    writeResource(name, R"({"kind": "clip", "length": 1, "wrapMode": ")" + wrap + R"(", "events": )" + events +
-                            R"(, "curves": [{"path": "", "property": "localPosition.x", "keys": [[0, 0, 10, 10], [1, 10, 10, 10]]}]})");
+    writeResource(
+        name,
+        R"({"kind": "clip", "length": 1, "wrapMode": ")" + wrap + R"(", "events": )" + events +
+            R"(, "curves": [{"path": "", "property": "localPosition.x", "keys": [[0, 0, 10, 10], [1, 10, 10, 10]]}]})");
   }
   Animation* makeAnimated(const std::string& clips, const std::string& def = "", bool autoPlay = false) {
     loadScene(R"({"objects": [{"name": "A", "components": [{"type": "EventSink"}, {"type": "Animation", "clips": )" +
-              clips + (def.empty() ? "" : R"(, "clip": ")" + def + "\"") +
-              R"(, "playAutomatically": )" + (autoPlay ? "true" : "false") + "}]}]}");
+              clips + (def.empty() ? "" : R"(, "clip": ")" + def + "\"") + R"(, "playAutomatically": )" +
+              (autoPlay ? "true" : "false") + "}]}]}");
     return world().find("A")->getComponent<Animation>();
   }
   float x() { return world().find("A")->transform().localPosition().x; }
@@ -105,8 +107,10 @@ TEST_F(AnimationFixture, QueuedCopyPlaysAfterTheOthersAndThenReadsAsMissing) {
 }
 
 TEST_F(AnimationFixture, EventsFireOncePerPassInTheDirectionOfPlay) {
-  writeMove("hold", "ClampForever", R"([{"time": 0.5, "function": "hit", "argument": 1}, {"time": 1, "function": "hit", "argument": 2}])");
-  writeMove("loop", "Loop", R"([{"time": 0.5, "function": "hit", "argument": 1}, {"time": 1, "function": "hit", "argument": 2}])");
+  writeMove("hold", "ClampForever",
+            R"([{"time": 0.5, "function": "hit", "argument": 1}, {"time": 1, "function": "hit", "argument": 2}])");
+  writeMove("loop", "Loop",
+            R"([{"time": 0.5, "function": "hit", "argument": 1}, {"time": 1, "function": "hit", "argument": 2}])");
   struct Case {
     const char* clip;
     float startNormalized, speed;
@@ -114,10 +118,10 @@ TEST_F(AnimationFixture, EventsFireOncePerPassInTheDirectionOfPlay) {
     std::vector<int> expected;
   };
   const Case cases[] = {
-      {"hold", 0, 1, {0.4, 0.2, 0.5, 0.5, 0.5}, {1, 2}},            // the end fires once with hold
-      {"hold", 0, 1, {1.5}, {1, 2}},                                 // one frame skipping past both
-      {"hold", 1, -1, {0.3, 0.3, 0.5}, {2, 1}},                      // backwards, starting on the end event
-      {"loop", 0, 1, {2.7}, {1, 2, 1, 2, 1}},                        // several passes in one frame
+      {"hold", 0, 1, {0.4, 0.2, 0.5, 0.5, 0.5}, {1, 2}},  // the end fires once with hold
+      {"hold", 0, 1, {1.5}, {1, 2}},                      // one frame skipping past both
+      {"hold", 1, -1, {0.3, 0.3, 0.5}, {2, 1}},           // backwards, starting on the end event
+      {"loop", 0, 1, {2.7}, {1, 2, 1, 2, 1}},             // several passes in one frame
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.clip) + " speed " + std::to_string(c.speed));

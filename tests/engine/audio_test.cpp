@@ -21,8 +21,7 @@ namespace {
 class AudioFixture : public testing_support::WorldFixture {
  protected:
   // Can go once the engine's own registration includes the audio area.
-  void registerTestTypes(Registry& r) override {
-  }
+  void registerTestTypes(Registry& r) override {}
   AudioSystem& audio() { return world().service<AudioSystem>(); }
   // A source on a new object, not playing on enable.
   AudioSource* source(std::shared_ptr<AudioClip> clip, bool loop = false, Object* on = nullptr) {
@@ -116,11 +115,11 @@ TEST_F(AudioPlayback, positionsFollowTheClockTimesPitchAndWrapBySamples) {
   };
   const Case cases[] = {
       {48000, 1, true, {800, 600, 400, 200, 0, 800}},
-      {24000, 1, true, {400, 800, 200, 600, 0}},     // a clip at half the output rate moves at half speed
+      {24000, 1, true, {400, 800, 200, 600, 0}},  // a clip at half the output rate moves at half speed
       {48000, 0.5f, true, {400, 800, 200, 600, 0}},
-      {48000, -1, true, {200, 400, 600, 800, 0}},    // backwards from the end, wrapping to the end
-      {48000, 1, false, {800, -1}},                  // stops at its end
-      {48000, -1, false, {200, -1}},                 // stops at its start
+      {48000, -1, true, {200, 400, 600, 800, 0}},  // backwards from the end, wrapping to the end
+      {48000, 1, false, {800, -1}},                // stops at its end
+      {48000, -1, false, {200, -1}},               // stops at its start
   };
   for (const Case& k : cases) {
     SCOPED_TRACE("frequency " + std::to_string(k.frequency) + " pitch " + std::to_string(k.pitch) +

@@ -64,7 +64,7 @@ TEST(DateTime, ConstructionAndAccessors) {
 
 TEST(DateTime, InvalidFieldsThrow) {
   const std::vector<Fields> cases = {
-      {0, 1, 1, 0, 0, 0, 0},     {10000, 1, 1, 0, 0, 0, 0}, {2024, 0, 1, 0, 0, 0, 0}, {2024, 13, 1, 0, 0, 0, 0},
+      {0, 1, 1, 0, 0, 0, 0},     {10000, 1, 1, 0, 0, 0, 0}, {2024, 0, 1, 0, 0, 0, 0},  {2024, 13, 1, 0, 0, 0, 0},
       {2024, 1, 0, 0, 0, 0, 0},  {2024, 4, 31, 0, 0, 0, 0}, {2023, 2, 29, 0, 0, 0, 0}, {1900, 2, 29, 0, 0, 0, 0},
       {2024, 1, 1, 24, 0, 0, 0}, {2024, 1, 1, 0, 60, 0, 0}, {2024, 1, 1, 0, 0, 60, 0}, {2024, 1, 1, 0, 0, 0, 1000},
       {2024, 1, 1, -1, 0, 0, 0},
@@ -137,10 +137,8 @@ TEST(TimeSpan, ComponentsTruncateTowardZero) {
     int days, hours, minutes, seconds, milliseconds;
   };
   const std::vector<Case> cases = {
-      {TimeSpan::fromMinutes(-90), 0, -1, -30, 0, 0},
-      {TimeSpan::fromDays(-1.5), -1, -12, 0, 0, 0},
-      {TimeSpan::make(2, 3, 4, 5, 678), 2, 3, 4, 5, 678},
-      {TimeSpan::fromMilliseconds(-1.5), 0, 0, 0, 0, -1},
+      {TimeSpan::fromMinutes(-90), 0, -1, -30, 0, 0},     {TimeSpan::fromDays(-1.5), -1, -12, 0, 0, 0},
+      {TimeSpan::make(2, 3, 4, 5, 678), 2, 3, 4, 5, 678}, {TimeSpan::fromMilliseconds(-1.5), 0, 0, 0, 0, -1},
       {TimeSpan::make(0, 25, 61, 61), 1, 2, 2, 1, 0},
   };
   for (const auto& c : cases) {
@@ -188,10 +186,10 @@ TEST(DateTime, UniversalSortableRoundTrip) {
     EXPECT_EQ(back->ticks, c.date.ticks - c.date.ticks % DateTime::kTicksPerSecond) << c.text;
     EXPECT_EQ(back->kind, DateKind::Utc);
   }
-  for (const char* bad : {"2024-05-01 10:20:30", "2024-05-01T10:20:30Z", " 2024-05-01 10:20:30Z",
-                          "2024-05-01 10:20:30Z ", "2024-13-01 10:20:30Z", "2023-02-29 10:20:30Z",
-                          "2024-5-01 10:20:30Z", "2024-05-01 24:00:00Z", "0000-01-01 00:00:00Z",
-                          "2024-05-01 10:20:3xZ", ""})
+  for (const char* bad :
+       {"2024-05-01 10:20:30", "2024-05-01T10:20:30Z", " 2024-05-01 10:20:30Z", "2024-05-01 10:20:30Z ",
+        "2024-13-01 10:20:30Z", "2023-02-29 10:20:30Z", "2024-5-01 10:20:30Z", "2024-05-01 24:00:00Z",
+        "0000-01-01 00:00:00Z", "2024-05-01 10:20:3xZ", ""})
     EXPECT_EQ(parseUniversalSortable(bad), std::nullopt) << bad;
 }
 
@@ -244,8 +242,7 @@ TEST(DateTime, BinaryForm) {
   // Local: stored as universal, read back into whatever zone the device is in then.
   const DateTime localNoon = noon.withKind(DateKind::Local);
   int64_t stored = toBinary(localNoon, plus2);
-  EXPECT_EQ(static_cast<uint64_t>(stored),
-            static_cast<uint64_t>(noon.addHours(-2).ticks) | 0x8000000000000000ULL);
+  EXPECT_EQ(static_cast<uint64_t>(stored), static_cast<uint64_t>(noon.addHours(-2).ticks) | 0x8000000000000000ULL);
   DateTime sameZone = fromBinary(stored, plus2);
   EXPECT_EQ(sameZone.ticks, localNoon.ticks);
   EXPECT_EQ(sameZone.kind, DateKind::Local);

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -96,8 +95,9 @@ TEST_P(FilesContract, RefusesPathsOutsideTheDataFolder) {
       [&](const std::string& p) { fs().move("inside", p); },
       [&](const std::string& p) { fs().move(p, "inside2"); },
   };
-  for (const std::string& path : std::vector<std::string>{"", "/", ".", "./", "/tmp/escaped", "..", "../escaped", "a/../../escaped", "a/..",
-                           "a/../b", std::string("a\0b", 3)}) {
+  for (const std::string& path :
+       std::vector<std::string>{"", "/", ".", "./", "/tmp/escaped", "..", "../escaped", "a/../../escaped", "a/..",
+                                "a/../b", std::string("a\0b", 3)}) {
     for (size_t i = 0; i < operations.size(); ++i)
       EXPECT_THROW(operations[i](path), FileError) << "path \"" << path << "\", operation " << i;
   }
@@ -244,8 +244,10 @@ TEST_F(PlantedLinks, AreNeitherReadNorWrittenThrough) {
        "file '" + dataRoot + "/saves/save0': refused: its folder 'saves' is a symbolic link or not a folder"},
       {"list of a linked folder", [&] { disk_.list("saves"); },
        "file '" + dataRoot + "/saves': refused: its folder 'saves' is a symbolic link or not a folder"},
-      {"move of a link", [&] { disk_.move("save1", "save2"); }, "file '" + dataRoot + "/save1': cannot move: not a regular file"},
-      {"move into a linked folder", [&] {
+      {"move of a link", [&] { disk_.move("save1", "save2"); },
+       "file '" + dataRoot + "/save1': cannot move: not a regular file"},
+      {"move into a linked folder",
+       [&] {
          disk_.write("new", "x");
          disk_.move("new", "saves/save0");
        },
@@ -342,7 +344,10 @@ TEST_F(FaultyFiles, CountsAndJournalsEveryOperation) {
       {"exists d", [&] { EXPECT_TRUE(faulty.exists("d")); }},
       {"remove d", [&] { EXPECT_TRUE(faulty.remove("d")); }},
       {"remove d", [&] { EXPECT_FALSE(faulty.remove("d")); }},
-      {"list", [&] { EXPECT_EQ(faulty.list(), (std::vector<std::string>{"a", "b", "c"})); }},
+      {"list",
+       [&] {
+         EXPECT_EQ(faulty.list(), (std::vector<std::string>{"a", "b", "c"}));
+       }},
       {"list saves", [&] { EXPECT_TRUE(faulty.list("saves").empty()); }},
       {"move b e", [&] { faulty.move("b", "e"); }},
       {"read missing (failed)", [&] { EXPECT_THROW(faulty.read("missing"), FileError); }},
@@ -356,7 +361,9 @@ TEST_F(FaultyFiles, CountsAndJournalsEveryOperation) {
   }
   EXPECT_EQ(faulty.journal(), expected);
   EXPECT_EQ(inner.read("e"), "2");
-  EXPECT_EQ(inner.read("c"), "\xEF\xBB\xBF" "3");
+  EXPECT_EQ(inner.read("c"),
+            "\xEF\xBB\xBF"
+            "3");
 }
 
 TEST_F(FaultyFiles, AFailureHitsOnlyTheChosenOperationAndChangesNothing) {
@@ -382,9 +389,8 @@ TEST_F(FaultyFiles, AFailureHitsOnlyTheChosenOperationAndChangesNothing) {
   EXPECT_TRUE(inner.exists("save0"));
   EXPECT_FALSE(inner.exists("save3"));
   EXPECT_EQ(faulty.journal(),
-            (std::vector<std::string>{"write save1", "write save0", "write save1 (failed)", "write save2",
-                                      "read save1", "remove save0 (failed)", "exists save0",
-                                      "move save0 save3 (failed)"}));
+            (std::vector<std::string>{"write save1", "write save0", "write save1 (failed)", "write save2", "read save1",
+                                      "remove save0 (failed)", "exists save0", "move save0 save3 (failed)"}));
 }
 
 TEST_F(FaultyFiles, ACrashStopsEverythingUntilRestart) {

@@ -90,7 +90,8 @@ TEST_F(HostileData, EachBadFileIsOneErrorLineAndTheRestLoads) {
   };
   const std::vector<Case> cases = {
       {"scene:Deep", sceneFile("Deep") + ": $.objects[0]" + deepChain + ": nested deeper than 256 levels"},
-      {"scene:../../outside/x", "Scene \"../../outside/x\" couldn't be loaded: refused: the path leaves the data folder"},
+      {"scene:../../outside/x",
+       "Scene \"../../outside/x\" couldn't be loaded: refused: the path leaves the data folder"},
       {"scene:/etc/passwd", "Scene \"/etc/passwd\" couldn't be loaded: refused: the path is absolute"},
       {"DeepTemplate",
        resourceFile("DeepTemplate") + ": $.object" + deepChain + ".children: nested deeper than 256 levels"},
@@ -102,8 +103,8 @@ TEST_F(HostileData, EachBadFileIsOneErrorLineAndTheRestLoads) {
       {"pics/escape",
        resourceFile("pics/escape") + ": $.file: refused \"../../outside/x.json\": the path leaves the data folder"},
       {"sounds/devzero", resourceFile("sounds/devzero") + ": $.file: refused \"/dev/zero\": the path is absolute"},
-      {"sounds/zero", resourceFile("sounds/zero") + ": $.file: cannot open " + (root / "resources/sounds/zero.wav").string() +
-                          ": refused: not a regular file"},
+      {"sounds/zero", resourceFile("sounds/zero") + ": $.file: cannot open " +
+                          (root / "resources/sounds/zero.wav").string() + ": refused: not a regular file"},
       {"sounds/rate", resourceFile("sounds/rate") + ": $.file: huge_rate.wav: the frequency is not between 1 and "
                                                     "2147483647 Hz"},
       {"sounds/long", resourceFile("sounds/long") + ": $.length: longer than 134217728 samples over all channels"},
@@ -217,8 +218,10 @@ TEST_F(HostileData, AMemberOfTheWrongTypeRefusesItsResourceAndTheSceneStillLoads
   };
   const std::vector<Case> cases = {
       {"eventTime", R"({"kind": "clip", "events": [{"time": "half", "function": "f"}]})", ": events[0]: expected"},
-      {"curvePath", R"({"kind": "clip", "curves": [{"path": 5, "property": "p", )" + keys + "}]}", ": curves[0]: expected"},
-      {"keyObject", R"({"kind": "clip", "curves": [{"property": "p", "keys": [{"time": "x"}]}]})", ": curves[0]: expected"},
+      {"curvePath", R"({"kind": "clip", "curves": [{"path": 5, "property": "p", )" + keys + "}]}",
+       ": curves[0]: expected"},
+      {"keyObject", R"({"kind": "clip", "curves": [{"property": "p", "keys": [{"time": "x"}]}]})",
+       ": curves[0]: expected"},
       {"keyRange", R"({"kind": "clip", "curves": [{"property": "p", "keys": [[0, 1e308]]}]})", ": curves[0]: expected"},
       {"stateName", R"({"kind": "animatorController", "layers": [{"stateMachine": {"states": [{"name": 3}]}}]})",
        ": a member of the wrong type"},
@@ -230,7 +233,8 @@ TEST_F(HostileData, AMemberOfTheWrongTypeRefusesItsResourceAndTheSceneStillLoads
   for (const Case& c : cases) {
     writeResource(c.name, c.content);
     if (c.content.find("\"clip\"") != std::string::npos)
-      objects += R"({"name": ")" + c.name + R"(", "components": [{"type": "Animation", "clip": ")" + c.name + R"("}]},)";
+      objects +=
+          R"({"name": ")" + c.name + R"(", "components": [{"type": "Animation", "clip": ")" + c.name + R"("}]},)";
   }
   for (const Case& c : cases) {
     log.clear();

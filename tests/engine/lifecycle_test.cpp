@@ -101,8 +101,8 @@ TEST_F(Lifecycle, startWaitsUntilEnabledAndRunsOnce) {
   r->setEnabled(false);
   r->setEnabled(true);
   steps(1);
-  EXPECT_THAT(take(), ElementsAre("a:enable", "a:start", "a:update", "a:late", "a:disable", "a:enable", "a:update",
-                                  "a:late"));
+  EXPECT_THAT(take(),
+              ElementsAre("a:enable", "a:start", "a:update", "a:late", "a:disable", "a:enable", "a:update", "a:late"));
 }
 
 // Re-enables itself in its disable hook; disables itself in its enable hook the first time.

@@ -250,8 +250,8 @@ TEST(MathsQuaternions, EulerAngles) {
   expectRows(rows, 1e-2f);
 
   // Round trips: same rotation back, every angle in [0, 360), including gimbal and near-gimbal pitches.
-  const Vec3 eulers[] = {{10, 20, 30}, {89, 120, 45}, {90, 0, 0}, {90, 45, 45}, {-90, 200, 10},
-                         {270, 10, 350}, {180, 0, 0}, {135, 270, 180}, {0, 0, 359.5f}, {45, 180, 90}};
+  const Vec3 eulers[] = {{10, 20, 30},   {89, 120, 45}, {90, 0, 0},      {90, 45, 45},   {-90, 200, 10},
+                         {270, 10, 350}, {180, 0, 0},   {135, 270, 180}, {0, 0, 359.5f}, {45, 180, 90}};
   for (Vec3 e : eulers) {
     Quat q = m::fromEuler(e);
     Vec3 back = m::toEuler(q);
@@ -274,7 +274,8 @@ TEST(MathsMatrices, Transforms) {
       {"trs origin is the position", m::multiplyPoint(t, kZero), {1, 2, 3}},
       {"multiplyVector ignores translation", m::multiplyVector(t, kZ), {2, 0, 0}},
       {"inverse maps back", m::multiplyPoint(m::inverse(t), {3, 2, 3}), kZ},
-      {"inverse of non-uniform scale", m::multiplyPoint(m::inverse(skew), m::multiplyPoint(skew, {1, -2, 3})),
+      {"inverse of non-uniform scale",
+       m::multiplyPoint(m::inverse(skew), m::multiplyPoint(skew, {1, -2, 3})),
        {1, -2, 3}},
       {"multiplyPoint divides by w", m::multiplyPoint(projective, {2, 4, 2}), {1, 2, 1}},
       {"multiplyPoint3x4 ignores the bottom row", m::multiplyPoint3x4(projective, {2, 4, 2}), {2, 4, 2}},
@@ -431,7 +432,10 @@ TEST(MathsBounds, Queries) {
 TEST(MathsRects, Queries) {
   const Rect r{1, 2, 3, 4};
   const FloatRow floatRows[] = {
-      {"xMin", r.xMin(), 1}, {"yMin", r.yMin(), 2}, {"xMax", r.xMax(), 4}, {"yMax", r.yMax(), 6},
+      {"xMin", r.xMin(), 1},
+      {"yMin", r.yMin(), 2},
+      {"xMax", r.xMax(), 4},
+      {"yMax", r.yMax(), 6},
   };
   expectRows(floatRows);
 

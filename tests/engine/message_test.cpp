@@ -50,18 +50,18 @@ TEST_F(Messages, argumentsMatchOrAreAnErrorLine) {
 
 TEST_F(Messages, argumentsAsTheSenderWritesThem) {
   Object* a = obj("Root/A");
-  world().send(a, "text", "literal");                  // a string literal reaches a std::string
+  world().send(a, "text", "literal");  // a string literal reaches a std::string
   world().send(a, "text", std::string_view("view"));
-  world().send(a, "ratio", 0.5);                       // a double to a float
-  world().send(a, "ratio", 1);                         // an int to a float
-  world().send(a, "number", 2.0);                      // a whole double to an int
+  world().send(a, "ratio", 0.5);   // a double to a float
+  world().send(a, "ratio", 1);     // an int to a float
+  world().send(a, "number", 2.0);  // a whole double to an int
   world().send(a, "number", 7L);
-  world().send(a, "poke");                             // a record receiver sent nothing gets a default record
+  world().send(a, "poke");  // a record receiver sent nothing gets a default record
   enginetest::Poke p;
   p.strength = 3;
   world().send(a, "poke", p);
-  EXPECT_THAT(take(), ElementsAre("a:text literal", "a:text view", "a:ratio 0.500000", "a:ratio 1.000000",
-                                  "a:number 2", "a:number 7", "a:poke 0", "a:poke 3"));
+  EXPECT_THAT(take(), ElementsAre("a:text literal", "a:text view", "a:ratio 0.500000", "a:ratio 1.000000", "a:number 2",
+                                  "a:number 7", "a:poke 0", "a:poke 3"));
   // What does not fit the receiver's type is a mismatch, never a wrapped or truncated value.
   world().send(a, "number", 2.5);
   world().send(a, "number", 1e300);
@@ -76,9 +76,9 @@ TEST_F(Messages, componentAndObjectArgumentsMatchByClass) {
   Object* c = obj("Root/C");
   Recorder* rec = add<Recorder>(world().createObject("R"), "rec");
   take();
-  world().send(c, "component", rec);        // derived pointer to a base parameter
-  world().send(c, "component", nullptr);    // a null argument gives none
-  world().send(c, "who", rec);              // a component stands for its object
+  world().send(c, "component", rec);      // derived pointer to a base parameter
+  world().send(c, "component", nullptr);  // a null argument gives none
+  world().send(c, "who", rec);            // a component stands for its object
   world().send(c, "who", Ref<Object>(obj("Root")));
   world().send(c, "component", c->getComponent<Receiver>());  // another class: mismatch
   EXPECT_THAT(take(), ElementsAre("c:component rec", "c2:component rec", "c:component null", "c2:component null",

@@ -72,8 +72,8 @@ TEST_F(PreferencesStore, AKeyHoldsOneTypeAndOtherGetsGiveTheDefault) {
     float asFloat;
     std::string asString;
   };
-  for (auto c : {Case{"i", 7, -1, "def"}, Case{"f", -1, 2.5f, "def"}, Case{"s", -1, -1, "12"},
-                 Case{"missing", -1, -1, "def"}}) {
+  for (auto c :
+       {Case{"i", 7, -1, "def"}, Case{"f", -1, 2.5f, "def"}, Case{"s", -1, -1, "12"}, Case{"missing", -1, -1, "def"}}) {
     for (bool fromFile : {false, true}) {
       Preferences reloaded(files);
       Preferences& q = fromFile ? reloaded : prefs;
@@ -102,12 +102,11 @@ TEST_F(PreferencesStore, AMissingFileMeansNoPreferencesAndIsNotWritten) {
 }
 
 TEST_F(PreferencesStore, ACorruptFileWarnsOnceAndStartsEmpty) {
-  for (std::string corrupt : {"{\"a\": {\"type\": \"int\", \"value\": 1", "[1, 2]", "", "{\"a\": 5}",
-                              "{\"a\": {\"type\": \"int\", \"value\": \"one\"}}",
-                              "{\"a\": {\"type\": \"int\", \"value\": 1e3}}",
-                              "{\"a\": {\"type\": \"int\", \"value\": 3000000000}}",
-                              "{\"a\": {\"type\": \"bool\", \"value\": true}}",
-                              "{\"a\": {\"type\": \"float\", \"value\": \"fast\"}}"}) {
+  for (std::string corrupt :
+       {"{\"a\": {\"type\": \"int\", \"value\": 1", "[1, 2]", "", "{\"a\": 5}",
+        "{\"a\": {\"type\": \"int\", \"value\": \"one\"}}", "{\"a\": {\"type\": \"int\", \"value\": 1e3}}",
+        "{\"a\": {\"type\": \"int\", \"value\": 3000000000}}", "{\"a\": {\"type\": \"bool\", \"value\": true}}",
+        "{\"a\": {\"type\": \"float\", \"value\": \"fast\"}}"}) {
     SCOPED_TRACE(corrupt);
     files.write("preferences.json", corrupt);
     LogCapture log;

@@ -147,7 +147,8 @@ TEST_F(RenderTextures, aRenderTextureLargerThanTheLargestSideIsRefused) {
   writeResource("rt/largest", R"({"kind": "renderTexture", "width": 8192, "height": 1})");
   EXPECT_EQ(world().resources().load<RenderTexture>("rt/huge"), nullptr);
   EXPECT_EQ(world().resources().load<RenderTexture>("rt/wide"), nullptr);
-  EXPECT_EQ(log.count(LogLevel::Error, "rt/huge.json: $.height: expected a positive number of pixels, at most 8192"), 1);
+  EXPECT_EQ(log.count(LogLevel::Error, "rt/huge.json: $.height: expected a positive number of pixels, at most 8192"),
+            1);
   EXPECT_EQ(log.count(LogLevel::Error, "rt/wide.json: $.width: expected a positive number of pixels, at most 8192"), 1);
   auto largest = world().resources().load<RenderTexture>("rt/largest");
   ASSERT_NE(largest, nullptr);
@@ -218,7 +219,8 @@ TEST_F(RenderMaterials, shadersAndMaterialsComeFromDataAndGlobalsFillUnsetFloats
     "floats": {"_HighlightFactor": 0.25}, "colors": {"_HighlightColor": [0, 1, 0]},
     "vectors": {"_Offset": [1, 2, 3, 4]}})");
   writeResource("materials/broken", R"({"kind": "material", "shader": "shaders/none"})");
-  loadScene(R"({"objects": [{"name": "Lamp", "components": [{"type": "MeshRenderer", "material": "materials/glow"}]}]})");
+  loadScene(
+      R"({"objects": [{"name": "Lamp", "components": [{"type": "MeshRenderer", "material": "materials/glow"}]}]})");
   auto* r = world().find("Lamp")->getComponent<MeshRenderer>();
   auto m = r->sharedMaterial();
   ASSERT_NE(m, nullptr);
@@ -400,7 +402,8 @@ TEST_F(RenderData, componentsReadTheirConfiguredFields) {
 
   // Bad values name the field.
   loadScene(R"({"objects": [{"name": "Bad", "components": [{"type": "Camera", "clearFlags": "Sky",
-    "backgroundColor": "red"}]}]})", "Bad");
+    "backgroundColor": "red"}]}]})",
+            "Bad");
   EXPECT_EQ(log.count(LogLevel::Error, "unknown value \"Sky\""), 1);
   EXPECT_EQ(log.count(LogLevel::Error, "expected a colour"), 1);
 }

@@ -42,8 +42,16 @@ TEST_F(CameraProjection, worldScreenViewportAndRaysRoundTrip) {
       {"turned to +x", false, 60, {1, 2, 3}, {0, 90, 0}, 100, 100, {0, 0, 1, 1}, {6, 2, 3}, {0.5f, 0.5f, 5}},
       // Turned to +x, the camera's right is -z.
       {"turned, orthographic", true, 2, {1, 2, 3}, {0, 90, 0}, 100, 100, {0, 0, 1, 1}, {4, 3, 2}, {0.75f, 0.75f, 3}},
-      {"quarter viewport of the screen", false, 40, {0, 1, 0}, {0, 0, 0}, 0, 0, {0.5f, 0.5f, 0.5f, 0.5f},
-       {0, 1, 12}, {0.5f, 0.5f, 12}},
+      {"quarter viewport of the screen",
+       false,
+       40,
+       {0, 1, 0},
+       {0, 0, 0},
+       0,
+       0,
+       {0.5f, 0.5f, 0.5f, 0.5f},
+       {0, 1, 12},
+       {0.5f, 0.5f, 12}},
       {"looking down, far", false, 30, {0, 50, 0}, {90, 0, 0}, 320, 240, {0, 0, 1, 1}, {0, 0, 0}, {0.5f, 0.5f, 50}},
   };
   for (const auto& c : cases) {
@@ -311,8 +319,8 @@ TEST_F(RenderVisibility, hooksRunWhenSomeCameraStartsOrStopsSeeingTheBounds) {
   cam->cullingMask = -1;
   steps(1);
   probe->setEnabled(false);  // invisible at once
-  EXPECT_THAT(probe->events, testing::ElementsAre("visible", "invisible", "visible", "invisible", "visible",
-                                                  "invisible"));
+  EXPECT_THAT(probe->events,
+              testing::ElementsAre("visible", "invisible", "visible", "invisible", "visible", "invisible"));
   EXPECT_FALSE(probe->isVisible());
 }
 

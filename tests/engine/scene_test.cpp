@@ -94,15 +94,15 @@ TEST_F(ScenesProbed, creationHooksOfALoadSeeTheWholeLoadedScene) {
      "children": [{"name": "Child", "components": [{"type": "Recorder", "label": "child"}]}]},
     {"name": "Later", "components": [{"type": "Receiver", "label": "later"}]}])";
   loadScene(std::string(R"({"objects": )") + objects + "}");
-  EXPECT_THAT(take(), ElementsAre("child found", "later root found", "later:ping", "broadcast reached 1",
-                                  "child:awake", "child:enable"));
+  EXPECT_THAT(take(), ElementsAre("child found", "later root found", "later:ping", "broadcast reached 1", "child:awake",
+                                  "child:enable"));
   // A template's hooks see the whole template too.
   loadScene(R"({"objects": []})", "Empty");
   take();
   writeResource("Probed", std::string(R"({"object": {"name": "T", "children": )") + objects + "}}");
   world().instantiate("Probed");
-  EXPECT_THAT(take(), ElementsAre("child found", "later root found", "later:ping", "broadcast reached 1",
-                                  "child:awake", "child:enable"));
+  EXPECT_THAT(take(), ElementsAre("child found", "later root found", "later:ping", "broadcast reached 1", "child:awake",
+                                  "child:enable"));
 }
 
 TEST_F(Scenes, singleModeLoadReplacesAllButKeptObjects) {
@@ -180,8 +180,10 @@ TEST_F(Scenes, numbersBeyondTheFloatRangeAreRefusedWithTheirPathAndKeepTheDefaul
     const char* error;   // the error line from its JSON path on
   };
   const Case cases[] = {
-      {R"("components": [{"type": "Holder", "speed": 1e308}])", "$.objects[0].components[0].speed: number out of range"},
-      {R"("components": [{"type": "Holder", "speed": -3.5e38}])", "$.objects[0].components[0].speed: number out of range"},
+      {R"("components": [{"type": "Holder", "speed": 1e308}])",
+       "$.objects[0].components[0].speed: number out of range"},
+      {R"("components": [{"type": "Holder", "speed": -3.5e38}])",
+       "$.objects[0].components[0].speed: number out of range"},
       {R"("components": [{"type": "Holder", "offset": [0, 1e300, 0]}])",
        "$.objects[0].components[0].offset: number [1] out of range"},
       {R"("position": [-1e39, 0, 0])", "$.objects[0].position: number [0] out of range"},

@@ -29,9 +29,7 @@ class VideoEndSink : public Behaviour {
 
 class ServicesFixture : public testing_support::WorldFixture {
  protected:
-  void registerTestTypes(Registry& r) override {
-    r.add<VideoEndSink, Behaviour>("VideoEndSink");
-  }
+  void registerTestTypes(Registry& r) override { r.add<VideoEndSink, Behaviour>("VideoEndSink"); }
   GameServices& games() { return world().service<GameServices>(); }
   Gallery& gallery() { return world().service<Gallery>(); }
   void signedIn() {
@@ -62,8 +60,8 @@ TEST_F(NavigationAgent, acceleratesToItsSpeedArrivesWithinTheStoppingDistanceAnd
   agent->speed = 4;
   agent->acceleration = 8;
   agent->stoppingDistance = 0.5f;
-  agent->setDestination({6, 7, 8});  // 10 away on the ground plane
-  steps(2);                          // start, then the first move
+  agent->setDestination({6, 7, 8});                                 // 10 away on the ground plane
+  steps(2);                                                         // start, then the first move
   EXPECT_NEAR(glm::length(agent->velocity()), 8.f / 60 * 2, 1e-4);  // two frames of acceleration, not full speed
   steps(58);
   EXPECT_LT(10 - agent->remainingDistance(), 4.0f);  // under one second at no more than its speed

@@ -79,10 +79,10 @@ TEST(TextMetric, advancesFollowTheTable) {
     char32_t c;
     float em;
   };
-  const Case cases[] = {{' ', 0.25f}, {'i', 0.25f}, {'l', 0.25f},  {'.', 0.25f},   {'I', 0.25f}, {'f', 0.375f},
-                        {'-', 0.375f}, {'a', 0.5f}, {'z', 0.5f},   {'0', 0.5f},    {'7', 0.5f},  {'?', 0.5f},
+  const Case cases[] = {{' ', 0.25f},  {'i', 0.25f},  {'l', 0.25f},   {'.', 0.25f},    {'I', 0.25f}, {'f', 0.375f},
+                        {'-', 0.375f}, {'a', 0.5f},   {'z', 0.5f},    {'0', 0.5f},     {'7', 0.5f},  {'?', 0.5f},
                         {'A', 0.625f}, {'Z', 0.625f}, {U'é', 0.625f}, {U'中', 0.625f}, {'m', 0.75f}, {'w', 0.75f},
-                        {'M', 0.875f}, {'W', 0.875f}, {'\n', 0.0f},  {'\t', 0.0f}};
+                        {'M', 0.875f}, {'W', 0.875f}, {'\n', 0.0f},   {'\t', 0.0f}};
   for (const Case& k : cases) EXPECT_FLOAT_EQ(FontMetric::advanceEm(k.c), k.em) << utf8Of(k.c);
   for (char d = '0'; d <= '9'; ++d) EXPECT_FLOAT_EQ(FontMetric::advanceEm(d), 0.5f) << d;
   EXPECT_FLOAT_EQ(FontMetric::width("Mill Wa", 20), 65);  // (0.875 + 3 × 0.25 + 0.25 + 0.875 + 0.5) × 20
@@ -90,7 +90,6 @@ TEST(TextMetric, advancesFollowTheTable) {
   EXPECT_FLOAT_EQ(FontMetric::lineHeight(10), 12);
   EXPECT_FLOAT_EQ(FontMetric::ascender(10) + FontMetric::descender(10), FontMetric::lineHeight(10));
 }
-
 
 // ---- Markup ----
 
@@ -180,9 +179,10 @@ TEST(TextMarkup, closingTagsEndTheInnermostOfTheirKind) {
 }
 
 TEST(TextMarkup, spritesAndQuadsAreOneElementWithTheirAttributes) {
-  auto e = parseMarkup("<size=30><material=1><sprite=4><quad material=2 size=20 x=0.5 y=0 width=2 height=1/>"
-                       "<quad/></material></size>",
-                       true);
+  auto e = parseMarkup(
+      "<size=30><material=1><sprite=4><quad material=2 size=20 x=0.5 y=0 width=2 height=1/>"
+      "<quad/></material></size>",
+      true);
   ASSERT_EQ(e.size(), 3u);
   EXPECT_EQ(e[0].kind, ElementKind::Sprite);
   EXPECT_EQ(e[0].spriteIndex, 4);
@@ -303,9 +303,12 @@ TEST_F(TextLayout, alignmentMarginsAndLineSpacingPlaceTheLines) {
     float x, baseline;
   };
   const Case cases[] = {
-      {TextAnchor::UpperLeft, Vec4(0), -50, 15},       {TextAnchor::UpperCenter, Vec4(0), -5, 15},
-      {TextAnchor::UpperRight, Vec4(0), 40, 15},       {TextAnchor::MiddleCenter, Vec4(0), -5, -4},
-      {TextAnchor::LowerRight, Vec4(0), 40, -23},      {TextAnchor::UpperLeft, Vec4(5, 4, 0, 0), -45, 11},
+      {TextAnchor::UpperLeft, Vec4(0), -50, 15},
+      {TextAnchor::UpperCenter, Vec4(0), -5, 15},
+      {TextAnchor::UpperRight, Vec4(0), 40, 15},
+      {TextAnchor::MiddleCenter, Vec4(0), -5, -4},
+      {TextAnchor::LowerRight, Vec4(0), 40, -23},
+      {TextAnchor::UpperLeft, Vec4(5, 4, 0, 0), -45, 11},
       {TextAnchor::LowerRight, Vec4(0, 0, 10, 3), 30, -20},
   };
   for (const Case& k : cases) {
@@ -332,9 +335,9 @@ TEST_F(TextLayout, sizeTagsBoldAndSpritesChangeAdvancesAndLineHeight) {
   EXPECT_FLOAT_EQ(info.characters[1].width, 5.625f);  // bold: + 1/16 em
   EXPECT_FLOAT_EQ(info.characters[2].width, 10);
   EXPECT_FLOAT_EQ(info.characters[2].pointSize, 20);
-  EXPECT_FLOAT_EQ(info.characters[3].width, 10);      // a sprite is one em of the size in force
-  EXPECT_FLOAT_EQ(info.lines[0].lineHeight(), 24);    // the largest size on the line
-  EXPECT_FLOAT_EQ(info.lines[1].lineHeight(), 6);     // the line feed ends line 0: 50 % of 10 is all there is
+  EXPECT_FLOAT_EQ(info.characters[3].width, 10);    // a sprite is one em of the size in force
+  EXPECT_FLOAT_EQ(info.lines[0].lineHeight(), 24);  // the largest size on the line
+  EXPECT_FLOAT_EQ(info.lines[1].lineHeight(), 6);   // the line feed ends line 0: 50 % of 10 is all there is
   EXPECT_FLOAT_EQ(info.characters[5].width, 2.5f);
   EXPECT_FLOAT_EQ(t->preferredWidth(), 30.625f);
 }
@@ -351,13 +354,13 @@ TEST_F(TextAutoSize, takesTheLargestSizeThatFitsBetweenMinimumAndMaximum) {
     float size;
   };
   const Case cases[] = {
-      {"wwww", 60, 18, 10, 40, 15},              // the height limits: 1.2 × 15 = 18
-      {"wwww", 45, 100, 10, 40, 15},             // the width limits: a word is never broken
-      {"wwww", 50, 100, 10, 40, 16.625f},        // 3 × 16.625 = 49.875; 16.6875 is too wide
-      {"ww ww", 40, 30, 10, 40, 12.5f},          // two lines of 2.4 × 12.5 = 30
-      {"ww ww", 40, 12, 5, 40, 10},              // one line: 12 high at most
-      {"a", 200, 200, 10, 40, 40},               // the maximum fits
-      {"wwww", 10, 10, 10, 40, 10},              // nothing fits: the minimum
+      {"wwww", 60, 18, 10, 40, 15},                    // the height limits: 1.2 × 15 = 18
+      {"wwww", 45, 100, 10, 40, 15},                   // the width limits: a word is never broken
+      {"wwww", 50, 100, 10, 40, 16.625f},              // 3 × 16.625 = 49.875; 16.6875 is too wide
+      {"ww ww", 40, 30, 10, 40, 12.5f},                // two lines of 2.4 × 12.5 = 30
+      {"ww ww", 40, 12, 5, 40, 10},                    // one line: 12 high at most
+      {"a", 200, 200, 10, 40, 40},                     // the maximum fits
+      {"wwww", 10, 10, 10, 40, 10},                    // nothing fits: the minimum
       {"<size=50%>wwww</size>", 45, 100, 10, 40, 30},  // relative sizes follow
       {"", 10, 10, 10, 40, 40},
   };
@@ -584,9 +587,10 @@ TEST_F(TextMesh3D, sizeSpacingAlignmentAndStyleChangeTheBlock) {
 TEST_F(TextMesh3D, materialAndQuadMarkupLayOut) {
   auto* t = make<TextMesh>();
   t->fontSize = 16;  // 1.6 units an em
-  t->text = "<material=0><material=1></material><color=white><material=1>ab</material>"
-            "<quad material=1 size=8 x=0 y=0 width=2 height=1/><quad material=1 size=8 x=0 y=0 width=0 height=0/>"
-            "</color></material>";
+  t->text =
+      "<material=0><material=1></material><color=white><material=1>ab</material>"
+      "<quad material=1 size=8 x=0 y=0 width=2 height=1/><quad material=1 size=8 x=0 y=0 width=0 height=0/>"
+      "</color></material>";
   const TextInfo& info = t->textInfo();
   ASSERT_EQ(info.characterCount(), 4);
   EXPECT_EQ(info.characters[0].materialIndex, 1);
@@ -627,9 +631,9 @@ TEST_F(TextLegacy, bestFitPreferredValuesAndTruncation) {
 
   t->text = "ab cd";
   t->setRectSize({20, 30});
-  EXPECT_FLOAT_EQ(t->preferredWidth(), 31.5f);    // 2.25 em at 14
-  EXPECT_FLOAT_EQ(t->preferredHeight(), 33.6f);   // two lines of 16.8 at the rectangle's width
-  EXPECT_EQ(visibleText(t->textInfo()), "ab");    // the second line does not fit 30
+  EXPECT_FLOAT_EQ(t->preferredWidth(), 31.5f);   // 2.25 em at 14
+  EXPECT_FLOAT_EQ(t->preferredHeight(), 33.6f);  // two lines of 16.8 at the rectangle's width
+  EXPECT_EQ(visibleText(t->textInfo()), "ab");   // the second line does not fit 30
   t->verticalOverflow = VerticalWrapMode::Overflow;
   EXPECT_EQ(visibleText(t->textInfo()), "abcd");
   t->horizontalOverflow = HorizontalWrapMode::Overflow;

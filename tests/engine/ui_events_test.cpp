@@ -66,26 +66,37 @@ TEST_F(UiPointer, theTopmostElementTakesThePress) {
       {"the later sibling is on top", nullptr, {620, 960}, "cover"},
       {"outside both", nullptr, {100, 100}, "back"},
       {"a canvas group that does not block lets it through",
-       [&](World& w) { cover(w)->addComponent<CanvasGroup>()->blocksRaycasts = false; }, {620, 960}, "button"},
+       [&](World& w) { cover(w)->addComponent<CanvasGroup>()->blocksRaycasts = false; },
+       {620, 960},
+       "button"},
       {"a disabled canvas group has no effect",
        [&](World& w) {
          auto* g = cover(w)->addComponent<CanvasGroup>();
          g->blocksRaycasts = false;
          g->setEnabled(false);
        },
-       {620, 960}, "cover"},
-      {"not a raycast target", [&](World& w) { cover(w)->getComponent<Image>()->raycastTarget = false; }, {620, 960},
+       {620, 960},
+       "cover"},
+      {"not a raycast target",
+       [&](World& w) { cover(w)->getComponent<Image>()->raycastTarget = false; },
+       {620, 960},
        "button"},
-      {"a disabled graphic", [&](World& w) { cover(w)->getComponent<Image>()->setEnabled(false); }, {620, 960},
+      {"a disabled graphic",
+       [&](World& w) { cover(w)->getComponent<Image>()->setEnabled(false); },
+       {620, 960},
        "button"},
       {"an inactive element", [&](World& w) { cover(w)->setActive(false); }, {620, 960}, "button"},
-      {"alpha 0 still catches pointers", [&](World& w) { cover(w)->getComponent<Image>()->color.a = 0; }, {620, 960},
+      {"alpha 0 still catches pointers",
+       [&](World& w) { cover(w)->getComponent<Image>()->color.a = 0; },
+       {620, 960},
        "cover"},
       {"a canvas sorted above", [&](World& w) { popup(w, 1); }, {500, 960}, "popup"},
       {"a canvas sorted below, though later in the hierarchy", [&](World& w) { popup(w, -1); }, {500, 960}, "button"},
       {"a canvas with the same order, later in the hierarchy", [&](World& w) { popup(w, 0); }, {500, 960}, "popup"},
-      {"a disabled canvas", [&](World& w) { w.find("Canvas")->getComponent<Canvas>()->setEnabled(false); },
-       {500, 960}, "nobody"},
+      {"a disabled canvas",
+       [&](World& w) { w.find("Canvas")->getComponent<Canvas>()->setEnabled(false); },
+       {500, 960},
+       "nobody"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,7 +118,8 @@ TEST_F(UiPointer, aClickNeedsThePressAndTheReleaseOnTheSameElement) {
   press({500, 960});
   move({100, 100});
   release();
-  EXPECT_THAT(take(), ElementsAre("button:enter", "button:down", "button:exit", "back:enter", "button:up", "back:exit"));
+  EXPECT_THAT(take(),
+              ElementsAre("button:enter", "button:down", "button:exit", "back:enter", "button:up", "back:exit"));
 
   // Onto the button from outside: no click either.
   press({100, 100});
@@ -283,7 +295,8 @@ class UiToggle : public UiFixture {
       out += std::string(i ? "," : "") + R"({"name": ")" + name +
              R"(", "components": [{"type": "RectTransform", "anchoredPosition": [)" + std::to_string(-100 + 100 * i) +
              R"(, 0], "sizeDelta": [100, 100]}, {"type": "Image"}, {"type": "Toggle", "group": "Canvas/Group",
-             "graphic": "Canvas/Group/)" + name + R"(/Check", "isOn": )" + (i == 0 && firstOn ? "true" : "false") +
+             "graphic": "Canvas/Group/)" +
+             name + R"(/Check", "isOn": )" + (i == 0 && firstOn ? "true" : "false") +
              R"(}], "children": [{"name": "Check", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]})";
     }
     return out + "]}]}]}";

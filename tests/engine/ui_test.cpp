@@ -88,7 +88,7 @@ TEST_F(UiRects, aResizedParentMovesItsChildrenAndRaisesTheDimensionHook) {
     {"name": "Corner", "components": [{"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
                                        "anchoredPosition": [-10, -10], "sizeDelta": [20, 20]},
                                       {"type": "UiHookProbe", "label": "corner"}]})",
-                         R"(, {"type": "UiHookProbe", "label": "panel"})"));
+                       R"(, {"type": "UiHookProbe", "label": "panel"})"));
   world().step();
   take();
   auto* panel = get("Canvas/Panel");
@@ -123,7 +123,8 @@ TEST_F(UiRects, movingUnderAnotherParentKeepsTheLocalPoseAndRaisesHooks) {
 }
 
 TEST_F(UiRects, clonesKeepTheAnchoredPositionUnderTheirNewParent) {
-  loadScene(panelScene(R"({"name": "Item", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+  loadScene(
+      panelScene(R"({"name": "Item", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
                            "pivot": [0, 0], "anchoredPosition": [5, 5], "sizeDelta": [10, 10]}]})"));
   Object* big = world().createObject("Big", world().find("Canvas"));
   big->addComponent<RectTransform>()->setSizeDelta({800, 800});
@@ -323,8 +324,8 @@ TEST_F(UiImage, theSpriteSizesTheImageAndItsDrawnPart) {
   auto* rt = o->getComponent<RectTransform>();
   ASSERT_NE(rt, nullptr);
   // 200 x 100 pixels at 100 per unit on a canvas of 50 reference pixels per unit: 400 x 200 canvas units.
-  image->sprite = Sprite::create(std::make_shared<Texture2D>(256, 128), {0, 0, 200, 100}, {0.5f, 0.5f}, 100,
-                                 {10, 20, 30, 40});
+  image->sprite =
+      Sprite::create(std::make_shared<Texture2D>(256, 128), {0, 0, 200, 100}, {0.5f, 0.5f}, 100, {10, 20, 30, 40});
   EXPECT_FLOAT_EQ(image->pixelsPerUnit(), 2);
   EXPECT_FLOAT_EQ(image->preferredWidth(), 100);
   image->setNativeSize();
@@ -416,41 +417,51 @@ TEST_F(UiLayout, groupsPlaceTheirChildrenAsTheTableSays) {
       {"vertical, preferred sizes, padding and spacing",
        R"({"type": "VerticalLayoutGroup", "padding": {"left": 10, "right": 10, "top": 20}, "spacing": 5,
            "childForceExpandWidth": false, "childForceExpandHeight": false})",
-       preferred, {{10, 20, 100, 30}, {10, 55, 100, 40}, {10, 100, 100, 50}}},
+       preferred,
+       {{10, 20, 100, 30}, {10, 55, 100, 40}, {10, 100, 100, 50}}},
       {"vertical, expanding into the free space",
-       R"({"type": "VerticalLayoutGroup", "padding": {"left": 10, "right": 10, "top": 20}, "spacing": 5})", preferred,
+       R"({"type": "VerticalLayoutGroup", "padding": {"left": 10, "right": 10, "top": 20}, "spacing": 5})",
+       preferred,
        {{10, 20, 280, 30 + third}, {10, 55 + third, 280, 40 + third}, {10, 100 + 2 * third, 280, 50 + third}}},
       {"horizontal, own sizes, centred",
        R"({"type": "HorizontalLayoutGroup", "spacing": 10, "childAlignment": "MiddleCenter", "childControlWidth": false,
            "childControlHeight": false, "childForceExpandWidth": false, "childForceExpandHeight": false})",
-       sized, {{50, 190, 50, 20}, {110, 185, 60, 30}, {180, 180, 70, 40}}},
+       sized,
+       {{50, 190, 50, 20}, {110, 185, 60, 30}, {180, 180, 70, 40}}},
       {"horizontal, reversed",
        R"({"type": "HorizontalLayoutGroup", "spacing": 10, "reverseArrangement": true, "childControlWidth": false,
            "childControlHeight": false, "childForceExpandWidth": false, "childForceExpandHeight": false})",
-       sized, {{150, 0, 50, 20}, {80, 0, 60, 30}, {0, 0, 70, 40}}},
+       sized,
+       {{150, 0, 50, 20}, {80, 0, 60, 30}, {0, 0, 70, 40}}},
       {"horizontal, lower right",
        R"({"type": "HorizontalLayoutGroup", "childAlignment": "LowerRight", "childControlWidth": false,
            "childControlHeight": false, "childForceExpandWidth": false, "childForceExpandHeight": false})",
-       sized, {{120, 380, 50, 20}, {170, 370, 60, 30}, {230, 360, 70, 40}}},
+       sized,
+       {{120, 380, 50, 20}, {170, 370, 60, 30}, {230, 360, 70, 40}}},
       {"grid, two columns",
        R"({"type": "GridLayoutGroup", "cellSize": [100, 50], "spacing": [10, 5], "padding": {"left": 5, "top": 5},
            "constraint": "FixedColumnCount", "constraintCount": 2})",
-       cells, {{5, 5, 100, 50}, {115, 5, 100, 50}, {5, 60, 100, 50}}},
+       cells,
+       {{5, 5, 100, 50}, {115, 5, 100, 50}, {5, 60, 100, 50}}},
       {"grid, from the lower right corner",
        R"({"type": "GridLayoutGroup", "cellSize": [100, 50], "spacing": [10, 5], "startCorner": "LowerRight",
            "constraint": "FixedColumnCount", "constraintCount": 2})",
-       cells, {{110, 55, 100, 50}, {0, 55, 100, 50}, {110, 0, 100, 50}}},
+       cells,
+       {{110, 55, 100, 50}, {0, 55, 100, 50}, {110, 0, 100, 50}}},
       {"grid, flexible: as many columns as fit",
-       R"({"type": "GridLayoutGroup", "cellSize": [100, 50]})", {{{1, 1}}, {{1, 1}}, {{1, 1}}, {{1, 1}}},
+       R"({"type": "GridLayoutGroup", "cellSize": [100, 50]})",
+       {{{1, 1}}, {{1, 1}}, {{1, 1}}, {{1, 1}}},
        {{0, 0, 100, 50}, {100, 0, 100, 50}, {200, 0, 100, 50}, {0, 50, 100, 50}}},
       {"grid, two rows filled column by column",
        R"({"type": "GridLayoutGroup", "cellSize": [100, 50], "startAxis": "Vertical", "constraint": "FixedRowCount",
            "constraintCount": 2})",
-       cells, {{0, 0, 100, 50}, {0, 50, 100, 50}, {100, 0, 100, 50}}},
+       cells,
+       {{0, 0, 100, 50}, {0, 50, 100, 50}, {100, 0, 100, 50}}},
       {"grid, centred block",
        R"({"type": "GridLayoutGroup", "cellSize": [100, 50], "childAlignment": "MiddleCenter",
            "constraint": "FixedColumnCount", "constraintCount": 2})",
-       cells, {{50, 150, 100, 50}, {150, 150, 100, 50}, {50, 200, 100, 50}}},
+       cells,
+       {{50, 150, 100, 50}, {150, 150, 100, 50}, {50, 200, 100, 50}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -468,7 +479,8 @@ TEST_F(UiLayout, layoutRunsAfterLateUpdateForMarkedGroupsAndAtOnceOnRebuildNow) 
   loadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "List", "components": [{"type": "RectTransform", "sizeDelta": [300, 400]},
         {"type": "VerticalLayoutGroup", "spacing": 10, "childControlHeight": false, "childForceExpandHeight": false}],
-     "children": [)" + childrenJson({{{0, 50}}, {{0, 50}}}) + "]}]}]}");
+     "children": [)" +
+            childrenJson({{{0, 50}}, {{0, 50}}}) + "]}]}]}");
   world().step();
   EXPECT_EQ(childRects("Canvas/List")[1], (Rect{0, 60, 300, 50}));
 
@@ -505,7 +517,8 @@ TEST_F(UiLayout, aFitterSizesNestedGroupsToTheirContent) {
     return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "RectTransform"},
         {"type": "HorizontalLayoutGroup", "spacing": 4, "childControlWidth": false, "childControlHeight": false,
          "childForceExpandWidth": false, "childForceExpandHeight": false}],
-        "children": [)" + childrenJson({{{40, 30}}, {{50, 25}}}) + "]}";
+        "children": [)" +
+           childrenJson({{{40, 30}}, {{50, 25}}}) + "]}";
   };
   loadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "List", "components": [{"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
@@ -513,7 +526,8 @@ TEST_F(UiLayout, aFitterSizesNestedGroupsToTheirContent) {
         {"type": "VerticalLayoutGroup", "padding": {"top": 6, "bottom": 4}, "spacing": 2,
          "childForceExpandHeight": false},
         {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}],
-     "children": [)" + row("row0") + "," + row("row1") + "]}]}]}");
+     "children": [)" +
+            row("row0") + "," + row("row1") + "]}]}]}");
   world().step();
   EXPECT_FLOAT_EQ(get("Canvas/List")->rect().height, 6 + 30 + 2 + 30 + 4);
   EXPECT_THAT(childRects("Canvas/List"), ElementsAre(Rect{0, 6, 300, 30}, Rect{0, 38, 300, 30}));
@@ -548,7 +562,8 @@ TEST_F(UiLayoutSubclass, aVerticalGroupSubclassOverridesTheVerticalPlacement) {
   loadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "List", "components": [{"type": "RectTransform", "sizeDelta": [300, 400]},
         {"type": "BottomUpLayout", "padding": {"left": 7}, "childControlHeight": false}],
-     "children": [)" + childrenJson({{{0, 50}}, {{0, 70}}}) + "]}]}]}");
+     "children": [)" +
+            childrenJson({{{0, 50}}, {{0, 70}}}) + "]}]}]}");
   world().step();
   // The inherited horizontal placement (padding, stretched width), the subclass's vertical one.
   EXPECT_THAT(childRects("Canvas/List"), ElementsAre(Rect{7, 350, 293, 50}, Rect{7, 280, 293, 70}));

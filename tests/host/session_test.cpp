@@ -128,10 +128,26 @@ TEST_F(Host, optionsAreParsedOrRefusedWithAReason) {
 
 TEST_F(Host, helpListsTheOptionsAndEveryCommand) {
   EXPECT_EQ(run(options({"--help"})), 0);
-  for (const char* item : {"--data-dir DIR", "--seed N", "--speed X", "--seconds S", "--interactive", "--json",
-                           "wait SECONDS", "step [FRAMES]", "tap X Y", "drag X1 Y1 X2 Y2 [SECONDS]",
-                           "swipe X1 Y1 X2 Y2", "pinch X Y FROM TO", "tilt X Y Z", "back", "type TEXT",
-                           "clock +HOURS", "clock set YYYY-MM-DD HH:MM", "look", "get PATH COMPONENT FIELD", "scene",
+  for (const char* item : {"--data-dir DIR",
+                           "--seed N",
+                           "--speed X",
+                           "--seconds S",
+                           "--interactive",
+                           "--json",
+                           "wait SECONDS",
+                           "step [FRAMES]",
+                           "tap X Y",
+                           "drag X1 Y1 X2 Y2 [SECONDS]",
+                           "swipe X1 Y1 X2 Y2",
+                           "pinch X Y FROM TO",
+                           "tilt X Y Z",
+                           "back",
+                           "type TEXT",
+                           "clock +HOURS",
+                           "clock set YYYY-MM-DD HH:MM",
+                           "look",
+                           "get PATH COMPONENT FIELD",
+                           "scene",
                            "quit"})
     EXPECT_THAT(out, HasSubstr(item));
 }
@@ -148,7 +164,7 @@ TEST_F(Host, defaultSessionRunsTheRouteThenEnds) {
   EXPECT_THAT(out, HasSubstr("> look\nTalker [LifecycleLogger]\n"));
   EXPECT_THAT(out, HasSubstr("error: unknown command \"fly\""));  // the route goes on
   EXPECT_THAT(out, HasSubstr("error: a \"session\" entry in"));
-  EXPECT_THAT(out, Not(HasSubstr("Quiet")));                       // look shows active objects only
+  EXPECT_THAT(out, Not(HasSubstr("Quiet")));  // look shows active objects only
   // The world shuts down before the end line, which is the last.
   EXPECT_LT(out.find("talker: destroyed"), out.find("session ended after 3.50 s of game time"));
   EXPECT_EQ(out.substr(out.size() - 1), "\n");
@@ -352,7 +368,9 @@ TEST_F(Host, hostileLinesGetOneErrorLineEachAndTheSessionAnswersAfterwards) {
       {"step 99999999999999999999", "use step [FRAMES]"},
       {"tap 1\0 2"s, "use tap X Y"},
       {"\0tap 1 2"s, "unknown command"},
-      {"t\xff\xfe" "ap 1 2", "unknown command"},
+      {"t\xff\xfe"
+       "ap 1 2",
+       "unknown command"},
       {"tap \xc3\x28 2", "use tap X Y"},
       {"clock +1e308", "the clock cannot go past"},
       {"clock set 9999-12-31 23:59", "the clock holds dates from"},
@@ -407,20 +425,46 @@ TEST_F(Host, generatedLinesGiveOneErrorLineEachWhenBadAndTheSessionKeepsAnswerin
   const std::vector<Command> commands = {
       {"wait", [&] { return std::vector<std::string>{number(0, 0.05)}; }, true},
       {"step", [&] { return std::vector<std::string>{std::to_string(random() % 3)}; }, true},
-      {"tap", [&] { return std::vector<std::string>{number(0, 1080), number(0, 1920)}; }, true},
-      {"drag", [&] { return std::vector<std::string>{number(0, 1080), number(0, 1920), number(0, 1080),
-                                                     number(0, 1920)}; }, true},
-      {"swipe", [&] { return std::vector<std::string>{pick({"left", "right", "up", "down"})}; }, false},
-      {"pinch", [&] { return std::vector<std::string>{number(0, 1080), number(0, 1920), number(50, 400),
-                                                      number(50, 400)}; }, true},
-      {"tilt", [&] { return std::vector<std::string>{number(-1, 1), number(-1, 1), number(-1, 1)}; }, true},
+      {"tap",
+       [&] {
+         return std::vector<std::string>{number(0, 1080), number(0, 1920)};
+       },
+       true},
+      {"drag",
+       [&] {
+         return std::vector<std::string>{number(0, 1080), number(0, 1920), number(0, 1080), number(0, 1920)};
+       },
+       true},
+      {"swipe",
+       [&] {
+         return std::vector<std::string>{pick({"left", "right", "up", "down"})};
+       },
+       false},
+      {"pinch",
+       [&] {
+         return std::vector<std::string>{number(0, 1080), number(0, 1920), number(50, 400), number(50, 400)};
+       },
+       true},
+      {"tilt",
+       [&] {
+         return std::vector<std::string>{number(-1, 1), number(-1, 1), number(-1, 1)};
+       },
+       true},
       {"back", [&] { return std::vector<std::string>{}; }, false},
       {"clock", [&] { return std::vector<std::string>{"+" + number(0, 2)}; }, false},
       {"look", [&] { return std::vector<std::string>{}; }, false},
-      {"get", [&] { return std::vector<std::string>{"Hands", "GestureLogger", "askName"}; }, false},
+      {"get",
+       [&] {
+         return std::vector<std::string>{"Hands", "GestureLogger", "askName"};
+       },
+       false},
       {"scene", [&] { return std::vector<std::string>{}; }, false},
       {"load", [&] { return std::vector<std::string>{"Touch"}; }, false},
-      {"shadows", [&] { return std::vector<std::string>{pick({"on", "off"})}; }, false},
+      {"shadows",
+       [&] {
+         return std::vector<std::string>{pick({"on", "off"})};
+       },
+       false},
       {"help", [&] { return std::vector<std::string>{}; }, false},
       {"quit", [&] { return std::vector<std::string>{}; }, false},
       {"type", [&] { return std::vector<std::string>{"Leo"}; }, false},
@@ -428,13 +472,20 @@ TEST_F(Host, generatedLinesGiveOneErrorLineEachWhenBadAndTheSessionKeepsAnswerin
   // Words that are no number and no name the console knows.
   auto hostileWord = [&]() -> std::string {
     switch (random() % 7) {
-      case 0: return "x" + number(0, 9);
-      case 1: return pick({"nan", "inf", "-inf", "1e999", "0x1p3", "1,5", "--1", "+-2"});
-      case 2: return std::string(5000 + random() % 20000, static_cast<char>('1' + random() % 9));
-      case 3: return "\xff\xfe" + number(0, 9);
-      case 4: return "1\0"s + number(0, 9);
-      case 5: return "\xc3\x28\xa0\xa1";
-      default: return std::string(3000, 'q') + "\xe2\x82";
+      case 0:
+        return "x" + number(0, 9);
+      case 1:
+        return pick({"nan", "inf", "-inf", "1e999", "0x1p3", "1,5", "--1", "+-2"});
+      case 2:
+        return std::string(5000 + random() % 20000, static_cast<char>('1' + random() % 9));
+      case 3:
+        return "\xff\xfe" + number(0, 9);
+      case 4:
+        return "1\0"s + number(0, 9);
+      case 5:
+        return "\xc3\x28\xa0\xa1";
+      default:
+        return std::string(3000, 'q') + "\xe2\x82";
     }
   };
   enum Mutation { kValid, kMissing, kExtra, kWrongType, kBadCommand };
@@ -455,10 +506,17 @@ TEST_F(Host, generatedLinesGiveOneErrorLineEachWhenBadAndTheSessionKeepsAnswerin
       mutation = kExtra;
     if (mutation == kMissing && c.name == "step") mutation = kExtra;
     switch (mutation) {
-      case kMissing: words.pop_back(); break;
-      case kExtra: words.push_back(hostileWord()); break;
-      case kWrongType: words[random() % words.size()] = hostileWord(); break;
-      default: break;
+      case kMissing:
+        words.pop_back();
+        break;
+      case kExtra:
+        words.push_back(hostileWord());
+        break;
+      case kWrongType:
+        words[random() % words.size()] = hostileWord();
+        break;
+      default:
+        break;
     }
     std::string text = mutation == kBadCommand ? c.name + hostileWord() : c.name;
     for (auto& w : words) text += " " + w;
@@ -565,7 +623,7 @@ TEST_F(Host, fieldValuesAreFoundByPathTypeAndIndex) {
       {"Top", "LifecycleLogger[1]", "label", "second", ""},
       {"Top", "LifecycleLogger[1]", "heartbeat", 2.5, ""},
       {"/Top/Off", "GestureLogger", "askName", true, ""},  // inactive objects count
-      {"Top", "Behaviour[1]", "label", "second", ""},       // a base type matches its kinds
+      {"Top", "Behaviour[1]", "label", "second", ""},      // a base type matches its kinds
       {"Nowhere", "LifecycleLogger", "label", nullptr, "no object \"Nowhere\""},
       {"Top/Nobody", "LifecycleLogger", "label", nullptr, "no object \"Top/Nobody\""},
       {"Top", "Flux", "label", nullptr, "no component type \"Flux\""},

@@ -29,7 +29,9 @@ TEST_F(Drag, aDragReachesItsTargetWithTheDragRecord) {
     EXPECT_EQ(r[i].startPos, engine::Vec2(100, 100)) << i;
     EXPECT_EQ(r[i].endPos, engine::Vec2(100, ys[i])) << i;
     EXPECT_EQ(r[i].area, nullptr);
-    if (i > 0) EXPECT_GT(r[i].deltaTime, r[i - 1].deltaTime) << "the time since the gesture began";
+    if (i > 0) {
+      EXPECT_GT(r[i].deltaTime, r[i - 1].deltaTime) << "the time since the gesture began";
+    }
   }
   EXPECT_NEAR(r[3].deltaTime, 4 / 60.0, 1e-4);
   EXPECT_EQ(r[3].delta(), engine::Vec2(0, 300));
@@ -86,7 +88,9 @@ TEST_F(Drag, directionalDragsKeepDragsAlongTheirAxisAndHandTheOthersOn) {
     EXPECT_EQ(r.back().endPos, c.to);
     // Started in mid-sequence: the start and a move for the same record, 5% of the screen height away.
     EXPECT_EQ(r[0].endPos == r[1].endPos, c.afterHoldBack);
-    if (c.afterHoldBack) EXPECT_FLOAT_EQ(glm::length(r[0].delta()), 100);
+    if (c.afterHoldBack) {
+      EXPECT_FLOAT_EQ(glm::length(r[0].delta()), 100);
+    }
   }
 }
 

@@ -22,7 +22,8 @@ class Handlers : public InputTest {
 
 TEST_F(Handlers, aTapActsOnTheFirstHandlerWhoseAreaHoldsIt) {
   scene(inputObject("Crib", 2, R"(, {"type": "TouchGesture", "autoScanArea": true}, {"type": "Target"},
-            {"type": "DropAreaRect", "rect": {"x": 0, "y": 0, "width": 100, "height": 100}})") + ", " +
+            {"type": "DropAreaRect", "rect": {"x": 0, "y": 0, "width": 100, "height": 100}})") +
+        ", " +
         R"({"name": "ShelfArea", "components": [{"type": "DropAreaRect",
             "rect": {"x": 500, "y": 500, "width": 100, "height": 100}}]}, )" +
         inputObject("Shelf", 1, R"(, {"type": "TouchGesture", "area": "ShelfArea"}, {"type": "Target"})") + ", " +

@@ -66,8 +66,10 @@ class Probe : public game::InputSpecialization {
     const engine::Json* a = answers.contains(kind) ? &answers[kind] : answers.contains("*") ? &answers["*"] : nullptr;
     if (!a || !a->is_string()) return defaultReturn();
     std::string s = a->get<std::string>();
-    return s == "Capture" ? State::Capture : s == "DontCapture" ? State::DontCapture : s == "Skip" ? State::Skip
-                                                                                                    : State::Ignore;
+    return s == "Capture"       ? State::Capture
+           : s == "DontCapture" ? State::DontCapture
+           : s == "Skip"        ? State::Skip
+                                : State::Ignore;
   }
 };
 
@@ -150,8 +152,8 @@ class InputTest : public testing_support::WorldFixture {
            std::to_string(priority) + inputFields + "}" + components + "]}";
   }
   static std::string probe(const std::string& label, float base, const std::string& answers) {
-    return R"(, {"type": "Probe", "label": ")" + label + R"(", "base": )" + std::to_string(base) +
-           R"(, "answers": )" + answers + "}";
+    return R"(, {"type": "Probe", "label": ")" + label + R"(", "base": )" + std::to_string(base) + R"(, "answers": )" +
+           answers + "}";
   }
 
   game::InputStack& stack() { return *world().find("Root/Inputs")->getComponent<game::InputStack>(); }

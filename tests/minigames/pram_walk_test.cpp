@@ -12,7 +12,8 @@ namespace {
 class Reached : public engine::Behaviour {
  public:
   static void describe(engine::TypeBuilder<Reached>& b) {
-    b.method("dynamicCollision", &Reached::dynamicCollision).method("dynamicCollisionExit", &Reached::dynamicCollisionExit);
+    b.method("dynamicCollision", &Reached::dynamicCollision)
+        .method("dynamicCollisionExit", &Reached::dynamicCollisionExit);
   }
   std::vector<std::string> seen;
   void dynamicCollision(game::DynamicCollider* c) { seen.push_back("enter " + (c ? c->object().name() : "?")); }

@@ -14,7 +14,8 @@ namespace {
 class ItemLook : public testing_support::WorldFixture {
  protected:
   void SetUp() override {
-    writeResource("lit", R"({"kind": "shader", "properties": {"_HighlightColor": "color", "_HighlightFactor": "float"}})");
+    writeResource("lit",
+                  R"({"kind": "shader", "properties": {"_HighlightColor": "color", "_HighlightFactor": "float"}})");
     writeResource("litMaterial", R"({"kind": "material", "shader": "lit"})");
     writeResource("plainMaterial", R"({"kind": "material"})");
     loadScene(R"({"objects": [{"name": "Viewer", "components": [{"type": "ObjectViewer"}]},
@@ -32,14 +33,14 @@ TEST_F(ItemLook, selectedLookRule) {
     bool buyMode, fullyBought, consumable, draggable, forceAvoidBuy, markNotDraggable, selected;
   };
   const Case cases[] = {
-      {false, false, false, true, false, true, false},  // an ordinary item
-      {true, true, false, true, false, true, true},     // bought out in the shop
-      {true, true, true, true, false, true, false},     // consumables can always be bought again
-      {false, true, false, true, false, true, false},   // bought out, but not a buying viewer
-      {true, false, false, true, false, true, false},   // in the shop, still for sale
-      {false, false, false, false, false, true, true},  // may not be dragged
-      {false, false, false, false, false, false, false},// ... in a viewer that does not mark it
-      {false, false, false, true, true, false, true},   // barred from sale
+      {false, false, false, true, false, true, false},    // an ordinary item
+      {true, true, false, true, false, true, true},       // bought out in the shop
+      {true, true, true, true, false, true, false},       // consumables can always be bought again
+      {false, true, false, true, false, true, false},     // bought out, but not a buying viewer
+      {true, false, false, true, false, true, false},     // in the shop, still for sale
+      {false, false, false, false, false, true, true},    // may not be dragged
+      {false, false, false, false, false, false, false},  // ... in a viewer that does not mark it
+      {false, false, false, true, true, false, true},     // barred from sale
   };
   for (const Case& c : cases) {
     viewer->buyMode = c.buyMode;

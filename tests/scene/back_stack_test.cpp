@@ -2,13 +2,13 @@
 // stack is empty; an open box takes the stack's place until it closes.
 #include <filesystem>
 
+#include "controls/box.h"
 #include "engine/animation/animator.h"
 #include "engine/device/input.h"
 #include "input/input_object.h"
 #include "input/input_stack.h"
 #include "minigames/buggy_mover.h"
 #include "scene/back_button.h"
-#include "controls/box.h"
 #include "scene/back_stack.h"
 #include "scene/exit_from_scene.h"
 #include "scene/go_back_action.h"

@@ -100,8 +100,9 @@ TEST_F(Cleaner, timedPassesComeEveryPeriodOfGameTimeAndARequestRestartsThePeriod
 TEST_F(Cleaner, assetsAreReleasedOnlyWhenTheCleanerIsToldToRelease) {
   writeResource("spare", R"({"kind": "material", "color": [1, 0, 0, 1]})");
   for (bool unload : {false, true}) {
-    game::Destroyer* d = cleaner(std::string(R"(, "eraseMemoryContinuous": false, "collectTime": 0, "unloadAssets": )") +
-                                 (unload ? "true" : "false"));
+    game::Destroyer* d =
+        cleaner(std::string(R"(, "eraseMemoryContinuous": false, "collectTime": 0, "unloadAssets": )") +
+                (unload ? "true" : "false"));
     const int before = world().releasedAssets();
     (void)world().resources().load<engine::Material>("spare");  // loaded, and no longer used
     d->cleanMemory();

@@ -53,7 +53,8 @@ TEST_F(EaserTest, shippedCurvesFollowTheirShapesAndRunFromZeroToOne) {
     const std::string name = game::easerEaseName(c.ease);
     EXPECT_FLOAT_EQ(Easer::Ease(c.ease, 10, 20, 0), 10) << name;
     EXPECT_FLOAT_EQ(Easer::Ease(c.ease, 10, 20, 1), 20) << name;
-    for (int i = 0; i < 5; ++i) EXPECT_NEAR(Easer::Ease(c.ease, 0, 1, at[i]), c.values[i], 0.01) << name << " " << at[i];
+    for (int i = 0; i < 5; ++i)
+      EXPECT_NEAR(Easer::Ease(c.ease, 0, 1, at[i]), c.values[i], 0.01) << name << " " << at[i];
   }
   EXPECT_EQ(log.count(engine::LogLevel::Warning) + log.count(engine::LogLevel::Error), 0);
 }

@@ -112,8 +112,8 @@ class SceneTest : public testing_support::WorldFixture {
 
   // A one-component service template.
   void service(const std::string& name, const std::string& type, const std::string& extra = "") {
-    writeResource(name, R"({"object": {"name": ")" + name + R"(", "components": [{"type": ")" + type + "\"" + extra +
-                            "}]}}");
+    writeResource(name,
+                  R"({"object": {"name": ")" + name + R"(", "components": [{"type": ")" + type + "\"" + extra + "}]}}");
   }
 
   // A scene root object named `name` with the SwapScene and `components` (JSON list items, comma-led) and

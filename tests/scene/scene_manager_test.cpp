@@ -32,7 +32,7 @@ TEST_F(SceneManager, launchGoesFromTheFirstSceneThroughTheLoaderAndFadesItIn) {
   EXPECT_EQ(loader->sceneName, "Loader");
   EXPECT_FALSE(loader->enabled());  // the loader's root stays disabled; its pipeline runs all the same
   EXPECT_THAT(events(), ElementsAre("loader changeScene"));  // announced at the root's creation
-  steps(1);  // the manager starts: the loader fades in
+  steps(1);                                                  // the manager starts: the loader fades in
   EXPECT_THAT(events(), ElementsAre("loader changeScene", "loader changeScene", "loader in", "loader in end"));
   EXPECT_TRUE(log.contains("scene: Loader"));
   EXPECT_FALSE(loader->enabled());
@@ -149,7 +149,8 @@ TEST_F(SceneManager, theLoaderIsNeverLoadedAgain) {
   // Loaded behind the manager's back, the loader brings a second manager, which removes itself.
   MySceneManager* first = manager();
   loadScene(R"({"objects": [{"name": "Root", "components": [{"type": "SwapScene", "sceneName": "Ex"},
-      {"type": "LoadExamples"}]}]})", "Ex");
+      {"type": "LoadExamples"}]}]})",
+            "Ex");
   world().find("Root")->getComponent<game::LoadExamples>()->LoadExample("Loader");
   steps(1);
   EXPECT_EQ(manager(), first);

@@ -1,8 +1,8 @@
 // The scene root: where each service is found or made, its creation step, the disable that must not fade
 // out, and the transition pipeline level by level.
-#include "controls/wait.h"
 #include "care/objective.h"
 #include "care/shop.h"
+#include "controls/wait.h"
 #include "engine/animation/animator.h"
 #include "input/input_manager.h"
 #include "input/input_stack.h"
@@ -42,8 +42,10 @@ TEST_F(SceneRoot, persistentServicesAreFoundAgainByTheNextRootAndPerSceneOnesGoW
   SwapScene* a = current();
   Persistent second = persistent(a);
   using Pair = std::pair<engine::Ref<engine::Component>, engine::Ref<engine::Component>>;
-  for (auto& [was, is] : std::vector<Pair>{{first.data, second.data}, {first.waiter, second.waiter},
-                                           {first.destroyer, second.destroyer}, {first.shop, second.shop},
+  for (auto& [was, is] : std::vector<Pair>{{first.data, second.data},
+                                           {first.waiter, second.waiter},
+                                           {first.destroyer, second.destroyer},
+                                           {first.shop, second.shop},
                                            {first.playGames, second.playGames},
                                            {first.localisation, second.localisation}}) {
     ASSERT_TRUE(is);
@@ -102,8 +104,8 @@ TEST_F(SceneRoot, withoutAManagerEveryServiceIsTheScenesOwnAndTheSceneFadesItsel
   EXPECT_TRUE(root->enabled());
   EXPECT_EQ(root->manager(), nullptr);
   EXPECT_THAT(events(), ElementsAre("solo changeScene", "solo changeScene", "solo in", "solo in end"));
-  std::vector<engine::Ref<engine::Component>> services{root->data(), root->waiter(), root->destroyer(), root->shop(),
-                                                       root->playGames(), root->internationalization()};
+  std::vector<engine::Ref<engine::Component>> services{root->data(), root->waiter(),    root->destroyer(),
+                                                       root->shop(), root->playGames(), root->internationalization()};
   for (auto& s : services) {
     ASSERT_TRUE(s);
     EXPECT_EQ(s->object().parent(), &root->object());

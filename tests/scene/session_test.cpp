@@ -24,13 +24,33 @@ class BundledSession : public testing_support::WorldFixture {};
 // The bundled route's shape with short waits: the loader and the nursery's inputs, then the room entered at
 // 07:59, where the baby sleeps, wakes at eight and (with this seed) cries ten minutes later; the afternoon,
 // the night twelve hours on and two days more.
-const std::vector<std::string> kShortRoute = {
-    "clock set 2025-03-03 07:59", "wait 3", "scene", "tap 540 960", "wait 3",
-    "scene", "look", "shadows on", "tap 540 960", "swipe left",
-    "swipe 540 600 540 1100", "pinch 540 960 300 450", "tilt 0.2 -0.1 -0.97", "type Anna", "back",
-    "drag 200 400 800 400", "load stanzetta", "wait 3", "scene", "get stanzetta/Baby CharacterBase startDay",
-    "wait 620", "clock set 2025-03-03 15:30", "wait 10", "clock +12", "wait 20",
-    "clock +48", "wait 2"};
+const std::vector<std::string> kShortRoute = {"clock set 2025-03-03 07:59",
+                                              "wait 3",
+                                              "scene",
+                                              "tap 540 960",
+                                              "wait 3",
+                                              "scene",
+                                              "look",
+                                              "shadows on",
+                                              "tap 540 960",
+                                              "swipe left",
+                                              "swipe 540 600 540 1100",
+                                              "pinch 540 960 300 450",
+                                              "tilt 0.2 -0.1 -0.97",
+                                              "type Anna",
+                                              "back",
+                                              "drag 200 400 800 400",
+                                              "load stanzetta",
+                                              "wait 3",
+                                              "scene",
+                                              "get stanzetta/Baby CharacterBase startDay",
+                                              "wait 620",
+                                              "clock set 2025-03-03 15:30",
+                                              "wait 10",
+                                              "clock +12",
+                                              "wait 20",
+                                              "clock +48",
+                                              "wait 2"};
 const char* kShortRouteSeed = "21";
 
 // Runs the program's default session on the bundled data along `route`; returns the exit code, the
@@ -39,8 +59,8 @@ int runDefaultSession(const std::filesystem::path& dataDir, bool json, std::stri
                       const std::vector<std::string>& route = kShortRoute) {
   game::MySceneManager::resetStatics();
   std::string error;
-  std::vector<std::string> args{"--data-root", GAME_DATA_DIR, "--data-dir", dataDir.string(), "--seed",
-                                kShortRouteSeed};
+  std::vector<std::string> args{"--data-root",    GAME_DATA_DIR, "--data-dir",
+                                dataDir.string(), "--seed",      kShortRouteSeed};
   if (json) args.push_back("--json");
   auto o = host::parseOptions(args, error);
   EXPECT_TRUE(o) << error;
@@ -131,11 +151,16 @@ TEST_F(BundledSession, everyBundledServiceResourceCarriesItsService) {
   struct Case {
     const char* resource;
     const char* type;
-  } cases[] = {{"data", "Data"},           {"internationalization", "LanguageSelector"},
-               {"waiter", "Wait"},         {"destroyer", "Destroyer"},
-               {"shop", "Shop"},           {"playGames", "PlayGames"},
-               {"backStack", "BackStack"}, {"input", "InputManager"},
-               {"LoadingScreen", "Animator"}, {"TouchManager", "GestureManager"}};
+  } cases[] = {{"data", "Data"},
+               {"internationalization", "LanguageSelector"},
+               {"waiter", "Wait"},
+               {"destroyer", "Destroyer"},
+               {"shop", "Shop"},
+               {"playGames", "PlayGames"},
+               {"backStack", "BackStack"},
+               {"input", "InputManager"},
+               {"LoadingScreen", "Animator"},
+               {"TouchManager", "GestureManager"}};
   for (auto& c : cases) {
     engine::Object* o = bundled.instantiate(c.resource);
     ASSERT_NE(o, nullptr) << c.resource;

@@ -36,9 +36,7 @@ class Steps : public SceneTest {
     game::DataSync::atLeastOneLoad = false;
     SceneTest::TearDown();
   }
-  game::FullscreenFade* veil() {
-    return world().find("Veil")->getComponent<game::FullscreenFade>();
-  }
+  game::FullscreenFade* veil() { return world().find("Veil")->getComponent<game::FullscreenFade>(); }
   static std::string veilChild() {
     return R"({"name": "Veil", "components": [{"type": "FullscreenFade"}, {"type": "Listener"}]})";
   }
@@ -74,8 +72,7 @@ TEST_F(Steps, fadeInHoldsBlackForTheSkippedFramesThenClearsOverItsTimeAndAnnounc
   for (int skip : {0, 3}) {
     journal.clear();
     // 0.11 s lies between the sixth and the seventh frame of 1/60 s.
-    loadScene(rootScene("Solo", fadeStep(R"(, "fadeTime": 0.11, "skipFrames": )" + std::to_string(skip)),
-                        veilChild()));
+    loadScene(rootScene("Solo", fadeStep(R"(, "fadeTime": 0.11, "skipFrames": )" + std::to_string(skip)), veilChild()));
     const long begin = world().frame();
     std::vector<float> factors{veil()->factor()};
     while (countOf("showed") == 0 && factors.size() < 40) {
@@ -137,7 +134,8 @@ TEST_F(Loader, movesOnAfterItsTimeToTheContinueSceneOnlyWhenOneIsSetAndTheGameCa
     journal.clear();
     // The level-0 step gives a frame to set the record before the timed step chooses.
     writeLoader(step("hold", 0, 1) + R"(, {"type": "SwapSceneAfterTime", "level": 1, "time": 1, "sceneName": "A",
-                                         "continueSceneName": ")" + c.continueScene + "\"}");
+                                         "continueSceneName": ")" +
+                c.continueScene + "\"}");
     start();
     game()->withAccount = c.withAccount;
     steps(55);
@@ -209,13 +207,14 @@ TEST_F(Loader, theTapArrowShowsAtOnceWithoutConnectingElseAfterItsTimeOrTheFirst
     float seconds;
     bool cloudLoadAt10;
     int shownByFrame;  // -1: not within 20 s
-  } cases[] = {{false, 15, false, 0}, {true, 15, false, 900}, {true, 15, true, 10}, {true, -1, false, -1},
-               {true, -1, true, 10}};
+  } cases[] = {
+      {false, 15, false, 0}, {true, 15, false, 900}, {true, 15, true, 10}, {true, -1, false, -1}, {true, -1, true, 10}};
   for (auto& c : cases) {
     game::MySceneManager::resetStatics();
     game::DataSync::atLeastOneLoad = false;
     writeLoader("", R"({"name": "Arrow", "active": false}, {"name": "Skip", "components": [{"type": "SkipArrow",
-        "seconds": )" + std::to_string(c.seconds) + R"(, "activateObjects": ["Loader/Arrow"]}]})");
+        "seconds": )" + std::to_string(c.seconds) +
+                        R"(, "activateObjects": ["Loader/Arrow"]}]})");
     ASSERT_TRUE(world().loadScene("Loader"));
     current()->DataType<game::PlayGames::PlayGamesData>()->connected = c.connect;
     engine::Object* arrow = world().find("Loader/Skip")->getComponent<game::SkipArrow>()->activateObjects.at(0).get();

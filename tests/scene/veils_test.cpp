@@ -56,8 +56,8 @@ TEST_F(Veils, planeTransparencyIsRelativeToTheAlphaFoundAtFirstUseAndANegativeOn
   struct Case {
     float value, alpha, readBack;
     bool shown;
-  } cases[] = {{1, 0.6f, 1, true}, {0.5f, 0.3f, 0.5f, true}, {2, 0.6f, 1, true}, {-1, 0, 0, false},
-               {0.25f, 0.15f, 0.25f, true}};
+  } cases[] = {
+      {1, 0.6f, 1, true}, {0.5f, 0.3f, 0.5f, true}, {2, 0.6f, 1, true}, {-1, 0, 0, false}, {0.25f, 0.15f, 0.25f, true}};
   engine::Renderer* r = plane();
   for (auto& c : cases) {
     p->setTransparence(c.value);

@@ -81,22 +81,38 @@ TEST_F(Encoding, readingEachEncodingFromEveryKindOfMember) {
       {R"("f":1.5)", [](P p) { return p.f == 1.5f; }},
       {R"("f":3)", [](P p) { return p.f == 3.0f; }},
       {R"("f":"1.5")", [](P p) { return p.f == 0.0f; }},  // not a number: 0
-      {R"("f":1e300)", [](P p) { return p.f == 7.0f; }},   // beyond a float: kept
+      {R"("f":1e300)", [](P p) { return p.f == 7.0f; }},  // beyond a float: kept
       {R"("s":"text")", [](P p) { return p.s == "text"; }},
       {R"("s":5)", [](P p) { return p.s.empty(); }},  // not a string: no text
-      {R"("fa":[1,"x",2.5])", [](P p) { return p.fa == std::vector<float>{1, 0, 2.5f}; }},
+      {R"("fa":[1,"x",2.5])",
+       [](P p) {
+         return p.fa == std::vector<float>{1, 0, 2.5f};
+       }},
       {R"("fa":{})", [](P p) { return p.fa == std::vector<float>{7}; }},
-      {R"("ia":[1.9,"3",-2.2])", [](P p) { return p.ia == std::vector<int>{1, 3, -2}; }},
+      {R"("ia":[1.9,"3",-2.2])",
+       [](P p) {
+         return p.ia == std::vector<int>{1, 3, -2};
+       }},
       {R"("ia":[1,1e20])", [](P p) { return p.ia == std::vector<int>{7}; }},
       {R"("ia":[])", [](P p) { return p.ia.empty(); }},
-      {R"("sa":["a",1])", [](P p) { return p.sa == std::vector<std::string>{"a", ""}; }},
+      {R"("sa":["a",1])",
+       [](P p) {
+         return p.sa == std::vector<std::string>{"a", ""};
+       }},
       {R"("sd":{"b":"1","a":"2"})",
-       [](P p) { return p.sd == game::StringDictionary{{"b", "1"}, {"a", "2"}}; }},  // order kept
+       [](P p) {
+         return p.sd == game::StringDictionary{{"b", "1"}, {"a", "2"}};
+       }},                                                                                           // order kept
       {R"("sd":{"a":"1","a":"2"})", [](P p) { return p.sd.contains("keep") && p.sd.size() == 1; }},  // repeated
       {R"("sd":[])", [](P p) { return p.sd.contains("keep"); }},
-      {R"("id":{"x":2.7,"y":"4"})", [](P p) { return p.id == game::IntDictionary{{"x", 2}, {"y", 4}}; }},
+      {R"("id":{"x":2.7,"y":"4"})",
+       [](P p) {
+         return p.id == game::IntDictionary{{"x", 2}, {"y", 4}};
+       }},
       {R"("d":"2024-05-01 10:20:30Z")",
-       [](P p) { return p.d == engine::DateTime::make(2024, 5, 1, 10, 20, 30) && p.d.kind == engine::DateKind::Local; }},
+       [](P p) {
+         return p.d == engine::DateTime::make(2024, 5, 1, 10, 20, 30) && p.d.kind == engine::DateKind::Local;
+       }},
       {R"("d":"2024-05-01T10:20:30Z")", [](P p) { return p.d == engine::DateTime::make(2000, 1, 1); }},
       {R"("d":"0001-01-01 00:00:00Z")", [](P p) { return p.d == engine::DateTime::minValue(); }},
       {R"("other":1)", [](P p) { return p.i == 7 && p.s == "keep" && p.b; }},  // missing keys keep their values
@@ -119,10 +135,9 @@ TEST_F(Encoding, writingGivesStringIntsPlainNumbersAndUTextDates) {
   p.sd = {{"z", "1"}, {"a", "2"}};
   p.id = {{"z", 1}, {"a", -2}};
   p.d = engine::DateTime::make(2024, 5, 1, 10, 20, 30, 999, engine::DateKind::Local);
-  EXPECT_EQ(saved(p),
-            R"({"s":"a\"b\\c\n\u0001","b":true,"i":"-42","l":"-9223372036854775808","f":0.1,)"
-            R"("fa":[1234567,1e+07,2.5e-06,3],"ia":[1,-2],"sa":["keep"],"sd":{"z":"1","a":"2"},)"
-            R"("id":{"z":1,"a":-2},"d":"2024-05-01 10:20:30Z","device":false})");
+  EXPECT_EQ(saved(p), R"({"s":"a\"b\\c\n\u0001","b":true,"i":"-42","l":"-9223372036854775808","f":0.1,)"
+                      R"("fa":[1234567,1e+07,2.5e-06,3],"ia":[1,-2],"sa":["keep"],"sd":{"z":"1","a":"2"},)"
+                      R"("id":{"z":1,"a":-2},"d":"2024-05-01 10:20:30Z","device":false})");
 }
 
 TEST_F(Encoding, textIsRepairedToValidUtf8AndReadsBack) {
@@ -179,13 +194,28 @@ TEST_F(Encoding, changeMarkComparesAsALoadReads) {
       {with(R"("d":"2000-01-01 00:00:00Z")"), [](Probe& p) { p.d = p.d.addSeconds(1); }, true, "a date change"},
       {R"({"b":true,"fa":[7],"sd":{"keep":"keep"}})", [](Probe& p) { p.b = true; }, true, "a new scalar key"},
       {R"({"s":"keep","b":true,"i":"7","l":"7","f":7,"d":"2000-01-01 00:00:00Z","device":false})",
-       [](Probe& p) { p.fa = {1}; p.sd["new"] = "x"; }, false, "arrays and maps missing from the base"},
-      {all, [](Probe& p) { p.fa = {7, 7}; }, true, "an array grew"},
+       [](Probe& p) {
+         p.fa = {1};
+         p.sd["new"] = "x";
+       },
+       false, "arrays and maps missing from the base"},
+      {all,
+       [](Probe& p) {
+         p.fa = {7, 7};
+       },
+       true, "an array grew"},
       {all, [](Probe& p) { p.ia = {8}; }, true, "an int array element"},
       {all, [](Probe& p) { p.sd["keep"] = "other"; }, true, "a map value"},
-      {with(R"("sd":{"b":"2","keep":"keep"})"), [](Probe& p) { p.sd = {{"keep", "keep"}, {"b", "2"}}; }, false,
-       "the same map in another order"},
-      {all, [](Probe& p) { p.id = {{"other", 7}}; }, true, "a map key"},
+      {with(R"("sd":{"b":"2","keep":"keep"})"),
+       [](Probe& p) {
+         p.sd = {{"keep", "keep"}, {"b", "2"}};
+       },
+       false, "the same map in another order"},
+      {all,
+       [](Probe& p) {
+         p.id = {{"other", 7}};
+       },
+       true, "a map key"},
       {all, [](Probe& p) { p.device = true; }, false, "a key that never marks"},
   };
   for (auto& c : cases) {
@@ -240,9 +270,16 @@ TEST_F(Encoding, aKeptObjectIsExactlyWhatANewWriteGives) {
       {"an int array that grew", none, [](Probe& p) { p.ia.push_back(7); }, false},
       {"a text array emptied", none, [](Probe& p) { p.sa.clear(); }, false},
       {"map entries reordered", [](Probe& p) { p.sd["a"] = "1"; },
-       [](Probe& p) { p.sd = {{"a", "1"}, {"keep", "keep"}}; }, false},
+       [](Probe& p) {
+         p.sd = {{"a", "1"}, {"keep", "keep"}};
+       },
+       false},
       {"a map value", none, [](Probe& p) { p.id["keep"] = 8; }, false},
-      {"a map key", none, [](Probe& p) { p.id = {{"other", 7}}; }, false},
+      {"a map key", none,
+       [](Probe& p) {
+         p.id = {{"other", 7}};
+       },
+       false},
       {"a value that never marks", none, [](Probe& p) { p.device = true; }, false},
       {"a map changed before the first save", [](Probe& p) { p.id["new"] = 1; }, none, true},
       {"a text changed before the first save", [](Probe& p) { p.s = "new"; }, none, true},
@@ -287,8 +324,14 @@ TEST_F(Encoding, aKeptObjectFollowsTheShapeOfTheStream) {
     }
   };
   using Values = std::vector<std::pair<std::string, int>>;
-  const Values shapes[] = {{{"a", 1}, {"b", 2}}, {{"a", 1}, {"b", 2}}, {{"a", 1}},           {{"a", 1}, {"b", 2}, {"c", 3}},
-                           {{"a", 1}, {"b", 2}, {"a", 4}}, {{"b", 2}, {"a", 4}}, {{"b", 2}, {"a", 4}, {"a", 4}}, {}};
+  const Values shapes[] = {{{"a", 1}, {"b", 2}},
+                           {{"a", 1}, {"b", 2}},
+                           {{"a", 1}},
+                           {{"a", 1}, {"b", 2}, {"c", 3}},
+                           {{"a", 1}, {"b", 2}, {"a", 4}},
+                           {{"b", 2}, {"a", 4}},
+                           {{"b", 2}, {"a", 4}, {"a", 4}},
+                           {}};
   Shaped kept, plain;
   for (auto& shape : shapes) {
     kept.values = plain.values = shape;
@@ -309,7 +352,8 @@ TEST_F(Encoding, readingAndWritingRoundTrip) {
        {R"({})", R"({"a":[{"b":[1,-2,{"c":{}}]},[],"x",[[true,false,null]]],"d":{"e":{"f":[[]]}},"a":1})",
         R"({"m":{"x":"1","x":"2"},"l":[{"k":"v"},{"k":"w"}],"e":""})"})
     EXPECT_EQ(game::save_text::toJson(*game::save_text::parseObject(text)), text);
-  for (const char* text : {"[]", "1", "{", "{}x", R"({"a":})", ""}) EXPECT_FALSE(game::save_text::parseObject(text)) << text;
+  for (const char* text : {"[]", "1", "{", "{}x", R"({"a":})", ""})
+    EXPECT_FALSE(game::save_text::parseObject(text)) << text;
   std::string ascii;
   for (int c = 0; c < 0x80; ++c) ascii += static_cast<char>(c);
   for (const std::string& s : {ascii, ascii + "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", std::string(40, '\\'),

@@ -35,7 +35,8 @@ class ObjectViewerInfoTest : public testing_support::WorldFixture {
     std::string rootObject =
         withStore ? R"({"name": "Root", "components": [{"type": "SwapScene", "sceneName": "stanzetta"}]},)" : "";
     loadScene(R"({"objects": [)" + rootObject + R"({"name": "Item", "components": [{"type": "CharacterHairSetup"},
-      {"type": "ObjectViewerInfo", "index": "duck")" + fields + "}]}]}");
+      {"type": "ObjectViewerInfo", "index": "duck")" +
+              fields + "}]}]}");
     info = world().find("Item")->getComponent<ObjectViewerInfo>();
     ASSERT_NE(info, nullptr);
     if (!withStore) return;

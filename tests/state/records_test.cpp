@@ -51,12 +51,10 @@ TEST_F(Records, eachSectionTypeMakesItsRecordWithDefaultsAndKeysInStreamOrder) {
        R"({"withAccount":false,"withTutorial":false,"withMusic":true,"autoSync":true,"backup1":false,)"
        R"("backup2":false,"withShadows":false,"lastBackup":"2024-05-01 10:00:00Z","diaperHelpDone":false,)"
        R"("diaperHelpSetupDone":false})"},
-      {Type::ObjectiveData,
-       R"({"date":"2024-05-01 10:00:00Z","objectives":{},"lastDay":"0","currentObjectives":[],)"
-       R"("failedbjectives":[],"extraPointsState":"0"})"},
-      {Type::BabyStatusData,
-       R"({"happyPoints":"0","parentPoints":"0","creationTime":"2024-05-01 10:00:00Z",)"
-       R"("lastGrowthCalculated":"2024-05-01 10:00:00Z","hadBirthday":false,"extraDays":"0"})"},
+      {Type::ObjectiveData, R"({"date":"2024-05-01 10:00:00Z","objectives":{},"lastDay":"0","currentObjectives":[],)"
+                            R"("failedbjectives":[],"extraPointsState":"0"})"},
+      {Type::BabyStatusData, R"({"happyPoints":"0","parentPoints":"0","creationTime":"2024-05-01 10:00:00Z",)"
+                             R"("lastGrowthCalculated":"2024-05-01 10:00:00Z","hadBirthday":false,"extraDays":"0"})"},
       {Type::ObjectsData,
        R"({"owned":{},"buyed":{},"inserted":{},"gifts":[],"lastGift":"0001-01-01 00:00:00Z","extraGifts":"0",)"
        R"("giftsFromPoints":"0","winCoins":"0","buyedCoins":"200","usedCoins":"0","helpSlidesDone":false,)"
@@ -86,13 +84,20 @@ TEST_F(Records, deviceSettingsNeverMarkTheCloudCopy) {
   auto objects = [](auto f) { return [f](game::BaseData& r) { f(static_cast<game::ObjectsData&>(r)); }; };
   auto sync = [](auto f) { return [f](game::BaseData& r) { f(static_cast<game::DataSync::DataSyncData&>(r)); }; };
   const Case cases[] = {
-      {Type::GameData, game([](game::GameData& g) { g.withMusic = false; g.autoSync = false; g.backup1 = true;
-                                                     g.backup2 = true; g.withShadows = true;
-                                                     g.lastBackup = g.lastBackup.addDays(3); }),
+      {Type::GameData, game([](game::GameData& g) {
+         g.withMusic = false;
+         g.autoSync = false;
+         g.backup1 = true;
+         g.backup2 = true;
+         g.withShadows = true;
+         g.lastBackup = g.lastBackup.addDays(3);
+       }),
        false, "music, sync, backup flags, shadows, last backup"},
       {Type::GameData, game([](game::GameData& g) { g.withAccount = true; }), true, "account"},
-      {Type::ObjectsData, objects([](game::ObjectsData& o) { o.helpSlidesDone = o.helpCrawlDone = o.helpHighChairDone =
-                                                              o.helpWalkerDone = o.helpCarpetDone = o.helpCarDone = true; }),
+      {Type::ObjectsData, objects([](game::ObjectsData& o) {
+         o.helpSlidesDone = o.helpCrawlDone = o.helpHighChairDone = o.helpWalkerDone = o.helpCarpetDone =
+             o.helpCarDone = true;
+       }),
        false, "help flags"},
       {Type::ObjectsData, objects([](game::ObjectsData& o) { o.winCoins = 5; }), true, "coins"},
       {Type::DataSync, sync([](game::DataSync::DataSyncData& s) { s.updated = true; }), false, "updated flag"},

@@ -32,9 +32,7 @@ inline const Content kDefaults{"NAME", 0, 0};
 
 class StoreTest : public testing_support::WorldFixture {
  protected:
-  StoreTest() {
-    useShippedResource("data");
-  }
+  StoreTest() { useShippedResource("data"); }
 
   // A store from the "data" resource on `fs` (the faulty disk by default), not loaded yet.
   game::Data* makeStore(engine::FileSystem* fs = nullptr) {

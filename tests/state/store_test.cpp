@@ -28,7 +28,7 @@ TEST_F(StoreTest, saveWritesTheSlotsInTheCrashSafeOrder) {
   store->initialize(false);
   faulty.clearJournal();
   ASSERT_TRUE(store->save());
-  std::vector<std::string> expected{"writeUnsynced save2", "removeUnsynced save1", "write save1",
+  std::vector<std::string> expected{"writeUnsynced save2",  "removeUnsynced save1", "write save1",
                                     "removeUnsynced save2", "removeUnsynced save0", "write save0",
                                     "removeUnsynced save1"};
   EXPECT_EQ(faulty.journal(), expected);
@@ -53,8 +53,8 @@ TEST_F(StoreTest, saveFileIsBomMd5LineAndCompactJsonInSectionOrder) {
   EXPECT_EQ(game::save_text::toJson(*game::save_text::parseObject(json)), json) << "not compact: " << json;
   // Sections in the resource's order, then version and the universal time of writing.
   size_t at = 0;
-  for (const char* key : {"room", "baby", "language", "game", "objectives", "babyStatus", "objects", "playGames",
-                          "dressed", "sync"}) {
+  for (const char* key :
+       {"room", "baby", "language", "game", "objectives", "babyStatus", "objects", "playGames", "dressed", "sync"}) {
     size_t next = json.find("\"" + std::string(key) + "\":{", at);
     ASSERT_NE(next, std::string::npos) << key << " missing or out of order in " << json;
     at = next;
@@ -146,7 +146,9 @@ class LossyDisk : public engine::FileSystem {
   std::vector<std::string> list(const std::string& folder) override { return view().list(folder); }
   void move(const std::string&, const std::string&) override { throw engine::FileError("move", "not used"); }
   void createEmpty(const std::string& path) override { write(path, {}); }
-  void write(const std::string& path, std::string_view bytes) override { issue({true, path, std::string(bytes)}, true); }
+  void write(const std::string& path, std::string_view bytes) override {
+    issue({true, path, std::string(bytes)}, true);
+  }
   void writeUnsynced(const std::string& path, std::string_view bytes) override {
     issue({true, path, std::string(bytes)}, false);
   }
@@ -226,14 +228,14 @@ TEST_F(StoreTest, crashLosingUnflushedOperationsKeepsTheOldOrTheNewContent) {
       for (auto& files : lossy.outcomes()) {
         restore(files);
         Content got = freshLoad();
-        EXPECT_TRUE(got == previous || got == kB)
-            << "crash at " << n << (firstSave ? " of the first save" : "") << " with files "
-            << testing::PrintToString([&] {
-                 std::vector<std::string> names;
-                 for (auto& [name, bytes] : files) names.push_back(name + ":" + std::to_string(bytes.size()));
-                 return names;
-               }())
-            << " loads " << got;
+        EXPECT_TRUE(got == previous || got == kB) << "crash at " << n << (firstSave ? " of the first save" : "")
+                                                  << " with files " << testing::PrintToString([&] {
+                                                       std::vector<std::string> names;
+                                                       for (auto& [name, bytes] : files)
+                                                         names.push_back(name + ":" + std::to_string(bytes.size()));
+                                                       return names;
+                                                     }())
+                                                  << " loads " << got;
       }
     }
   }
@@ -246,8 +248,8 @@ struct LoadCase {
   std::map<std::string, std::string> files;  // file -> "A", "B", "R", "K", "torn B", "bad", "empty", "marker"
   std::string loaded;                        // "A", "B", "R", "K" or "" for defaults
   bool empty;
-  std::vector<std::string> left;             // slot files present afterwards
-  bool again = true;                         // a second load gives the same content
+  std::vector<std::string> left;  // slot files present afterwards
+  bool again = true;              // a second load gives the same content
   friend void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -285,39 +287,70 @@ TEST_P(LoadBranches, loadsTheRightFileAndRepairsOnlyWhatItMay) {
 INSTANTIATE_TEST_SUITE_P(
     Slots, LoadBranches,
     testing::Values(
-        LoadCase{"nothing", {}, "", true, {}},
-        LoadCase{"a save", {{"save0", "A"}}, "A", false, {"save0"}},
-        LoadCase{"crash while writing the commit copy", {{"save0", "A"}, {"save1", "torn B"}, {"save2", "marker"}}, "A",
-                 false, {"save0"}},
-        LoadCase{"crash before the marker went", {{"save0", "A"}, {"save1", "B"}, {"save2", "marker"}}, "A", false,
+        LoadCase{"nothing", {}, "", true, {}}, LoadCase{"a save", {{"save0", "A"}}, "A", false, {"save0"}},
+        LoadCase{"crash while writing the commit copy",
+                 {{"save0", "A"}, {"save1", "torn B"}, {"save2", "marker"}},
+                 "A",
+                 false,
+                 {"save0"}},
+        LoadCase{"crash before the marker went",
+                 {{"save0", "A"}, {"save1", "B"}, {"save2", "marker"}},
+                 "A",
+                 false,
                  {"save0"}},
         LoadCase{"first save crashed, torn copy: what is left goes, rolling save",
-                 {{"save1", "torn B"}, {"save2", "marker"}, {"progressive0", "R"}}, "R", true, {}},
+                 {{"save1", "torn B"}, {"save2", "marker"}, {"progressive0", "R"}},
+                 "R",
+                 true,
+                 {}},
         LoadCase{"marker alone: rolling save", {{"save2", "marker"}, {"progressive0", "R"}}, "R", true, {}},
-        LoadCase{"marker alone, no rolling save: first ready backup", {{"save2", "marker"}, {"backup10", "K"}}, "K",
-                 false, {}},
+        LoadCase{"marker alone, no rolling save: first ready backup",
+                 {{"save2", "marker"}, {"backup10", "K"}},
+                 "K",
+                 false,
+                 {}},
         LoadCase{"first save crashed, complete copy", {{"save1", "B"}, {"save2", "marker"}}, "B", true, {"save0"}},
-        LoadCase{"damaged save, complete copy", {{"save0", "bad"}, {"save1", "B"}, {"save2", "marker"}}, "B", true,
+        LoadCase{"damaged save, complete copy",
+                 {{"save0", "bad"}, {"save1", "B"}, {"save2", "marker"}},
+                 "B",
+                 true,
                  {"save0"}},
         LoadCase{"damaged save, torn copy: rolling save, files kept",
-                 {{"save0", "bad"}, {"save1", "torn B"}, {"save2", "marker"}, {"progressive0", "R"}}, "R", true,
+                 {{"save0", "bad"}, {"save1", "torn B"}, {"save2", "marker"}, {"progressive0", "R"}},
+                 "R",
+                 true,
                  {"save0", "save1", "save2"}},
         LoadCase{"crash after the marker went", {{"save0", "A"}, {"save1", "B"}}, "B", true, {"save0"}},
         LoadCase{"crash after slot 0 was removed", {{"save1", "B"}}, "B", true, {"save0"}},
-        LoadCase{"damaged commit copy never replaces the save", {{"save0", "A"}, {"save1", "torn B"}}, "A", false,
+        LoadCase{"damaged commit copy never replaces the save",
+                 {{"save0", "A"}, {"save1", "torn B"}},
+                 "A",
+                 false,
                  {"save0", "save1"}},
         LoadCase{"damaged save: rolling save", {{"save0", "bad"}, {"progressive0", "R"}}, "R", true, {"save0"}},
         LoadCase{"empty save: rolling save", {{"save0", "empty"}, {"progressive0", "R"}}, "R", true, {"save0"}},
         LoadCase{"truncated save: rolling save", {{"save0", "torn B"}, {"progressive0", "R"}}, "R", true, {"save0"}},
-        LoadCase{"save that is not JSON: rolling save", {{"save0", "not json"}, {"progressive0", "R"}}, "R", true,
+        LoadCase{"save that is not JSON: rolling save",
+                 {{"save0", "not json"}, {"progressive0", "R"}},
+                 "R",
+                 true,
                  {"save0"}},
         LoadCase{"save without MD5 line is read unchecked", {{"save0", "no md5"}}, "A", false, {"save0"}},
-        LoadCase{"damaged save, no rolling save: first ready backup", {{"save0", "bad"}, {"backup10", "K"}}, "K", false,
+        LoadCase{"damaged save, no rolling save: first ready backup",
+                 {{"save0", "bad"}, {"backup10", "K"}},
+                 "K",
+                 false,
                  {"save0"}},
         LoadCase{"damaged save, backup store holding only its commit copy: that backup",
-                 {{"save0", "torn B"}, {"backup11", "K"}}, "K", false, {"save0"}},
-        LoadCase{"damaged save, damaged rolling save: backup", {{"save0", "bad"}, {"progressive0", "bad"}, {"backup10", "K"}},
-                 "K", false, {"save0"}}),
+                 {{"save0", "torn B"}, {"backup11", "K"}},
+                 "K",
+                 false,
+                 {"save0"}},
+        LoadCase{"damaged save, damaged rolling save: backup",
+                 {{"save0", "bad"}, {"progressive0", "bad"}, {"backup10", "K"}},
+                 "K",
+                 false,
+                 {"save0"}}),
     [](const testing::TestParamInfo<LoadCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(StoreTest, trackedChangesMarkTheCloudCopyOnlyWhereAllowed) {
@@ -710,10 +743,18 @@ TEST_F(StoreTest, randomlyCorruptedSavesLoadSafely) {
     for (int e = 0; e < edits && !text.empty(); ++e) {
       int at = random.next(static_cast<int>(text.size()));
       switch (random.next(4)) {
-        case 0: text[at] = alphabet[random.next(static_cast<int>(alphabet.size()))]; break;
-        case 1: text.erase(at, 1 + random.next(20)); break;
-        case 2: text.insert(at, 1, alphabet[random.next(static_cast<int>(alphabet.size()))]); break;
-        case 3: text.insert(at, text.substr(random.next(static_cast<int>(text.size())), 1 + random.next(30))); break;
+        case 0:
+          text[at] = alphabet[random.next(static_cast<int>(alphabet.size()))];
+          break;
+        case 1:
+          text.erase(at, 1 + random.next(20));
+          break;
+        case 2:
+          text.insert(at, 1, alphabet[random.next(static_cast<int>(alphabet.size()))]);
+          break;
+        case 3:
+          text.insert(at, text.substr(random.next(static_cast<int>(text.size())), 1 + random.next(30)));
+          break;
       }
     }
     // Mostly with a matching MD5 line, so that the damage reaches the JSON reader and the records.
@@ -796,7 +837,6 @@ TEST_F(StoreTest, sectionLookupByKeyAndByType) {
   EXPECT_TRUE(store->initialized);
 }
 
-
 // Something other than a file in slot 0's place on a real disk: the load names it in an error line instead of
 // starting over as if there were no save, and leaves what the link points at alone.
 TEST_F(StoreTest, slotThatIsNoFileIsNamedNotTakenForMissing) {
@@ -807,7 +847,8 @@ TEST_F(StoreTest, slotThatIsNoFileIsNamedNotTakenForMissing) {
     std::function<void(const fs::path&)> plant;
   };
   const Case cases[] = {
-      {"a link to a save", [&](const fs::path& slot) {
+      {"a link to a save",
+       [&](const fs::path& slot) {
          std::ofstream(slot.parent_path() / "elsewhere", std::ios::binary) << good;
          fs::create_symlink(slot.parent_path() / "elsewhere", slot);
        }},
@@ -826,7 +867,7 @@ TEST_F(StoreTest, slotThatIsNoFileIsNamedNotTakenForMissing) {
     store->initialize(false);
     EXPECT_EQ(contentOf(*store), kDefaults) << c.what;
     EXPECT_EQ(log.count(engine::LogLevel::Error, "Save file \"save0\" cannot be read"), 1) << c.what << "\n"
-                                                                                       << errorLines();
+                                                                                           << errorLines();
     world().destroyImmediate(&store->object());
     if (fs::exists(folder / "elsewhere")) {
       std::ifstream in(folder / "elsewhere", std::ios::binary);

@@ -91,7 +91,8 @@ void WorldFixture::useShippedFile(const std::string& file) {
 void WorldFixture::useShippedScene(const std::string& name) {
   namespace fs = std::filesystem;
   const fs::path shipped(GAME_DATA_DIR);
-  fs::copy(shipped / "resources", root / "resources", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::copy(shipped / "resources", root / "resources",
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   fs::copy_file(shipped / "scenes" / (name + ".json"), root / "scenes" / (name + ".json"),
                 fs::copy_options::overwrite_existing);
 }

@@ -44,8 +44,8 @@ class WorldFixture : public ::testing::Test {
 
   engine::Registry registry;
   engine::FakeClock clock;
-  std::filesystem::path root;      // the data root: scenes/ and resources/
-  std::filesystem::path appData;   // the app's data folder
+  std::filesystem::path root;     // the data root: scenes/ and resources/
+  std::filesystem::path appData;  // the app's data folder
   engine::LogCapture log;
 
  private:

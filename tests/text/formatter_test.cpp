@@ -200,10 +200,10 @@ TEST_F(LineBreaking, aBreakGoesAfterTheLastWhitespaceThatFitsAndTheRangeFollowsI
     const char* text;
     int newStart, newStop;
   } cases[] = {
-      {"aaa bbbbb", 5, 7, "aaa \nbbbbb", 6, 8},       // a kept whitespace is followed by the line feed
-      {"aaa bbb ccc", 4, 10, "aaa bbb\nccc", 4, 10},  // the overflowing whitespace becomes the line feed
-      {"aaa bbb  ccc", 2, 11, "aaa bbb\nccc", 2, 10},  // a second overflowing whitespace is dropped
-      {"aaaaaaaa bb", -1, -1, "aaaaaaaa\nbb", -1, -1},  // a first word too long overflows its line
+      {"aaa bbbbb", 5, 7, "aaa \nbbbbb", 6, 8},            // a kept whitespace is followed by the line feed
+      {"aaa bbb ccc", 4, 10, "aaa bbb\nccc", 4, 10},       // the overflowing whitespace becomes the line feed
+      {"aaa bbb  ccc", 2, 11, "aaa bbb\nccc", 2, 10},      // a second overflowing whitespace is dropped
+      {"aaaaaaaa bb", -1, -1, "aaaaaaaa\nbb", -1, -1},     // a first word too long overflows its line
       {"aaaaaaaa\nb c", -1, -1, "aaaaaaaa\nb c", -1, -1},  // a line feed starts a new line
       {"<color=red>aaa bbb</color> cc", -1, -1, "<color=red>aaa bbb</color>\ncc", -1, -1},
   };

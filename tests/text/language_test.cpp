@@ -1,8 +1,8 @@
 // Language choice at the root of the tree: explicit, chosen, saved and device languages, the default entry,
 // the saved record and the static copy.
+#include "text/language.h"
 #include "engine/files.h"
 #include "engine/ui/text/rich_text.h"
-#include "text/language.h"
 #include "text_fixture.h"
 
 namespace {
@@ -37,9 +37,9 @@ TEST_F(LanguageChoice, theSavedNameComesBeforeTheDeviceLanguageAndTheDefaultEntr
     const char* expected;
   } cases[] = {
       {"Italian", "", "Ciao"},
-      {"German", "", "Hello"},    // no entry: the last default that is not skipped
+      {"German", "", "Hello"},  // no entry: the last default that is not skipped
       {"Italian", "English", "Hello"},
-      {"Spanish", "", "Hello"},   // an entry that skips languages is never the resolved one
+      {"Spanish", "", "Hello"},  // an entry that skips languages is never the resolved one
       {"English", "Klingon", "Hello"},
   };
   for (const Case& c : cases) {

@@ -28,10 +28,10 @@ TEST_F(LocalisationTree, aGroupAnswersByFirstMatchingLeafElseByItsFirstLeaf) {
   // Phrases whose base node does not answer never match.
   const std::string phrase =
       R"({"type": "LanguagePhrase", "propertyName": "odd", "baseString": "tree/Empty", "font": )";
-  auto* group = instantiate(tree(R"({"type": "InternationalizationGroup"}, )" + value("hello", "first") + ", " +
-                                     value("hello", "second") + ", " + phrase + R"("fontA"}, )" + phrase +
-                                     R"("fontB"})",
-                                 object("Empty", R"({"type": "InternationalizationGroup"})")));
+  auto* group =
+      instantiate(tree(R"({"type": "InternationalizationGroup"}, )" + value("hello", "first") + ", " +
+                           value("hello", "second") + ", " + phrase + R"("fontA"}, )" + phrase + R"("fontB"})",
+                       object("Empty", R"({"type": "InternationalizationGroup"})")));
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(text(group, "hello"), "first");
 
@@ -50,9 +50,9 @@ TEST_F(LocalisationTree, aGroupAnswersByFirstMatchingLeafElseByItsFirstLeaf) {
 }
 
 TEST_F(LocalisationTree, aNodeIndexesTheLeavesOfItsDirectChildrenOnlyAndNeverAgain) {
-  auto* node = instantiate(tree(R"({"type": "InternationalizationNode"}, )" + value("own", "on the node"),
-                                object("Child", value("child", "on a child"),
-                                       object("Grandchild", value("deep", "on a grandchild")))));
+  auto* node = instantiate(
+      tree(R"({"type": "InternationalizationNode"}, )" + value("own", "on the node"),
+           object("Child", value("child", "on a child"), object("Grandchild", value("deep", "on a grandchild")))));
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(text(node, "child"), "on a child");
   EXPECT_EQ(text(node, "deep"), "<none>");
@@ -70,9 +70,8 @@ TEST_F(LocalisationTree, valuesAreFormattedWithTheirParametersAtEveryLookup) {
   const auto kind = [](const std::string& name) {
     return R"({"type": "InternationalizationNamedParameter", "parameterName": ")" + name + "\"}";
   };
-  auto* group = instantiate(tree(R"({"type": "InternationalizationGroup"}, )" +
-                                     value("ratio", "{0} / {1}", params) + ", " +
-                                     value("aligned", "[{0,4}|{1,-3}]", params) + ", " +
+  auto* group = instantiate(tree(R"({"type": "InternationalizationGroup"}, )" + value("ratio", "{0} / {1}", params) +
+                                     ", " + value("aligned", "[{0,4}|{1,-3}]", params) + ", " +
                                      value("braces", "{{{0}}}", params) + ", " + value("plain", "{{0}} stays"),
                                  object("A", kind("a")) + ", " + object("B", kind("b"))));
   ASSERT_NE(group, nullptr);
@@ -92,8 +91,8 @@ TEST_F(LocalisationTree, parameterNumbersAreGroupedWithASpaceAndOtherTextsStayAs
     return R"({"type": "InternationalizationNamedParameter", "parameterName": ")" + name + "\"}";
   };
   const std::string one = R"(, "parameters": ["tree/A"])";
-  auto* group = instantiate(tree(R"({"type": "InternationalizationGroup"}, )" + value("grouped", "{0:N0}", one) +
-                                     ", " + value("decimals", "{0:N2}", one) + ", " + value("plain", "[{0,7}]", one),
+  auto* group = instantiate(tree(R"({"type": "InternationalizationGroup"}, )" + value("grouped", "{0:N0}", one) + ", " +
+                                     value("decimals", "{0:N2}", one) + ", " + value("plain", "[{0,7}]", one),
                                  object("A", kind("n"))));
   ASSERT_NE(group, nullptr);
   struct Case {
@@ -121,15 +120,13 @@ TEST_F(LocalisationTree, parameterNumbersAreGroupedWithASpaceAndOtherTextsStayAs
 
 TEST_F(LocalisationTree, aValueLookedUpAgainAnswersWithTheTextOfItsFormattedKey) {
   const std::string again = R"(, "getFromInternationalization": true, "parameters": ["tree/Which"])";
-  auto* root = service(tree(selector("") + ", " + entry("English", "Texts"),
-                            language("English") + ", " +
-                                object("Texts", R"({"type": "InternationalizationGroup"}, )" +
-                                                    value("pick", "target_{0}", again) + ", " +
-                                                    value("target_one", "the first target") + ", " +
-                                                    value("loop", "loop", R"(, "getFromInternationalization": true)")) +
-                                ", " +
-                                object("Which",
-                                       R"({"type": "InternationalizationNamedParameter", "parameterName": "which"})")));
+  auto* root = service(
+      tree(selector("") + ", " + entry("English", "Texts"),
+           language("English") + ", " +
+               object("Texts", R"({"type": "InternationalizationGroup"}, )" + value("pick", "target_{0}", again) +
+                                   ", " + value("target_one", "the first target") + ", " +
+                                   value("loop", "loop", R"(, "getFromInternationalization": true)")) +
+               ", " + object("Which", R"({"type": "InternationalizationNamedParameter", "parameterName": "which"})")));
   ASSERT_NE(root, nullptr);
   game::InternationalizationNamedParameter::setupValue("which", "one");
   EXPECT_EQ(text(root, "pick"), "the first target");

@@ -30,8 +30,8 @@ class TestObjective : public game::Objective {
   }
 };
 
-const Color kBlue{0, 0, 1, 1}, kGreen{0, 1, 0, 1}, kRed{1, 0, 0, 1}, kGrey{0.5f, 0.5f, 0.5f, 1},
-    kBlack{0, 0, 0, 1}, kYellow{1, 1, 0, 1}, kWhite{1, 1, 1, 1};
+const Color kBlue{0, 0, 1, 1}, kGreen{0, 1, 0, 1}, kRed{1, 0, 0, 1}, kGrey{0.5f, 0.5f, 0.5f, 1}, kBlack{0, 0, 0, 1},
+    kYellow{1, 1, 0, 1}, kWhite{1, 1, 1, 1};
 
 // A room whose Reference 7 points at an objectives engine of five objectives. Feed, Hug, Walk and Play each
 // have a row in the book: a stroke with its bar, a picture, a 3D text and an advanced text under the stroke,
@@ -52,7 +52,8 @@ class ObjectiveParameters : public TextTest {
   static std::string objective(const std::string& name, const std::string& text, bool row = true) {
     const std::string book = "Room/Book/" + name;
     std::string marks = row ? R"(, "stroke": ")" + book + R"(", "renderers": [")" + book + R"(/Pic"],
-        "texts": [")" + book + R"(/Label"], "textsPro": ["Room/Book/Notes/)" + name + "\"]"
+        "texts": [")" + book + R"(/Label"], "textsPro": ["Room/Book/Notes/)" +
+                                  name + "\"]"
                             : R"(, "renderers": [")" + book + R"(/Pic"])";
     return object(name, R"({"type": "TestObjective", "actionString": ")" + name + R"(_action", "text": ")" + text +
                             R"(", "strings": [")" + name + R"( place", ")" + name + R"( thing"])" + marks + "}");
@@ -60,8 +61,9 @@ class ObjectiveParameters : public TextTest {
   static std::string row(const std::string& name, bool withStroke = true) {
     std::string stroke = withStroke ? R"({"type": "FontStroke", "line": "Room/Book/)" + name + R"(/Bar"}, )" : "";
     return object(name, stroke + R"({"type": "RichText", "text": ")" + name + "\"}",
-                  object("Bar", R"({"type": "MeshFilter", "mesh": "meshes/bar"}, {"type": "MeshRenderer"})") + ", " + object("Pic", R"({"type": "MeshRenderer"})") +
-                      ", " + object("Label", R"({"type": "TextMesh", "text": ")" + name + "\"}"));
+                  object("Bar", R"({"type": "MeshFilter", "mesh": "meshes/bar"}, {"type": "MeshRenderer"})") + ", " +
+                      object("Pic", R"({"type": "MeshRenderer"})") + ", " +
+                      object("Label", R"({"type": "TextMesh", "text": ")" + name + "\"}"));
   }
 
   // Loads the room and a localisation tree whose keys each give the text of one parameter.
@@ -70,29 +72,27 @@ class ObjectiveParameters : public TextTest {
     for (const char* name : {"Feed", "Hug", "Walk", "Play", "Bath"})
       values += ", " + value(std::string(name) + "_action", std::string(name) + " the baby");
     for (const Param& p : params) {
-      values += ", " + value(p.key, "{0}", R"(, "parameters": ["tree/)" + std::string(p.onPage ? "Page/" : "") +
-                                               p.key + R"("])");
+      values += ", " + value(p.key, "{0}",
+                             R"(, "parameters": ["tree/)" + std::string(p.onPage ? "Page/" : "") + p.key + R"("])");
       (p.onPage ? page : loose) += ", " + object(p.key, p.component);
     }
-    std::string colors = pageColors.empty() ? "" : R"({"type": "InternationalizationObjectiveColors", )" + pageColors + "}";
-    writeResource("internationalization",
-                  tree(selector() + ", " + entry("English", "Texts"),
-                       language("English") + ", " + object("Texts", values) + ", " +
-                           object("Page", colors, page.empty() ? "" : page.substr(2)) + loose));
+    std::string colors =
+        pageColors.empty() ? "" : R"({"type": "InternationalizationObjectiveColors", )" + pageColors + "}";
+    writeResource("internationalization", tree(selector() + ", " + entry("English", "Texts"),
+                                               language("English") + ", " + object("Texts", values) + ", " +
+                                                   object("Page", colors, page.empty() ? "" : page.substr(2)) + loose));
     world().resources().remove("internationalization");
     writeResource("meshes/bar", R"({"kind": "mesh", "vertices": [[-0.5, 0, 0], [0.5, 0, 0], [0, 0.1, 0]],
         "triangles": [0, 2, 1]})");
-    const std::string objectives =
-        objective("Feed", "120 ml") + ", " + objective("Hug", "2:05") + ", " + objective("Walk", "3 km") + ", " +
-        objective("Play", "twice") + ", " + objective("Bath", "warm", false);
+    const std::string objectives = objective("Feed", "120 ml") + ", " + objective("Hug", "2:05") + ", " +
+                                   objective("Walk", "3 km") + ", " + objective("Play", "twice") + ", " +
+                                   objective("Bath", "warm", false);
     const std::string pool = R"(["Room/Objectives/Walk", "Room/Objectives/Play", "Room/Objectives/Bath"])";
-    const std::string book = row("Feed") + ", " + row("Hug") + ", " + row("Walk") + ", " + row("Play") + ", " +
-                             row("Bath", false) + ", " +
-                             object("Notes", "",
-                                    object("Feed", R"({"type": "RichText"})") + ", " +
-                                        object("Hug", R"({"type": "RichText"})") + ", " +
-                                        object("Walk", R"({"type": "RichText"})") + ", " +
-                                        object("Play", R"({"type": "RichText"})"));
+    const std::string book =
+        row("Feed") + ", " + row("Hug") + ", " + row("Walk") + ", " + row("Play") + ", " + row("Bath", false) + ", " +
+        object("Notes", "",
+               object("Feed", R"({"type": "RichText"})") + ", " + object("Hug", R"({"type": "RichText"})") + ", " +
+                   object("Walk", R"({"type": "RichText"})") + ", " + object("Play", R"({"type": "RichText"})"));
     loadScene(rootScene(
         "Room", "",
         object("Refs", R"({"type": "Reference", "reference": 3, "referenced": "Room/Book"}, )"
@@ -166,8 +166,13 @@ TEST_F(ObjectiveParameters, valueAndStringKindsShowTheObjectivesTextsByNameAndBy
   load(params);
   ASSERT_FALSE(engine()->initialized());
   const std::map<std::string, std::string> expected = {
-      {"value", "2:05"},        {"valuePool", "twice"},         {"valueOutOfPool", ""}, {"valueUnknown", ""},
-      {"string", "120 ml"},     {"stringPlace", "Feed place"}, {"stringPoolThing", "Walk thing"},
+      {"value", "2:05"},
+      {"valuePool", "twice"},
+      {"valueOutOfPool", ""},
+      {"valueUnknown", ""},
+      {"string", "120 ml"},
+      {"stringPlace", "Feed place"},
+      {"stringPoolThing", "Walk thing"},
       {"stringPastEnd", ""},
   };
   for (const auto& [key, shown] : expected) EXPECT_EQ(text(key), shown) << key;
@@ -182,7 +187,8 @@ TEST_F(ObjectiveParameters, valueAndStringKindsShowTheObjectivesTextsByNameAndBy
 
 TEST_F(ObjectiveParameters, theActionTextPaintsTheRowByTheObjectivesState) {
   load({{"feed", R"({"type": "InternationalizationStringParameterFromObjective", "managerReference": 7,
-                     "objectiveName": "Feed")" + std::string(kOwnColors) + "}"}});
+                     "objectiveName": "Feed")" +
+                     std::string(kOwnColors) + "}"}});
   struct Case {
     const char* what;
     bool done, failed, current, inactive;
@@ -267,10 +273,10 @@ TEST_F(ObjectiveParameters, theActionTextFollowsTheDaysDrawAndTheShownObjective)
 }
 
 TEST_F(ObjectiveParameters, theDoneCountPaintsTheLastListedObjectiveTheOtherWayRound) {
-  load({{"count", kind("FromObjectiveNumeric", R"(, "objectiveNames": ["Feed", "Hug", "Walk"])" +
-                                                  std::string(kOwnColors))},
-        {"countMissingLast", kind("FromObjectiveNumeric", R"(, "objectiveNames": ["Feed", "Hug", "Sing"])" +
-                                                             std::string(kOwnColors))}});
+  load({{"count",
+         kind("FromObjectiveNumeric", R"(, "objectiveNames": ["Feed", "Hug", "Walk"])" + std::string(kOwnColors))},
+        {"countMissingLast",
+         kind("FromObjectiveNumeric", R"(, "objectiveNames": ["Feed", "Hug", "Sing"])" + std::string(kOwnColors))}});
   struct State {
     bool done, failed, current;
   };
@@ -324,9 +330,11 @@ TEST_F(ObjectiveParameters, withoutAnEngineOrItsObjectivesTheTextsAreEmptyAndNot
         {"feed", action + R"(7, "objectiveName": "Feed"})"},
         {"hug", kind("FromObjectiveValue", R"(, "objectiveName": "Hug")")}});
   setState("Feed", true, false, true);
-  const std::map<std::string, std::string> expected = {
-      {"noReference", ""}, {"noEngineThere", ""}, {"nothingReferenced", ""}, {"countNoEngine", "0"},
-      {"countNoNames", "0"}};
+  const std::map<std::string, std::string> expected = {{"noReference", ""},
+                                                       {"noEngineThere", ""},
+                                                       {"nothingReferenced", ""},
+                                                       {"countNoEngine", "0"},
+                                                       {"countNoNames", "0"}};
   for (const auto& [key, shown] : expected) EXPECT_EQ(text(key), shown) << key;
   EXPECT_EQ(marks("Feed").picture, kWhite);
 

@@ -30,10 +30,13 @@ class Stroke : public testing_support::WorldFixture {
              R"(, 1, 2], "components": [{"type": "MeshFilter", "mesh": "meshes/unit"}, {"type": "MeshRenderer"}]})";
     };
     loadScene(R"({"objects": [
-      {"name": "Text", "position": [3, 1, 2], "components": [)" + text + R"(, {"type": "FontStroke", "line": "Bar",
-        "extraActiveDraws": ["Active"], "extraInactiveDraws": ["Inactive"])" + strokeFields + R"(}]},
-      {"name": "Bar", "components": [)" + barComponents + R"({"type": "MeshRenderer"}]}, )" +
-              box("Extra", 6) + ", " + box("Active", -2) + ", " + box("Inactive", 8) + "]}");
+      {"name": "Text", "position": [3, 1, 2], "components": [)" +
+              text + R"(, {"type": "FontStroke", "line": "Bar",
+        "extraActiveDraws": ["Active"], "extraInactiveDraws": ["Inactive"])" +
+              strokeFields + R"(}]},
+      {"name": "Bar", "components": [)" +
+              barComponents + R"({"type": "MeshRenderer"}]}, )" + box("Extra", 6) + ", " + box("Active", -2) + ", " +
+              box("Inactive", 8) + "]}");
     stroke = world().find("Text")->getComponent<game::FontStroke>();
     bar = world().find("Bar");
     ASSERT_NE(stroke, nullptr);
@@ -130,8 +133,7 @@ TEST_F(Stroke, aThreeDTextIsCoveredByItsLaidOutBlock) {
 TEST_F(Stroke, aBarWithoutWidthIsNamedAndLeftUnstretched) {
   load("", "", "");
   steps(2);
-  EXPECT_EQ(log.count(engine::LogLevel::Error,
-                      "Stroke on \"Text\": the bar \"Bar\" has no width; it is not stretched"),
+  EXPECT_EQ(log.count(engine::LogLevel::Error, "Stroke on \"Text\": the bar \"Bar\" has no width; it is not stretched"),
             1);
   expectBar({0.75f, 1, 2}, 1, "moved but not scaled");
 }

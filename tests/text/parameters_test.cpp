@@ -103,10 +103,10 @@ TEST_F(TextParameters, recordKindsShowTheirRecordsValuesAndDefaultWithoutTheReco
 }
 
 TEST_F(TextParameters, typedNamesFillTheTextAsTypedAndStayAsTypedInTheRecord) {
-  game::InternationalizationBase* root =
-      treeOf({{"name", kind("FromBaby", R"(, "entry": 0)")}, {"lastName", kind("FromBaby", R"(, "entry": 1)")},
-              {"parentName", kind("FromBaby", R"(, "entry": 2)")},
-              {"dataBaby", kind("FromData", R"(, "propertyName": "baby")")}});
+  game::InternationalizationBase* root = treeOf({{"name", kind("FromBaby", R"(, "entry": 0)")},
+                                                 {"lastName", kind("FromBaby", R"(, "entry": 1)")},
+                                                 {"parentName", kind("FromBaby", R"(, "entry": 2)")},
+                                                 {"dataBaby", kind("FromData", R"(, "propertyName": "baby")")}});
   ASSERT_NE(root, nullptr);
   auto* baby = record<game::BabyData>("baby");
   baby->name = "<b>Mia";
@@ -128,8 +128,8 @@ TEST_F(TextParameters, typedNamesFillTheTextAsTypedAndStayAsTypedInTheRecord) {
 }
 
 TEST_F(TextParameters, theStaticCopyNeverHearsOfTheSceneSoSectionTextsDefault) {
-  game::InternationalizationBase* root = treeOf({{"dataBaby", kind("FromData", R"(, "propertyName": "baby")")},
-                                                 {"name", kind("FromBaby")}});
+  game::InternationalizationBase* root =
+      treeOf({{"dataBaby", kind("FromData", R"(, "propertyName": "baby")")}, {"name", kind("FromBaby")}});
   ASSERT_NE(root, nullptr);
   record<game::BabyData>("baby")->name = "Mia";
   EXPECT_EQ(text(root, "dataBaby"), "Mia");
@@ -139,11 +139,10 @@ TEST_F(TextParameters, theStaticCopyNeverHearsOfTheSceneSoSectionTextsDefault) {
 
 TEST_F(TextParameters, namedParametersKeepTheLastValueForTheWholeRun) {
   const std::string named = R"({"type": "InternationalizationNamedParameter", "parameterName": )";
-  game::InternationalizationBase* root =
-      treeOf({{"price", named + R"("price"})"},
-              {"unset", named + R"("never", "defaultValue": "n/a"})"},
-              {"word", named + R"("word", "getFromInternationalization": true})"}},
-             ", " + value("word_key", "translated word"));
+  game::InternationalizationBase* root = treeOf({{"price", named + R"("price"})"},
+                                                 {"unset", named + R"("never", "defaultValue": "n/a"})"},
+                                                 {"word", named + R"("word", "getFromInternationalization": true})"}},
+                                                ", " + value("word_key", "translated word"));
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(game::InternationalizationNamedParameter::getValue("price"), "DEFAULT");
   game::InternationalizationNamedParameter::setupValue("price", "10");

@@ -23,7 +23,8 @@ class SlowReveal : public TextTest {
     loadScene(R"({"objects": [
         {"name": "Text", "components": [{"type": "TextMesh", "fontSize": 10},
             {"type": "SlowShowFontFormatter", "skipFormatting": true, "maxWidth": 100000, "utilityText": "Measure",
-             "anim": "Wait")" + fields + R"(}]},
+             "anim": "Wait")" +
+              fields + R"(}]},
         {"name": "Measure", "components": [{"type": "TextMesh"}]},
         {"name": "Wait", "components": [{"type": "SkipFontAnimation"}]}]})");
     return world().find("Text")->getComponent<game::SlowShowFontFormatter>();
@@ -112,8 +113,10 @@ class AdvancedText : public TextTest {
   // Rich text of font size 10: lower-case letters 5 units wide, a space 2.5, lines 12 high.
   game::FontFormatterAdvanced* make(const std::string& fields, const std::string& textFields = "") {
     loadScene(R"({"objects": [
-        {"name": "Text", "components": [{"type": "RichText", "fontSize": 10)" + textFields + R"(},
-            {"type": "FontFormatterAdvanced", "anim": "Wait", "arrowNumbers": [7, 8, 9])" + fields + R"(}]},
+        {"name": "Text", "components": [{"type": "RichText", "fontSize": 10)" +
+              textFields + R"(},
+            {"type": "FontFormatterAdvanced", "anim": "Wait", "arrowNumbers": [7, 8, 9])" +
+              fields + R"(}]},
         {"name": "Wait", "components": [{"type": "SkipFontAnimation"}]}]})");
     return world().find("Text")->getComponent<game::FontFormatterAdvanced>();
   }
@@ -177,11 +180,9 @@ TEST_F(Paging, theFirstPageTakesTheLeadingWordsThatFitWithTheContinueArrow) {
       {"aaaa bbbb  cccc\ndddd", "aaaa bbbb  cccc\ndddd", ""},  // fits: unchanged
       {twelve, "aaaa bbbb cccc dddd eeee ffff gggg hhhh", "iiii jjjj kkkk llll"},
       // With the arrow after it the last word of the page no longer fits.
-      {"aaaa bbbb cccc dddd eeee ffff gggg hhhhhh iiii", "aaaa bbbb cccc dddd eeee ffff gggg",
-       "hhhhhh iiii"},
+      {"aaaa bbbb cccc dddd eeee ffff gggg hhhhhh iiii", "aaaa bbbb cccc dddd eeee ffff gggg", "hhhhhh iiii"},
       // Whitespace runs: an empty word goes with the page; the rest is joined by single spaces.
-      {"aaaa bbbb cccc dddd eeee ffff ggg hhhh  iiii\njjjj", "aaaa bbbb cccc dddd eeee ffff ggg hhhh ",
-       "iiii jjjj"},
+      {"aaaa bbbb cccc dddd eeee ffff ggg hhhh  iiii\njjjj", "aaaa bbbb cccc dddd eeee ffff ggg hhhh ", "iiii jjjj"},
   };
   for (const Case& c : cases) {
     game::FontFormatterAdvanced::SplitData split = f->splitInPage(c.str);

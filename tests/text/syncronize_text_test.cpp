@@ -64,10 +64,10 @@ class SyncronizeTexts : public TextTest {
 };
 
 TEST_F(SyncronizeTexts, theKeysTextShowsFromTheStartOnAndOnEveryRequest) {
-  game::LanguageSelector* root = loadWithRoot(
-      object("Panel", R"({"type": "Updater"})",
-             caption("Caption", "hello") + ", " +
-                 caption("Configured", "bye", "plain", R"(, "formatter": "Solo/Panel/Configured")")));
+  game::LanguageSelector* root =
+      loadWithRoot(object("Panel", R"({"type": "Updater"})",
+                          caption("Caption", "hello") + ", " +
+                              caption("Configured", "bye", "plain", R"(, "formatter": "Solo/Panel/Configured")")));
   ASSERT_NE(root, nullptr);
   game::SyncronizeText* text = sync("Solo/Panel/Caption");
   // Asked by another component before its start: nothing yet.
@@ -88,7 +88,8 @@ TEST_F(SyncronizeTexts, theKeysTextShowsFromTheStartOnAndOnEveryRequest) {
       {"message update", [&] { world().send(find("Solo/Panel/Caption"), "update"); }},
       {"message refresh", [&] { world().send(find("Solo/Panel/Caption"), "refresh"); }},
       {"deferred refresh", [&] { find("Solo/Panel")->getComponent<game::Updater>()->requestUpdate(); }},
-      {"enabling", [&] {
+      {"enabling",
+       [&] {
          text->setEnabled(false);
          text->setEnabled(true);
        }},
@@ -128,12 +129,12 @@ TEST_F(SyncronizeTexts, aKeyTheTreeDoesNotAnswerIsEmptyAndWithoutATreeNothingIsS
 }
 
 TEST_F(SyncronizeTexts, theFontFollowsTheLanguageBranchAndKeepsEachTextsColour) {
-  game::LanguageSelector* root = loadWithRoot(
-      caption("Red", "hello") + ", " + caption("Blue", "hello", "plainBlue") + ", " +
-      caption("OwnColour", "hello", "plain", R"(, "setupColorInMaterial": false)") + ", " +
-      caption("Kept", "hello", "plain", R"(, "setupMaterial": false)") + ", " +
-      caption("Literal", "hello", "plain", R"(, "updateWithString": true)") + ", " +
-      caption("NoRenderer", "hello", ""));
+  game::LanguageSelector* root =
+      loadWithRoot(caption("Red", "hello") + ", " + caption("Blue", "hello", "plainBlue") + ", " +
+                   caption("OwnColour", "hello", "plain", R"(, "setupColorInMaterial": false)") + ", " +
+                   caption("Kept", "hello", "plain", R"(, "setupMaterial": false)") + ", " +
+                   caption("Literal", "hello", "plain", R"(, "updateWithString": true)") + ", " +
+                   caption("NoRenderer", "hello", ""));
   ASSERT_NE(root, nullptr);
   steps(1);
   const auto font = resource("fontEn");
@@ -191,13 +192,13 @@ class SyncronizeOverTexts : public SyncronizeTexts {
 };
 
 TEST_F(SyncronizeOverTexts, theTextGoesToTheAdvancedTextElseTheThreeDTextAndTheRectangleFollows) {
-  loadWithRoot(over("Rich", "hello", R"({"type": "RichText"}, )") + ", " +
-               over("Mesh", "city", R"({"type": "TextMesh"}, )", R"(, "upperCase": true)") + ", " +
-               over("Both", "bye",
-                    std::string(R"({"type": "TextMesh", "text": "3D"}, {"type": "RichText"}, )") + kRect) +
-               ", " + over("NoText", "hello", kRect) + ", " +
-               over("NoKey", "", std::string(R"({"type": "RichText", "text": "kept"}, )") + kRect) + ", " +
-               over("Missing", "nowhere", R"({"type": "RichText", "text": "old"}, )"));
+  loadWithRoot(
+      over("Rich", "hello", R"({"type": "RichText"}, )") + ", " +
+      over("Mesh", "city", R"({"type": "TextMesh"}, )", R"(, "upperCase": true)") + ", " +
+      over("Both", "bye", std::string(R"({"type": "TextMesh", "text": "3D"}, {"type": "RichText"}, )") + kRect) + ", " +
+      over("NoText", "hello", kRect) + ", " +
+      over("NoKey", "", std::string(R"({"type": "RichText", "text": "kept"}, )") + kRect) + ", " +
+      over("Missing", "nowhere", R"({"type": "RichText", "text": "old"}, )"));
   EXPECT_EQ(richText("Solo/Rich"), "Hello");
   EXPECT_EQ(meshText("Solo/Mesh"), "PERCHÉ CITTÀ");
   EXPECT_EQ(richText("Solo/Both"), "Goodbye");
@@ -235,9 +236,8 @@ TEST_F(SyncronizeOverTexts, eachEnablingShowsTheTextOnThreeFramesInARow) {
 }
 
 TEST_F(SyncronizeOverTexts, aTextNeverShownStaysNotUpdatedAndShowsTheNewLanguageWhenFirstEnabled) {
-  game::LanguageSelector* root =
-      loadWithRoot(R"({"name": "Hidden", "active": false, "children": [)" +
-                   over("Rich", "hello", R"({"type": "RichText"}, )") + "]}");
+  game::LanguageSelector* root = loadWithRoot(R"({"name": "Hidden", "active": false, "children": [)" +
+                                              over("Rich", "hello", R"({"type": "RichText"}, )") + "]}");
   ASSERT_NE(root, nullptr);
   auto* text = find("Solo")->getComponentInChildren<game::SyncronizeOverText>(true);
   ASSERT_NE(text, nullptr);
@@ -262,7 +262,10 @@ TEST(UpperCaseText, capitalisesLettersOfEveryScriptAndKeepsTheRest) {
       {"ωμέγα ς ό", "ΩΜΈΓΑ Σ Ό"},
       {"привет ёж", "ПРИВЕТ ЁЖ"},
       {"<color=red>a</color>", "<COLOR=RED>A</COLOR>"},
-      {"a\xff" "b", "A\xff" "B"},  // an invalid byte stays
+      {"a\xff"
+       "b",
+       "A\xff"
+       "B"},  // an invalid byte stays
   };
   for (const Case& c : cases) EXPECT_EQ(game::upperCaseText(c.text), c.expected) << c.text;
 }

@@ -20,8 +20,8 @@ inline std::string object(const std::string& name, const std::string& components
   return R"({"name": ")" + name + R"(", "components": [)" + components + R"(], "children": [)" + children + "]}";
 }
 inline std::string value(const std::string& key, const std::string& text, const std::string& extra = "") {
-  return R"({"type": "InternationalizationValue", "propertyName": ")" + key + R"(", "propertyValue": ")" + text +
-         "\"" + extra + "}";
+  return R"({"type": "InternationalizationValue", "propertyName": ")" + key + R"(", "propertyValue": ")" + text + "\"" +
+         extra + "}";
 }
 inline std::string language(const std::string& name) {
   return object(name, R"({"type": "Language", "lang": ")" + name + "\"}");

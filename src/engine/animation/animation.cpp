@@ -258,8 +258,7 @@ void Animation::applyPose() {
       if (s->layer == layer)
         pose_->add(*s->clip, wrapTime(s->time, s->clip->length, s->wrapMode), s->weight,
                    s->blendMode == AnimationBlendMode::Additive);
-      else if (s->layer > layer)
-        next = std::min(next, s->layer);
+      else if (s->layer > layer) next = std::min(next, s->layer);
     }
     pose_->endLayer(1);
     if (next == INT32_MAX) break;

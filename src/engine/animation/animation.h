@@ -27,9 +27,9 @@ class AnimationState : public Lifetime {
   std::string name;
   std::shared_ptr<AnimationClip> clip;
   float time = 0;
-  float speed = 1;          // 0 holds, negative plays backwards
+  float speed = 1;  // 0 holds, negative plays backwards
   float weight = 1;
-  bool enabled = false;     // playing
+  bool enabled = false;  // playing
   WrapMode wrapMode = WrapMode::Once;
   int layer = 0;
   AnimationBlendMode blendMode = AnimationBlendMode::Blend;
@@ -41,11 +41,11 @@ class AnimationState : public Lifetime {
   // Engine side.
   float fadeTarget = 1, fadeRate = 0;  // weight per second towards fadeTarget; 0: no fade
   bool stopWhenFaded = false;
-  bool queuedCopy = false;             // made by a queued play: removed when it ends
-  bool waiting = false;                // queued, waiting for the others of its layer to end
-  float waitFade = 0;                  // the fade a waiting state starts with
+  bool queuedCopy = false;  // made by a queued play: removed when it ends
+  bool waiting = false;     // queued, waiting for the others of its layer to end
+  float waitFade = 0;       // the fade a waiting state starts with
   bool stopAllOnStart = false;
-  bool freshStart = false;             // events at the start time fire on the next advance
+  bool freshStart = false;  // events at the start time fire on the next advance
   void kill() { markDead(); }
 };
 

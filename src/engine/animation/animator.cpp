@@ -96,7 +96,8 @@ struct Reader {
         int d = machine(m, idx);
         layer.machines[idx].defaultState = d;
       }
-    if (j.contains("transitions") && j["transitions"].is_array()) pendingTransitions.emplace_back(index, &j["transitions"]);
+    if (j.contains("transitions") && j["transitions"].is_array())
+      pendingTransitions.emplace_back(index, &j["transitions"]);
     int d = firstState < static_cast<int>(layer.states.size()) ? firstState : -1;
     for (size_t i = 0; i < layer.states.size(); ++i)
       if (layer.states[i].name == def) d = static_cast<int>(i);
@@ -113,8 +114,8 @@ struct Reader {
 
 bool parseMode(const std::string& s, ConditionMode& m) {
   static const std::pair<const char*, ConditionMode> names[] = {
-      {"If", ConditionMode::If},       {"IfNot", ConditionMode::IfNot},   {"Greater", ConditionMode::Greater},
-      {"Less", ConditionMode::Less},   {"Equals", ConditionMode::Equals}, {"NotEqual", ConditionMode::NotEqual}};
+      {"If", ConditionMode::If},     {"IfNot", ConditionMode::IfNot},   {"Greater", ConditionMode::Greater},
+      {"Less", ConditionMode::Less}, {"Equals", ConditionMode::Equals}, {"NotEqual", ConditionMode::NotEqual}};
   for (auto& [n, v] : names)
     if (s == n) return m = v, true;
   return false;
@@ -129,8 +130,10 @@ std::shared_ptr<Resource> AnimatorController::load(Resources& res, const Json& j
       AnimatorParameter ap;
       ap.name = p.value("name", std::string());
       std::string t = p.value("type", std::string("Float"));
-      ap.type = t == "Bool" ? ParameterType::Bool : t == "Int" ? ParameterType::Int
-                : t == "Trigger" ? ParameterType::Trigger : ParameterType::Float;
+      ap.type = t == "Bool"      ? ParameterType::Bool
+                : t == "Int"     ? ParameterType::Int
+                : t == "Trigger" ? ParameterType::Trigger
+                                 : ParameterType::Float;
       if (p.contains("default")) {
         if (p["default"].is_boolean()) ap.defaultValue = p["default"].get<bool>() ? 1 : 0;
         else if (p["default"].is_number()) ap.defaultValue = p["default"].get<float>();
@@ -176,7 +179,6 @@ std::shared_ptr<Resource> AnimatorController::load(Resources& res, const Json& j
   if (!ok) return nullptr;
   return c;
 }
-
 
 // ---- Animator ----
 
@@ -355,12 +357,24 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
     float v = values_[i];
     bool ok = false;
     switch (c.mode) {
-      case ConditionMode::If: ok = v != 0; break;
-      case ConditionMode::IfNot: ok = v == 0; break;
-      case ConditionMode::Greater: ok = v > c.threshold; break;
-      case ConditionMode::Less: ok = v < c.threshold; break;
-      case ConditionMode::Equals: ok = v == c.threshold; break;
-      case ConditionMode::NotEqual: ok = v != c.threshold; break;
+      case ConditionMode::If:
+        ok = v != 0;
+        break;
+      case ConditionMode::IfNot:
+        ok = v == 0;
+        break;
+      case ConditionMode::Greater:
+        ok = v > c.threshold;
+        break;
+      case ConditionMode::Less:
+        ok = v < c.threshold;
+        break;
+      case ConditionMode::Equals:
+        ok = v == c.threshold;
+        break;
+      case ConditionMode::NotEqual:
+        ok = v != c.threshold;
+        break;
     }
     if (!ok) return false;
   }
@@ -441,8 +455,9 @@ void Animator::evaluate(float dt) {
       float from = t;
       t += dt * speed * d.speed;
       if (d.clip) {
-        WrapMode m = d.clip->wrapMode == WrapMode::Loop || d.clip->wrapMode == WrapMode::PingPong ? d.clip->wrapMode
-                                                                                                  : WrapMode::ClampForever;
+        WrapMode m = d.clip->wrapMode == WrapMode::Loop || d.clip->wrapMode == WrapMode::PingPong
+                         ? d.clip->wrapMode
+                         : WrapMode::ClampForever;
         fireEvents(*d.clip, m, from, t, false, object());
       }
     };

@@ -99,7 +99,8 @@ std::shared_ptr<Resource> AnimationClip::load(const Json& j, const std::string& 
       if (!e.is_object() || !e.contains("property") || !e["property"].is_string() ||
           (e.contains("path") && !e["path"].is_string()) || !e.contains("keys") ||
           !AnimationCurve::fromJson(e["keys"], cc.curve))
-        return bad("curves[" + std::to_string(i) + "]: expected {\"path\", \"property\", \"keys\": [[t, v, in, out], ...]}");
+        return bad("curves[" + std::to_string(i) +
+                   "]: expected {\"path\", \"property\", \"keys\": [[t, v, in, out], ...]}");
       cc.path = e.value("path", std::string());
       cc.property = e["property"].get<std::string>();
       c->curves.push_back(std::move(cc));
@@ -197,10 +198,8 @@ void fireEvents(const AnimationClip& clip, WrapMode mode, float from, float to, 
     bool lowClosed = forward ? (k == first ? includeFrom : true) : true;
     bool highClosed = forward ? true : (k == last ? includeFrom : true);
     bool reversed = mode == WrapMode::PingPong && (k % 2 != 0);
-    if (reversed)
-      fireLocal(clip, len - b, len - a, highClosed, lowClosed, forward, target);
-    else
-      fireLocal(clip, a, b, lowClosed, highClosed, !forward, target);
+    if (reversed) fireLocal(clip, len - b, len - a, highClosed, lowClosed, forward, target);
+    else fireLocal(clip, a, b, lowClosed, highClosed, !forward, target);
   }
 }
 
@@ -243,8 +242,8 @@ int Pose::channelFor(const std::string& path, const std::string& property) {
   c.root = path.empty() && c.kind == Kind::Position;
   for (size_t i = 0; i < channels_.size(); ++i) {
     const Channel& o = channels_[i];
-    if (o.target.get() == target && o.kind == c.kind && o.axis == c.axis && o.name == c.name &&
-        o.field == c.field && o.component.get() == c.component.get())
+    if (o.target.get() == target && o.kind == c.kind && o.axis == c.axis && o.name == c.name && o.field == c.field &&
+        o.component.get() == c.component.get())
       return static_cast<int>(i);
   }
   channels_.push_back(std::move(c));
@@ -353,14 +352,19 @@ float Pose::read(Channel& c) {
   Object* o = c.raw;
   if (!o) return 0;
   switch (c.kind) {
-    case Kind::Position: return o->transform().localPosition()[c.axis];
-    case Kind::Euler: return o->transform().localEulerAngles()[c.axis];
-    case Kind::Scale: return o->transform().localScale()[c.axis];
-    case Kind::Active: return o->activeSelf() ? 1 : 0;
+    case Kind::Position:
+      return o->transform().localPosition()[c.axis];
+    case Kind::Euler:
+      return o->transform().localEulerAngles()[c.axis];
+    case Kind::Scale:
+      return o->transform().localScale()[c.axis];
+    case Kind::Active:
+      return o->activeSelf() ? 1 : 0;
     case Kind::Material:
       if (auto* r = o->getComponent<Renderer>()) return r->material()->getFloat(c.name);
       return 0;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -397,7 +401,8 @@ void Pose::write(Channel& c, float v) {
         c.field->read(*comp, Json(v), ctx);
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -52,8 +52,8 @@ bool AnimationCurve::fromJson(const Json& j, AnimationCurve& out) {
 }
 
 void AnimationCurve::addKey(Keyframe k) {
-  auto it = std::upper_bound(keys_.begin(), keys_.end(), k.time,
-                             [](float t, const Keyframe& key) { return t < key.time; });
+  auto it =
+      std::upper_bound(keys_.begin(), keys_.end(), k.time, [](float t, const Keyframe& key) { return t < key.time; });
   keys_.insert(it, k);
 }
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <filesystem>
+#include <limits>
 
 #include "engine/log.h"
 
@@ -16,8 +16,10 @@ constexpr double kMaxClipValues = 1 << 27;
 // int can wrap.
 std::string clipSizeFault(double frames, double channels, double frequency) {
   constexpr double intMax = std::numeric_limits<int>::max();
-  if (!(frequency >= 1 && frequency <= intMax)) return "the frequency is not between 1 and " + std::to_string(int(intMax)) + " Hz";
-  if (!(channels >= 1 && channels <= intMax)) return "the channel count is not between 1 and " + std::to_string(int(intMax));
+  if (!(frequency >= 1 && frequency <= intMax))
+    return "the frequency is not between 1 and " + std::to_string(int(intMax)) + " Hz";
+  if (!(channels >= 1 && channels <= intMax))
+    return "the channel count is not between 1 and " + std::to_string(int(intMax));
   if (!(frames >= 1)) return "shorter than one sample";
   if (!(frames * channels <= kMaxClipValues))
     return "longer than " + std::to_string(static_cast<long long>(kMaxClipValues)) + " samples over all channels";
@@ -148,7 +150,8 @@ std::shared_ptr<Resource> loadAudioClip(const Json& j, const std::string& file) 
     return true;
   };
   double length = 0, frequency = 0, channels = 0;
-  if (!j.contains("length") || !number("length", 0, length)) return fail(".length", "expected a positive number of seconds");
+  if (!j.contains("length") || !number("length", 0, length))
+    return fail(".length", "expected a positive number of seconds");
   if (!number("frequency", 44100, frequency) || frequency != std::floor(frequency))
     return fail(".frequency", "expected a positive whole number of Hz");
   if (!number("channels", 1, channels) || channels != std::floor(channels))

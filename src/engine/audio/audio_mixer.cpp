@@ -72,7 +72,8 @@ std::shared_ptr<Resource> loadAudioMixer(const Json& j, const std::string& file,
     if (s.contains("volumes")) {
       if (!s["volumes"].is_object()) return fail(at + ".volumes", "expected {\"group\": volume, ...}");
       for (auto& [group, v] : s["volumes"].items()) {
-        if (!v.is_number() || v.get<double>() < 0) return fail(at + ".volumes." + group, "expected a volume of 0 or more");
+        if (!v.is_number() || v.get<double>() < 0)
+          return fail(at + ".volumes." + group, "expected a volume of 0 or more");
         volumes[group] = v.get<float>();
       }
     }

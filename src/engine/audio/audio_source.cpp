@@ -163,8 +163,7 @@ void AudioSource::onDisable() { stop(); }
 
 void AudioSource::advance(std::int64_t from, std::int64_t to) {
   if (!isActiveAndEnabled() || to <= from) return;
-  if (!shotsPaused_)
-    std::erase_if(shots_, [&](Voice& v) { return !run(v, to - from, false); });
+  if (!shotsPaused_) std::erase_if(shots_, [&](Voice& v) { return !run(v, to - from, false); });
   std::int64_t start = from;
   if (state_ == State::Scheduled) {
     if (startSample_ >= to) return;

@@ -71,10 +71,10 @@ class AudioSource : public Behaviour {
   enum class State { Stopped, Scheduled, Playing, Paused };
   struct Voice {
     std::shared_ptr<AudioClip> clip;
-    double anchor = 0;         // position (clip samples) when `played` was 0
-    std::int64_t played = 0;   // output samples played since the anchor
-    double pos = 0;            // current position
-    float pitch = 1;           // the pitch `played` counts with
+    double anchor = 0;        // position (clip samples) when `played` was 0
+    std::int64_t played = 0;  // output samples played since the anchor
+    double pos = 0;           // current position
+    float pitch = 1;          // the pitch `played` counts with
     float scale = 1;
   };
   AudioSystem* system() const;

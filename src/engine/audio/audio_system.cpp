@@ -19,7 +19,8 @@ AudioSystem::AudioSystem(World& world) : world_(world), clock_(std::make_shared<
     if (auto m = std::dynamic_pointer_cast<AudioMixer>(r); m && !defaultMixer_.lock()) defaultMixer_ = m;
     return r;
   });
-  handler_ = world.addPhaseHandler(Phase::Input, [this] { advance(world_.unscaledDeltaTime()); }, -200);
+  handler_ = world.addPhaseHandler(
+      Phase::Input, [this] { advance(world_.unscaledDeltaTime()); }, -200);
 }
 
 AudioSystem::~AudioSystem() { world_.removePhaseHandler(handler_); }

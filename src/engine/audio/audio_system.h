@@ -53,8 +53,8 @@ class AudioSystem {
  private:
   World& world_;
   std::shared_ptr<AudioClock> clock_;
-  double elapsed_ = 0;        // unscaled seconds since the last rate change
-  std::int64_t base_ = 0;     // clock samples at the last rate change
+  double elapsed_ = 0;     // unscaled seconds since the last rate change
+  std::int64_t base_ = 0;  // clock samples at the last rate change
   float masterVolume_ = 1;
   std::weak_ptr<AudioMixer> defaultMixer_;
   std::vector<Ref<AudioSource>> sources_;

@@ -17,7 +17,8 @@ const char* kPermission = "android.permission.RECORD_AUDIO";
 
 Microphone::Microphone(World& world) : world_(world) {
   world.service<AudioSystem>();  // the clock's handler comes first
-  handler_ = world.addPhaseHandler(Phase::Input, [this] { advance(); }, -199);
+  handler_ = world.addPhaseHandler(
+      Phase::Input, [this] { advance(); }, -199);
 }
 
 Microphone::~Microphone() { world_.removePhaseHandler(handler_); }

@@ -46,9 +46,9 @@ class Microphone {
     std::string device;
     std::shared_ptr<AudioClip> clip;
     bool loop = false;
-    bool live = false;              // false for the silent stand-in
-    std::int64_t startClock = 0;    // output samples of the audio clock at the start
-    std::int64_t written = 0;       // samples recorded so far
+    bool live = false;            // false for the silent stand-in
+    std::int64_t startClock = 0;  // output samples of the audio clock at the start
+    std::int64_t written = 0;     // samples recorded so far
   };
   const Recording* find(std::string_view device) const;
   std::string resolve(std::string_view device) const;

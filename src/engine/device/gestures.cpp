@@ -9,17 +9,28 @@ namespace engine {
 
 const char* swipeDirectionName(SwipeDirection d) {
   switch (d) {
-    case SwipeDirection::None: return "None";
-    case SwipeDirection::Left: return "Left";
-    case SwipeDirection::Right: return "Right";
-    case SwipeDirection::Up: return "Up";
-    case SwipeDirection::Down: return "Down";
-    case SwipeDirection::UpLeft: return "UpLeft";
-    case SwipeDirection::UpRight: return "UpRight";
-    case SwipeDirection::DownLeft: return "DownLeft";
-    case SwipeDirection::DownRight: return "DownRight";
-    case SwipeDirection::Other: return "Other";
-    case SwipeDirection::All: return "All";
+    case SwipeDirection::None:
+      return "None";
+    case SwipeDirection::Left:
+      return "Left";
+    case SwipeDirection::Right:
+      return "Right";
+    case SwipeDirection::Up:
+      return "Up";
+    case SwipeDirection::Down:
+      return "Down";
+    case SwipeDirection::UpLeft:
+      return "UpLeft";
+    case SwipeDirection::UpRight:
+      return "UpRight";
+    case SwipeDirection::DownLeft:
+      return "DownLeft";
+    case SwipeDirection::DownRight:
+      return "DownRight";
+    case SwipeDirection::Other:
+      return "Other";
+    case SwipeDirection::All:
+      return "All";
   }
   return "?";
 }
@@ -35,17 +46,16 @@ void GestureManager::describe(TypeBuilder<GestureManager>& b) {
 }
 
 GestureSettings GestureManager::settings() const {
-  return {tapTime, tapDistance, swipeStartDistance, swipeDirectionTolerance, minimumSwipeLength, twoFingers,
-          compatibleWithCanvas};
+  return {tapTime,    tapDistance,         swipeStartDistance, swipeDirectionTolerance, minimumSwipeLength,
+          twoFingers, compatibleWithCanvas};
 }
 
 TouchGestures::TouchGestures(World& world) : world_(world), input_(world.service<Input>()) {
-  world.addPhaseHandler(Phase::Input, [this] { step(); }, -50);
+  world.addPhaseHandler(
+      Phase::Input, [this] { step(); }, -50);
 }
 
-GestureSettings TouchGestures::settings() const {
-  return managers_.empty() ? defaults_ : managers_.back()->settings();
-}
+GestureSettings TouchGestures::settings() const { return managers_.empty() ? defaults_ : managers_.back()->settings(); }
 
 void TouchGestures::setCompatibleWithCanvas(bool on) {
   for (GestureManager* m : managers_) m->compatibleWithCanvas = on;
@@ -66,9 +76,9 @@ SwipeDirection TouchGestures::direction(Vec2 v) const {
   float tolerance = s.swipeDirectionTolerance;
   if (glm::length(v) < s.minimumSwipeLength * pixelsPerUnit()) return SwipeDirection::None;
   float angle = std::atan2(v.y, v.x) * maths::kRadToDeg;  // counter-clockwise from +x
-  static const SwipeDirection octants[8] = {SwipeDirection::Right, SwipeDirection::UpRight, SwipeDirection::Up,
-                                            SwipeDirection::UpLeft, SwipeDirection::Left, SwipeDirection::DownLeft,
-                                            SwipeDirection::Down, SwipeDirection::DownRight};
+  static const SwipeDirection octants[8] = {SwipeDirection::Right,  SwipeDirection::UpRight,  SwipeDirection::Up,
+                                            SwipeDirection::UpLeft, SwipeDirection::Left,     SwipeDirection::DownLeft,
+                                            SwipeDirection::Down,   SwipeDirection::DownRight};
   int octant = static_cast<int>(std::lround(angle / 45.0f));
   float off = std::fabs(angle - octant * 45.0f);
   if (off > tolerance) return SwipeDirection::Other;
@@ -172,7 +182,8 @@ void TouchGestures::step() {
         onCancel.raise(g);
         onTouchUp.raise(g);
         break;
-      case TouchPhase::Began: break;
+      case TouchPhase::Began:
+        break;
     }
     if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) {
       fingers_.erase(t.fingerId);

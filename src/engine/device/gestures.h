@@ -29,26 +29,26 @@ enum class SwipeDirection { None, Left, Right, Up, Down, UpLeft, UpRight, DownLe
 const char* swipeDirectionName(SwipeDirection d);
 
 struct Gesture {
-  int fingerIndex = -1;       // the finger's id; -1 for two-finger records
-  int touchCount = 0;         // fingers on the screen this frame
-  Vec2 startPosition{0};      // where the gesture began (two fingers: their midpoint then)
-  Vec2 position{0};           // where it is now
-  Vec2 deltaPosition{0};      // movement since the last report
-  float actionTime = 0;       // seconds since the gesture began
-  float deltaTime = 0;        // seconds since the last report
+  int fingerIndex = -1;                         // the finger's id; -1 for two-finger records
+  int touchCount = 0;                           // fingers on the screen this frame
+  Vec2 startPosition{0};                        // where the gesture began (two fingers: their midpoint then)
+  Vec2 position{0};                             // where it is now
+  Vec2 deltaPosition{0};                        // movement since the last report
+  float actionTime = 0;                         // seconds since the gesture began
+  float deltaTime = 0;                          // seconds since the last report
   SwipeDirection swipe = SwipeDirection::None;  // of swipeVector
-  Vec2 swipeVector{0};        // position - startPosition
+  Vec2 swipeVector{0};                          // position - startPosition
   float swipeLength = 0;
   float twoFingerDistance = 0;  // pixels between the two fingers
   float twistAngle = 0;         // degrees turned since the two fingers came down, counter-clockwise positive
 };
 
 struct GestureSettings {
-  float tapTime = 0.5f;             // longest touch that is still a tap, seconds
-  float tapDistance = 15;           // farthest a tap may move, density-independent pixels
-  float swipeStartDistance = 15;    // movement that starts a swipe
+  float tapTime = 0.5f;                   // longest touch that is still a tap, seconds
+  float tapDistance = 15;                 // farthest a tap may move, density-independent pixels
+  float swipeStartDistance = 15;          // movement that starts a swipe
   float swipeDirectionTolerance = 22.5f;  // degrees around each of the eight directions; outside: Other
-  float minimumSwipeLength = 2;     // below this the direction is None
+  float minimumSwipeLength = 2;           // below this the direction is None
   bool twoFingers = true;
   bool compatibleWithCanvas = false;
 };

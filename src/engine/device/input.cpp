@@ -36,7 +36,8 @@ void TouchScreenKeyboard::cancel() {
 }
 
 Input::Input(World& world) : world_(world) {
-  world.addPhaseHandler(Phase::Input, [this] { poll(); }, -100);
+  world.addPhaseHandler(
+      Phase::Input, [this] { poll(); }, -100);
 }
 
 void Input::touchDown(int id, Vec2 p) { pending_.push_back({Pending::Down, id, p}); }
@@ -89,7 +90,8 @@ void Input::poll() {
   mouse_ = pendingMouse_;
 
   // Fingers that ended last frame are gone.
-  std::erase_if(fingers_, [](const Finger& f) { return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Cancelled; });
+  std::erase_if(fingers_,
+                [](const Finger& f) { return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Cancelled; });
   for (auto& f : fingers_) {
     f.lastPos = f.pos;
     f.phase = TouchPhase::Stationary;

@@ -31,8 +31,18 @@ enum class KeyCode { Backspace = 8, Tab = 9, Return = 13, Escape = 27, Space = 3
 // The on-screen keyboard: opened by game code, typed into by the device (tests, the host).
 class TouchScreenKeyboard {
  public:
-  enum class Type { Default, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, NamePhonePad,
-                    EmailAddress, Social, Search };
+  enum class Type {
+    Default,
+    ASCIICapable,
+    NumbersAndPunctuation,
+    URL,
+    NumberPad,
+    PhonePad,
+    NamePhonePad,
+    EmailAddress,
+    Social,
+    Search
+  };
   enum class Status { Visible, Done, Canceled, LostFocus };
 
   void open(std::string text, Type type = Type::Default, bool autocorrection = true);

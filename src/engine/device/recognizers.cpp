@@ -82,7 +82,8 @@ void ScaleRecognizer::update(const std::vector<Vec2>& fingers, float ppi) {
 }
 
 GestureRecognizers::GestureRecognizers(World& world) : world_(world), input_(world.service<Input>()) {
-  world.addPhaseHandler(Phase::Input, [this] { step(); }, -40);
+  world.addPhaseHandler(
+      Phase::Input, [this] { step(); }, -40);
 }
 
 void GestureRecognizers::add(std::shared_ptr<GestureRecognizer> r) {

@@ -11,13 +11,13 @@ namespace engine {
 
 class NavMeshAgent : public Behaviour {
  public:
-  float speed = 3.5f;           // units per second
-  float angularSpeed = 120;     // degrees per second
-  float acceleration = 8;       // units per second squared
+  float speed = 3.5f;        // units per second
+  float angularSpeed = 120;  // degrees per second
+  float acceleration = 8;    // units per second squared
   float stoppingDistance = 0;
-  bool updatePosition = true;   // the agent moves its object
-  bool updateRotation = true;   // the agent turns its object toward the motion
-  bool isStopped = false;       // holds the agent where it is (velocity drops to 0)
+  bool updatePosition = true;  // the agent moves its object
+  bool updateRotation = true;  // the agent turns its object toward the motion
+  bool isStopped = false;      // holds the agent where it is (velocity drops to 0)
 
   static void describe(TypeBuilder<NavMeshAgent>& b);
 

@@ -861,10 +861,8 @@ std::vector<RaycastHit> Physics::raycastAll(const Ray& ray, float maxDistance, i
 
 void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) {
   auto key = detail::pairKey(a.id(), b.id());
-  if (ignore)
-    impl_->ignored.insert(key);
-  else
-    impl_->ignored.erase(key);
+  if (ignore) impl_->ignored.insert(key);
+  else impl_->ignored.erase(key);
 }
 
 bool Physics::getIgnoreCollision(const Collider& a, const Collider& b) const {
@@ -878,10 +876,8 @@ void Physics::ignoreLayerCollision(int layer1, int layer2, bool ignore) {
     return;
   }
   auto set = [&](int a, int b) {
-    if (ignore)
-      impl_->layerMasks[a] &= ~(1u << b);
-    else
-      impl_->layerMasks[a] |= 1u << b;
+    if (ignore) impl_->layerMasks[a] &= ~(1u << b);
+    else impl_->layerMasks[a] |= 1u << b;
   };
   set(layer1, layer2);
   set(layer2, layer1);

@@ -42,10 +42,10 @@ class Camera : public Behaviour {
   float depth = 0;             // drawing order among cameras
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
-  int cullingMask = -1;        // layers drawn, one bit a layer
+  int cullingMask = -1;  // layers drawn, one bit a layer
   std::shared_ptr<RenderTexture> targetTexture;
 
-  int targetWidth() const;   // pixels of the whole target
+  int targetWidth() const;  // pixels of the whole target
   int targetHeight() const;
   Rect pixelRect() const;
   void setPixelRect(Rect r);  // sets rect from pixels of the target

@@ -49,8 +49,8 @@ bool ImmediateGui::record(GuiDrawCall call) {
   call.matrix = matrix_;
   call.color = color;
   Vec2 lo(INFINITY), hi(-INFINITY);
-  for (Vec2 corner : {call.rect.min(), call.rect.max(), Vec2(call.rect.x, call.rect.yMax()),
-                      Vec2(call.rect.xMax(), call.rect.y)}) {
+  for (Vec2 corner :
+       {call.rect.min(), call.rect.max(), Vec2(call.rect.x, call.rect.yMax()), Vec2(call.rect.xMax(), call.rect.y)}) {
     Vec2 p = Vec2(matrix_ * Vec4(corner, 0, 1));
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);

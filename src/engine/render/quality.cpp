@@ -8,8 +8,8 @@
 namespace engine {
 
 const std::vector<std::string>& QualitySettings::defaultNames() {
-  static const std::vector<std::string> names{"Fastest", "Fast", "Simple", "Good",
-                                              "Beautiful", "Fantastic", "Room", "High"};
+  static const std::vector<std::string> names{"Fastest",   "Fast",      "Simple", "Good",
+                                              "Beautiful", "Fantastic", "Room",   "High"};
   return names;
 }
 
@@ -25,11 +25,11 @@ QualitySettings::QualitySettings(World& world) : names_(defaultNames()) {
         if (n.is_string()) names.push_back(n.get<std::string>());
     if (names.empty() || names.size() != j["names"].size())
       Log::error(world.resources().fileOf("QualitySettings") + ": $.names: expected an array of level names");
-    else
-      setNames(std::move(names));
+    else setNames(std::move(names));
   }
   if (j.contains("level")) {
-    if (j["level"].is_number_integer()) level_ = std::clamp(j["level"].get<int>(), 0, static_cast<int>(names_.size()) - 1);
+    if (j["level"].is_number_integer())
+      level_ = std::clamp(j["level"].get<int>(), 0, static_cast<int>(names_.size()) - 1);
     else Log::error(world.resources().fileOf("QualitySettings") + ": $.level: expected a level index");
   }
 }

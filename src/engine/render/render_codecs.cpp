@@ -24,7 +24,8 @@ bool readColor(const Json& j, Color& out, LoadContext& ctx) {
 }
 
 bool readBounds(const Json& j, Bounds& out, LoadContext& ctx) {
-  if (!j.is_object()) return ctx.error(std::string("expected bounds {\"center\", \"extents\"}, found ") + jsonTypeName(j)), false;
+  if (!j.is_object())
+    return ctx.error(std::string("expected bounds {\"center\", \"extents\"}, found ") + jsonTypeName(j)), false;
   Bounds b;
   if (j.contains("center")) {
     PathScope s(ctx, ".center");

@@ -26,8 +26,7 @@ struct FieldCodec<Bounds> : CopyByValue<Bounds> {
 
 // An enumeration read by name from a table, or by its number.
 template <class E, size_t N>
-bool readEnumByName(const Json& j, E& v, const std::array<std::pair<std::string_view, E>, N>& names,
-                    LoadContext& ctx) {
+bool readEnumByName(const Json& j, E& v, const std::array<std::pair<std::string_view, E>, N>& names, LoadContext& ctx) {
   if (j.is_string()) {
     auto s = j.get<std::string>();
     for (auto& [name, value] : names)

@@ -103,8 +103,8 @@ std::shared_ptr<Resource> loadRenderTexture(const Json& j, const std::string& fi
     // Compared as a double, so a number beyond int's range cannot wrap into range.
     if (!j.contains(keys[i]) || !j[keys[i]].is_number_integer() || j[keys[i]].get<double>() <= 0 ||
         j[keys[i]].get<double>() > kMaxTextureSide)
-      return fail(std::string(".") + keys[i], "expected a positive number of pixels, at most " +
-                                                   std::to_string(kMaxTextureSide)),
+      return fail(std::string(".") + keys[i],
+                  "expected a positive number of pixels, at most " + std::to_string(kMaxTextureSide)),
              nullptr;
     size[i] = j[keys[i]].get<int>();
   }
@@ -135,7 +135,8 @@ std::shared_ptr<Resource> loadSprite(Resources& res, const Json& j, const std::s
     if (r.is_array()) {
       if (!readNumbers(r, &rect.x, 4, ".rect", fail)) return nullptr;
     } else if (r.is_object()) {
-      for (auto [key, dst] : {std::pair{"x", &rect.x}, {"y", &rect.y}, {"width", &rect.width}, {"height", &rect.height}})
+      for (auto [key, dst] :
+           {std::pair{"x", &rect.x}, {"y", &rect.y}, {"width", &rect.width}, {"height", &rect.height}})
         if (r.contains(key)) {
           if (!r[key].is_number()) return fail(std::string(".rect.") + key, "expected a number"), nullptr;
           *dst = r[key].get<float>();
@@ -169,7 +170,9 @@ std::shared_ptr<Resource> loadShader(const Json& j, const std::string& file) {
     else if (t == "color") kind = ShaderPropertyType::Color;
     else if (t == "vector") kind = ShaderPropertyType::Vector;
     else if (t == "texture") kind = ShaderPropertyType::Texture;
-    else return fail(".properties." + name, "expected \"float\", \"range\", \"color\", \"vector\" or \"texture\""), nullptr;
+    else
+      return fail(".properties." + name, "expected \"float\", \"range\", \"color\", \"vector\" or \"texture\""),
+             nullptr;
     shader->properties[name] = kind;
   }
   return shader;
@@ -374,9 +377,8 @@ void RenderSystem::updateVisibility() {
 void RenderSystem::renderFrame() {
   updateVisibility();
   std::vector<Ref<Camera>> order(cameras_.begin(), cameras_.end());
-  std::stable_sort(order.begin(), order.end(), [](const Ref<Camera>& a, const Ref<Camera>& b) {
-    return a && b && a->depth < b->depth;
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Ref<Camera>& a, const Ref<Camera>& b) { return a && b && a->depth < b->depth; });
   for (auto& ref : order)
     if (Camera* c = ref.get(); c && c->isActiveAndEnabled()) c->onPostRender.raise(*c);
 }

@@ -80,9 +80,7 @@ std::vector<std::shared_ptr<Material>> Renderer::materials() {
 
 Bounds Renderer::bounds() const { return Bounds{transform().position(), Vec3(0)}; }
 
-Bounds Renderer::toWorld(const Bounds& local) const {
-  return transformBounds(transform().localToWorldMatrix(), local);
-}
+Bounds Renderer::toWorld(const Bounds& local) const { return transformBounds(transform().localToWorldMatrix(), local); }
 
 Color Renderer::paintColor() const {
   auto m = sharedMaterial();

@@ -43,7 +43,7 @@ class Texture2D : public Texture {
   // Pixels can be read and written while readable (textures loaded for display only are not);
   // reading or writing an unreadable texture is an error line and no effect (reads give clear).
   bool readable = true;
-  Color getPixel(int x, int y) const;  // clamped to the edges
+  Color getPixel(int x, int y) const;    // clamped to the edges
   void setPixel(int x, int y, Color c);  // outside: ignored
   std::vector<Color> getPixels() const;  // row by row from the bottom
   // Needs width * height colours (otherwise an error line and no change).

@@ -13,13 +13,20 @@ namespace engine {
 namespace {
 const char* statusText(ServiceStatus s) {
   switch (s) {
-    case ServiceStatus::Ok: return "ok";
-    case ServiceStatus::NotSetUp: return "game services are not set up";
-    case ServiceStatus::NotSignedIn: return "not signed in";
-    case ServiceStatus::Offline: return "offline";
-    case ServiceStatus::Cancelled: return "sign-in cancelled";
-    case ServiceStatus::NotFound: return "not found";
-    case ServiceStatus::Failed: return "failed";
+    case ServiceStatus::Ok:
+      return "ok";
+    case ServiceStatus::NotSetUp:
+      return "game services are not set up";
+    case ServiceStatus::NotSignedIn:
+      return "not signed in";
+    case ServiceStatus::Offline:
+      return "offline";
+    case ServiceStatus::Cancelled:
+      return "sign-in cancelled";
+    case ServiceStatus::NotFound:
+      return "not found";
+    case ServiceStatus::Failed:
+      return "failed";
   }
   return "failed";
 }
@@ -62,8 +69,7 @@ void GameServices::postScore(const std::string& board, const std::string& id, st
   if (fs().exists(path)) {
     try {
       if (std::stoll(fs().read(path)) >= score) return;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
   }
   fs().write(path, std::to_string(score));
 }
@@ -135,8 +141,7 @@ void GameServices::loadScores(const std::string& board, int count, bool centredO
       try {
         const auto v = std::stoll(fs().read(folder + "/" + id));
         rows.push_back({0, id, std::to_string(v), v});
-      } catch (const std::exception&) {
-      }
+      } catch (const std::exception&) {}
     }
     std::sort(rows.begin(), rows.end(), [](const ScoreRow& a, const ScoreRow& b) {
       return a.value != b.value ? a.value > b.value : a.playerId < b.playerId;
@@ -193,12 +198,12 @@ void GameServices::open(const std::string& name, std::function<void(ServiceStatu
       const std::string dev = f.substr(0, f.size() - 5);
       auto meta = readJson(fs(), folder + "/" + f);
       if (!meta || !fs().exists(folder + "/" + dev + ".bin")) continue;
-      copies.push_back({name, dev, meta->value("description", std::string()), meta->value("savedAt", std::int64_t(0)), true});
+      copies.push_back(
+          {name, dev, meta->value("description", std::string()), meta->value("savedAt", std::int64_t(0)), true});
     }
     if (!copies.empty()) {
-      auto newest = std::max_element(copies.begin(), copies.end(), [](const auto& a, const auto& b) {
-        return a.savedAt < b.savedAt;
-      });
+      auto newest = std::max_element(copies.begin(), copies.end(),
+                                     [](const auto& a, const auto& b) { return a.savedAt < b.savedAt; });
       handle = *newest;
       // Resolution: the newest copy stays, the others go.
       for (const auto& c : copies)

@@ -41,12 +41,12 @@ class GameServices {
   explicit GameServices(World& world);
 
   // Host and test set-up.
-  std::string playerId = "player";          // the account on this device
+  std::string playerId = "player";  // the account on this device
   std::string displayName = "Player";
-  std::string device = "device1";           // names this device's saved copies
-  std::optional<std::string> offline;       // set: every request fails with this text
-  bool cancelInteractiveSignIn = false;     // the player closes the sign-in window
-  bool corruptNextRead = false;             // the next saved-game read delivers damaged bytes
+  std::string device = "device1";        // names this device's saved copies
+  std::optional<std::string> offline;    // set: every request fails with this text
+  bool cancelInteractiveSignIn = false;  // the player closes the sign-in window
+  bool corruptNextRead = false;          // the next saved-game read delivers damaged bytes
   // Another account, as if signed in elsewhere, and a score it posted.
   void addAccount(const std::string& id, const std::string& name);
   void postScore(const std::string& board, const std::string& id, std::int64_t score);

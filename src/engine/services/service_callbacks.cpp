@@ -7,7 +7,8 @@
 namespace engine {
 
 ServiceCallbacks::ServiceCallbacks(World& world) : world_(world) {
-  handler_ = world.addPhaseHandler(Phase::Input, [this] { run(); }, 100);
+  handler_ = world.addPhaseHandler(
+      Phase::Input, [this] { run(); }, 100);
 }
 
 ServiceCallbacks::~ServiceCallbacks() { world_.removePhaseHandler(handler_); }
@@ -22,10 +23,8 @@ void ServiceCallbacks::run() {
   std::vector<std::function<void()>> due;
   std::vector<Entry> later;
   for (auto& e : queue_) {
-    if (e.due <= now)
-      due.push_back(std::move(e.fn));
-    else
-      later.push_back(std::move(e));
+    if (e.due <= now) due.push_back(std::move(e.fn));
+    else later.push_back(std::move(e));
   }
   queue_ = std::move(later);
   for (auto& fn : due) {

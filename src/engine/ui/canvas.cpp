@@ -19,8 +19,8 @@ using ScreenMatchMode = CanvasScaler::ScreenMatchMode;
 constexpr ui::EnumNames<RenderMode, 3> kRenderModes{{{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
                                                      {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},
                                                      {"WorldSpace", RenderMode::WorldSpace}}};
-constexpr ui::EnumNames<ScaleMode, 2> kScaleModes{{{"ConstantPixelSize", ScaleMode::ConstantPixelSize},
-                                                   {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}}};
+constexpr ui::EnumNames<ScaleMode, 2> kScaleModes{
+    {{"ConstantPixelSize", ScaleMode::ConstantPixelSize}, {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}}};
 constexpr ui::EnumNames<ScreenMatchMode, 3> kMatchModes{{{"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight},
                                                          {"Expand", ScreenMatchMode::Expand},
                                                          {"Shrink", ScreenMatchMode::Shrink}}};
@@ -61,9 +61,12 @@ RenderMode Canvas::effectiveRenderMode() const {
 Camera* Canvas::eventCamera() const {
   const Canvas* root = rootCanvas();
   switch (effectiveRenderMode()) {
-    case RenderMode::ScreenSpaceOverlay: return nullptr;
-    case RenderMode::ScreenSpaceCamera: return root->worldCamera.get();
-    case RenderMode::WorldSpace: return root->worldCamera ? root->worldCamera.get() : Camera::main(world());
+    case RenderMode::ScreenSpaceOverlay:
+      return nullptr;
+    case RenderMode::ScreenSpaceCamera:
+      return root->worldCamera.get();
+    case RenderMode::WorldSpace:
+      return root->worldCamera ? root->worldCamera.get() : Camera::main(world());
   }
   return nullptr;
 }
@@ -183,8 +186,10 @@ float CanvasScaler::computeScaleFactor(Vec2 screen) const {
       float w = std::log2(ratio.x), h = std::log2(ratio.y);
       return std::exp2(maths::lerp(w, h, matchWidthOrHeight));
     }
-    case ScreenMatchMode::Expand: return std::min(ratio.x, ratio.y);
-    case ScreenMatchMode::Shrink: return std::max(ratio.x, ratio.y);
+    case ScreenMatchMode::Expand:
+      return std::min(ratio.x, ratio.y);
+    case ScreenMatchMode::Shrink:
+      return std::max(ratio.x, ratio.y);
   }
   return 1;
 }

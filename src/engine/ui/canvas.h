@@ -28,12 +28,12 @@ class Canvas : public UIBehaviour {
   enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
   static void describe(TypeBuilder<Canvas>& b);
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-  Ref<Camera> worldCamera;           // the camera of a camera canvas; the event camera of a world canvas
-  float planeDistance = 100;         // camera canvases: world units in front of the camera
-  float scaleFactor = 1;             // screen-space canvases: pixels per canvas unit (a CanvasScaler sets it)
+  Ref<Camera> worldCamera;             // the camera of a camera canvas; the event camera of a world canvas
+  float planeDistance = 100;           // camera canvases: world units in front of the camera
+  float scaleFactor = 1;               // screen-space canvases: pixels per canvas unit (a CanvasScaler sets it)
   float referencePixelsPerUnit = 100;  // sprite pixels that make one canvas unit at scale 1
   int sortingOrder = 0;
-  bool overrideSorting = false;      // nested canvases: sort by their own sortingOrder
+  bool overrideSorting = false;  // nested canvases: sort by their own sortingOrder
   bool pixelPerfect = false;
 
   bool isRootCanvas() const;
@@ -64,10 +64,10 @@ class CanvasScaler : public UIBehaviour {
   enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
   static void describe(TypeBuilder<CanvasScaler>& b);
   ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
-  float scaleFactor = 1;                     // ConstantPixelSize
-  Vec2 referenceResolution{800, 600};        // ScaleWithScreenSize
+  float scaleFactor = 1;               // ConstantPixelSize
+  Vec2 referenceResolution{800, 600};  // ScaleWithScreenSize
   ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
-  float matchWidthOrHeight = 0;              // 0: match the width, 1: the height, in between: log-blend
+  float matchWidthOrHeight = 0;  // 0: match the width, 1: the height, in between: log-blend
   float referencePixelsPerUnit = 100;
   // The scale factor for a screen of that pixel size.
   float computeScaleFactor(Vec2 screenSize) const;

@@ -58,7 +58,8 @@ void raycastGraphics(World& world, Vec2 point, std::vector<RaycastResult>& out, 
 
 EventSystem::EventSystem(World& world) : world_(world) {
   world.service<UiSystem>();
-  world.addPhaseHandler(Phase::Input, [this] { process(); }, -30);
+  world.addPhaseHandler(
+      Phase::Input, [this] { process(); }, -30);
   world.service<TouchGestures>().pointerOverInterface = [this](Vec2 p) { return isPointerOverInterface(p); };
 }
 
@@ -207,7 +208,8 @@ void EventSystem::processPress(PointerEventData& data, Object* current) {
 
   updateEnterExit(data, current);
 
-  Object* pressed = executeHierarchy<IPointerDownHandler>(current, [&](IPointerDownHandler& h) { h.onPointerDown(data); });
+  Object* pressed =
+      executeHierarchy<IPointerDownHandler>(current, [&](IPointerDownHandler& h) { h.onPointerDown(data); });
   if (!pressed) pressed = handlerFor<IPointerClickHandler>(current);
 
   History& history = history_[data.pointerId];
@@ -223,9 +225,8 @@ void EventSystem::processPress(PointerEventData& data, Object* current) {
   data.rawPointerPress = current;
   data.pointerDrag = handlerFor<IDragHandler>(current);
   if (data.pointerDrag)
-    execute<IInitializePotentialDragHandler>(data.pointerDrag.get(), [&](IInitializePotentialDragHandler& h) {
-      h.onInitializePotentialDrag(data);
-    });
+    execute<IInitializePotentialDragHandler>(
+        data.pointerDrag.get(), [&](IInitializePotentialDragHandler& h) { h.onInitializePotentialDrag(data); });
 }
 
 void EventSystem::processRelease(PointerEventData& data, Object* current, bool cancelled) {
@@ -271,7 +272,8 @@ void EventSystem::updateEnterExit(PointerEventData& data, Object* newEnter) {
   if (!newEnter || !old) {
     auto hovered = data.hovered;
     data.hovered.clear();
-    for (auto& h : hovered) execute<IPointerExitHandler>(h.get(), [&](IPointerExitHandler& x) { x.onPointerExit(data); });
+    for (auto& h : hovered)
+      execute<IPointerExitHandler>(h.get(), [&](IPointerExitHandler& x) { x.onPointerExit(data); });
     if (!newEnter) {
       data.pointerEnter = nullptr;
       return;

@@ -48,14 +48,14 @@ struct RaycastResult {
 enum class InputButton { Left, Right, Middle };
 
 struct PointerEventData {
-  int pointerId = 0;        // the finger id; -1 for the mouse
+  int pointerId = 0;  // the finger id; -1 for the mouse
   InputButton button = InputButton::Left;
-  Vec2 position{0};         // pixels from the bottom left
-  Vec2 delta{0};            // movement since the last event
+  Vec2 position{0};  // pixels from the bottom left
+  Vec2 delta{0};     // movement since the last event
   Vec2 pressPosition{0};
-  Vec2 scrollDelta{0};      // wheel movement; y is the vertical amount
-  int clickCount = 0;       // presses in a row on the same object, each within EventSystem::clickTime
-  double clickTime = 0;     // unscaled time of the last press
+  Vec2 scrollDelta{0};   // wheel movement; y is the vertical amount
+  int clickCount = 0;    // presses in a row on the same object, each within EventSystem::clickTime
+  double clickTime = 0;  // unscaled time of the last press
   bool eligibleForClick = false;
   bool dragging = false;
   bool useDragThreshold = true;  // a drag handler may clear it in onInitializePotentialDrag
@@ -64,7 +64,7 @@ struct PointerEventData {
   Ref<Object> pointerPress;     // the object that took the press
   Ref<Object> rawPointerPress;  // the object hit at the press, handler or not
   Ref<Object> lastPress;
-  Ref<Object> pointerDrag;      // the object that takes the drag events
+  Ref<Object> pointerDrag;           // the object that takes the drag events
   std::vector<Ref<Object>> hovered;  // every object entered
   RaycastResult pointerCurrentRaycast;
   RaycastResult pointerPressRaycast;

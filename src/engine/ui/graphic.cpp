@@ -27,7 +27,9 @@ constexpr ui::EnumNames<Image::FillMethod, 5> kFillMethods{{{"Horizontal", Image
 // ---- Graphic ----
 
 void Graphic::describe(TypeBuilder<Graphic>& b) {
-  b.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget).field("material", &Graphic::material);
+  b.field("color", &Graphic::color)
+      .field("raycastTarget", &Graphic::raycastTarget)
+      .field("material", &Graphic::material);
 }
 
 RectTransform* Graphic::rectTransform() const { return getComponent<RectTransform>(); }

@@ -72,13 +72,13 @@ class Image : public Graphic, public ILayoutElement {
   static void describe(TypeBuilder<Image>& b);
   std::shared_ptr<Sprite> sprite;
   std::shared_ptr<Sprite> overrideSprite;  // shown instead of sprite while set (run time only)
-  Type type = Type::Simple;         // "imageType" in scene data ("type" names the component there)
-  bool preserveAspect = false;      // Simple and Filled: the sprite keeps its aspect inside the rectangle
-  bool fillCenter = true;           // Sliced and Tiled
+  Type type = Type::Simple;                // "imageType" in scene data ("type" names the component there)
+  bool preserveAspect = false;             // Simple and Filled: the sprite keeps its aspect inside the rectangle
+  bool fillCenter = true;                  // Sliced and Tiled
   FillMethod fillMethod = FillMethod::Radial360;
-  float fillAmount = 1;             // Filled: 0..1 of the picture shown
+  float fillAmount = 1;  // Filled: 0..1 of the picture shown
   bool fillClockwise = true;
-  int fillOrigin = 0;               // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; radial: a corner/edge
+  int fillOrigin = 0;  // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; radial: a corner/edge
   float pixelsPerUnitMultiplier = 1;
 
   std::shared_ptr<Sprite> activeSprite() const { return overrideSprite ? overrideSprite : sprite; }

@@ -25,8 +25,8 @@ constexpr ui::EnumNames<Grid::Corner, 4> kCorners{{{"UpperLeft", Grid::Corner::U
                                                    {"UpperRight", Grid::Corner::UpperRight},
                                                    {"LowerLeft", Grid::Corner::LowerLeft},
                                                    {"LowerRight", Grid::Corner::LowerRight}}};
-constexpr ui::EnumNames<Grid::StartAxis, 2> kAxes{{{"Horizontal", Grid::StartAxis::Horizontal},
-                                                   {"Vertical", Grid::StartAxis::Vertical}}};
+constexpr ui::EnumNames<Grid::StartAxis, 2> kAxes{
+    {{"Horizontal", Grid::StartAxis::Horizontal}, {"Vertical", Grid::StartAxis::Vertical}}};
 constexpr ui::EnumNames<Grid::Constraint, 3> kConstraints{{{"Flexible", Grid::Constraint::Flexible},
                                                            {"FixedColumnCount", Grid::Constraint::FixedColumnCount},
                                                            {"FixedRowCount", Grid::Constraint::FixedRowCount}}};
@@ -62,7 +62,8 @@ float property(const RectTransform& rt, Get get, float fallback) {
 }  // namespace
 
 float minSize(const RectTransform& rt, int axis) {
-  return property(rt, [axis](const ILayoutElement& e) { return axis == 0 ? e.minWidth() : e.minHeight(); }, 0);
+  return property(
+      rt, [axis](const ILayoutElement& e) { return axis == 0 ? e.minWidth() : e.minHeight(); }, 0);
 }
 
 float preferredSize(const RectTransform& rt, int axis) {
@@ -72,8 +73,8 @@ float preferredSize(const RectTransform& rt, int axis) {
 }
 
 float flexibleSize(const RectTransform& rt, int axis) {
-  return property(rt, [axis](const ILayoutElement& e) { return axis == 0 ? e.flexibleWidth() : e.flexibleHeight(); },
-                  0);
+  return property(
+      rt, [axis](const ILayoutElement& e) { return axis == 0 ? e.flexibleWidth() : e.flexibleHeight(); }, 0);
 }
 
 void markForRebuild(RectTransform& rt) { rt.world().service<UiSystem>().markLayoutForRebuild(rt); }
@@ -115,8 +116,8 @@ void LayoutElement::onDisable() {
 void LayoutElement::onTransformParentChanged() { markOwnLayout(*this); }
 
 void LayoutElement::pollChanges() {
-  std::vector<float> now{ignore ? 1.0f : 0.0f,  minWidthValue,        minHeightValue,       preferredWidthValue,
-                         preferredHeightValue,  flexibleWidthValue,   flexibleHeightValue,  static_cast<float>(priority)};
+  std::vector<float> now{ignore ? 1.0f : 0.0f, minWidthValue,      minHeightValue,      preferredWidthValue,
+                         preferredHeightValue, flexibleWidthValue, flexibleHeightValue, static_cast<float>(priority)};
   if (now == seen_) return;
   bool first = seen_.empty();
   seen_ = std::move(now);
@@ -127,9 +128,11 @@ void LayoutElement::pollChanges() {
 
 namespace {
 bool readRectOffset(const Json& j, RectOffset& v, LoadContext& ctx) {
-  if (!j.is_object()) return ctx.error(std::string("expected {left, right, top, bottom}, found ") + jsonTypeName(j)), false;
+  if (!j.is_object())
+    return ctx.error(std::string("expected {left, right, top, bottom}, found ") + jsonTypeName(j)), false;
   RectOffset out;
-  for (auto [key, slot] : {std::pair{"left", &out.left}, {"right", &out.right}, {"top", &out.top}, {"bottom", &out.bottom}})
+  for (auto [key, slot] :
+       {std::pair{"left", &out.left}, {"right", &out.right}, {"top", &out.top}, {"bottom", &out.bottom}})
     if (j.contains(key)) {
       if (!j[key].is_number()) return ctx.error(std::string("expected a number for \"") + key + "\""), false;
       *slot = static_cast<int>(std::lround(j[key].get<double>()));
@@ -203,9 +206,9 @@ void LayoutGroup::setChildPositionAlongAxis(RectTransform& child, int axis, floa
 }
 
 void LayoutGroup::appendSettings(std::vector<float>& out) const {
-  out.insert(out.end(), {static_cast<float>(padding.left), static_cast<float>(padding.right),
-                         static_cast<float>(padding.top), static_cast<float>(padding.bottom),
-                         static_cast<float>(childAlignment)});
+  out.insert(out.end(),
+             {static_cast<float>(padding.left), static_cast<float>(padding.right), static_cast<float>(padding.top),
+              static_cast<float>(padding.bottom), static_cast<float>(childAlignment)});
 }
 
 void LayoutGroup::onEnable() {
@@ -254,9 +257,9 @@ void HorizontalOrVerticalLayoutGroup::describe(TypeBuilder<HorizontalOrVerticalL
 
 void HorizontalOrVerticalLayoutGroup::appendSettings(std::vector<float>& out) const {
   LayoutGroup::appendSettings(out);
-  out.insert(out.end(), {spacing, float(childForceExpandWidth), float(childForceExpandHeight),
-                         float(childControlWidth), float(childControlHeight), float(childScaleWidth),
-                         float(childScaleHeight), float(reverseArrangement)});
+  out.insert(out.end(),
+             {spacing, float(childForceExpandWidth), float(childForceExpandHeight), float(childControlWidth),
+              float(childControlHeight), float(childScaleWidth), float(childScaleHeight), float(reverseArrangement)});
 }
 
 void HorizontalOrVerticalLayoutGroup::childSizes(const RectTransform& child, int axis, bool controlSize,
@@ -336,8 +339,7 @@ void HorizontalOrVerticalLayoutGroup::setChildrenAlongAxis(int axis, bool isVert
   if (surplus > 0) {
     if (totalFlexibleSize(axis) == 0)
       pos = startOffset(axis, totalPreferredSize(axis) - (axis == 0 ? padding.horizontal() : padding.vertical()));
-    else
-      flexibleMultiplier = surplus / totalFlexibleSize(axis);
+    else flexibleMultiplier = surplus / totalFlexibleSize(axis);
   }
   float minMaxLerp = 0;
   if (totalMinSize(axis) != totalPreferredSize(axis))
@@ -499,7 +501,8 @@ namespace {
 void fit(Component& self, ContentSizeFitter::FitMode mode, int axis) {
   auto* rt = self.getComponent<RectTransform>();
   if (!rt || mode == ContentSizeFitter::FitMode::Unconstrained) return;
-  float size = mode == ContentSizeFitter::FitMode::MinSize ? layout::minSize(*rt, axis) : layout::preferredSize(*rt, axis);
+  float size =
+      mode == ContentSizeFitter::FitMode::MinSize ? layout::minSize(*rt, axis) : layout::preferredSize(*rt, axis);
   rt->setSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
 }
 }  // namespace

@@ -9,9 +9,10 @@
 namespace engine {
 
 namespace {
-constexpr ui::EnumNames<ScrollRect::MovementType, 3> kMovements{{{"Unrestricted", ScrollRect::MovementType::Unrestricted},
-                                                                 {"Elastic", ScrollRect::MovementType::Elastic},
-                                                                 {"Clamped", ScrollRect::MovementType::Clamped}}};
+constexpr ui::EnumNames<ScrollRect::MovementType, 3> kMovements{
+    {{"Unrestricted", ScrollRect::MovementType::Unrestricted},
+     {"Elastic", ScrollRect::MovementType::Elastic},
+     {"Clamped", ScrollRect::MovementType::Clamped}}};
 
 // A critically damped spring towards target over about smoothTime seconds; velocity carries across calls.
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
@@ -43,9 +44,7 @@ void ScrollRect::describe(TypeBuilder<ScrollRect>& b) {
   ui::enumField(b, "movementType", &ScrollRect::movementType, kMovements);
 }
 
-RectTransform* ScrollRect::viewRect() const {
-  return viewport ? viewport.get() : getComponent<RectTransform>();
-}
+RectTransform* ScrollRect::viewRect() const { return viewport ? viewport.get() : getComponent<RectTransform>(); }
 
 Vec2 ScrollRect::contentPosition() const {
   RectTransform* v = viewRect();
@@ -233,7 +232,8 @@ void ScrollRect::lateUpdate() {
     moveContent(target - position);
   }
   Vec2 now = contentPosition();
-  if (dragging_ && inertia && dt > 0 && hasPrev_) velocity_ = maths::lerp(velocity_, (now - prevContentPos_) / dt, dt * 10);
+  if (dragging_ && inertia && dt > 0 && hasPrev_)
+    velocity_ = maths::lerp(velocity_, (now - prevContentPos_) / dt, dt * 10);
   prevContentPos_ = now;
   hasPrev_ = true;
 }

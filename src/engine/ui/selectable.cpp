@@ -21,8 +21,10 @@ bool readColorBlock(const Json& j, ColorBlock& v, LoadContext& ctx) {
   if (!j.is_object()) return ctx.error(std::string("expected a colour block, found ") + jsonTypeName(j)), false;
   ColorBlock out;
   bool ok = true;
-  for (auto [key, slot] : {std::pair{"normalColor", &out.normalColor}, {"highlightedColor", &out.highlightedColor},
-                           {"pressedColor", &out.pressedColor}, {"selectedColor", &out.selectedColor},
+  for (auto [key, slot] : {std::pair{"normalColor", &out.normalColor},
+                           {"highlightedColor", &out.highlightedColor},
+                           {"pressedColor", &out.pressedColor},
+                           {"selectedColor", &out.selectedColor},
                            {"disabledColor", &out.disabledColor}})
     if (j.contains(key)) {
       PathScope scope(ctx, key);
@@ -41,8 +43,10 @@ bool readSpriteState(const Json& j, SpriteState& v, LoadContext& ctx) {
   if (!j.is_object()) return ctx.error(std::string("expected sprite names, found ") + jsonTypeName(j)), false;
   SpriteState out;
   bool ok = true;
-  for (auto [key, slot] : {std::pair{"highlightedSprite", &out.highlightedSprite}, {"pressedSprite", &out.pressedSprite},
-                           {"selectedSprite", &out.selectedSprite}, {"disabledSprite", &out.disabledSprite}})
+  for (auto [key, slot] : {std::pair{"highlightedSprite", &out.highlightedSprite},
+                           {"pressedSprite", &out.pressedSprite},
+                           {"selectedSprite", &out.selectedSprite},
+                           {"disabledSprite", &out.disabledSprite}})
     if (j.contains(key)) {
       PathScope scope(ctx, key);
       ok = FieldCodec<std::shared_ptr<Sprite>>::read(j[key], *slot, ctx) && ok;
@@ -110,11 +114,21 @@ void Selectable::doStateTransition(SelectionState state, bool instant) {
     if (!g) return;
     Color c = colors.normalColor;
     switch (state) {
-      case SelectionState::Normal: c = colors.normalColor; break;
-      case SelectionState::Highlighted: c = colors.highlightedColor; break;
-      case SelectionState::Pressed: c = colors.pressedColor; break;
-      case SelectionState::Selected: c = colors.selectedColor; break;
-      case SelectionState::Disabled: c = colors.disabledColor; break;
+      case SelectionState::Normal:
+        c = colors.normalColor;
+        break;
+      case SelectionState::Highlighted:
+        c = colors.highlightedColor;
+        break;
+      case SelectionState::Pressed:
+        c = colors.pressedColor;
+        break;
+      case SelectionState::Selected:
+        c = colors.selectedColor;
+        break;
+      case SelectionState::Disabled:
+        c = colors.disabledColor;
+        break;
     }
     g->crossFadeColor(c * colors.colorMultiplier, instant ? 0 : colors.fadeDuration, true, true);
   } else if (transition == Transition::SpriteSwap) {
@@ -122,11 +136,20 @@ void Selectable::doStateTransition(SelectionState state, bool instant) {
     if (!image) return;
     std::shared_ptr<Sprite> s;
     switch (state) {
-      case SelectionState::Normal: break;
-      case SelectionState::Highlighted: s = spriteState.highlightedSprite; break;
-      case SelectionState::Pressed: s = spriteState.pressedSprite; break;
-      case SelectionState::Selected: s = spriteState.selectedSprite; break;
-      case SelectionState::Disabled: s = spriteState.disabledSprite; break;
+      case SelectionState::Normal:
+        break;
+      case SelectionState::Highlighted:
+        s = spriteState.highlightedSprite;
+        break;
+      case SelectionState::Pressed:
+        s = spriteState.pressedSprite;
+        break;
+      case SelectionState::Selected:
+        s = spriteState.selectedSprite;
+        break;
+      case SelectionState::Disabled:
+        s = spriteState.disabledSprite;
+        break;
     }
     image->overrideSprite = s;
   }
@@ -182,9 +205,7 @@ void Button::press() {
 // ---- Toggle ----
 
 void Toggle::describe(TypeBuilder<Toggle>& b) {
-  b.field("isOn", &Toggle::isOn_)
-      .field("group", &Toggle::group_)
-      .field("graphic", &Toggle::graphic);
+  b.field("isOn", &Toggle::isOn_).field("group", &Toggle::group_).field("graphic", &Toggle::graphic);
   ui::enumField(b, "toggleTransition", &Toggle::toggleTransition, kToggleTransitions);
 }
 

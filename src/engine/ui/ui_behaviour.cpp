@@ -29,8 +29,7 @@ void notify(Object& object, UiHook hook, const char* name, bool descendants) {
     for (UIBehaviour* b : object.getComponents<UIBehaviour>()) targets.emplace_back(b);
   }
   for (auto& r : targets)
-    if (UIBehaviour* b = r.get(); b && b->isActiveAndEnabled())
-      b->world().guardedCall(b, name, [&] { (b->*hook)(); });
+    if (UIBehaviour* b = r.get(); b && b->isActiveAndEnabled()) b->world().guardedCall(b, name, [&] { (b->*hook)(); });
 }
 }  // namespace ui
 

@@ -59,8 +59,10 @@ bool canvasesAboveEnabled(const Canvas& c) {
 }  // namespace
 
 UiSystem::UiSystem(World& world) : world_(world) {
-  world.addPhaseHandler(Phase::Animation, [this] { advanceFades(); }, -100);
-  world.addPhaseHandler(Phase::Rendering, [this] { latePass(); }, -1000);
+  world.addPhaseHandler(
+      Phase::Animation, [this] { advanceFades(); }, -100);
+  world.addPhaseHandler(
+      Phase::Rendering, [this] { latePass(); }, -1000);
 }
 
 // ---- Canvases ----
@@ -193,8 +195,7 @@ void UiSystem::rebuildMarkedLayouts() {
     std::vector<std::pair<int, RectTransform*>> ordered;
     for (auto& r : due)
       if (RectTransform* rt = r.get()) ordered.emplace_back(depthOf(rt->object()), rt);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [depth, rt] : ordered) {
       Ref<RectTransform> r(rt);
       if (r) rebuildLayout(*rt);

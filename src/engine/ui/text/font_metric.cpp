@@ -10,15 +10,37 @@ float FontMetric::advanceEm(char32_t c) {
   if (c < 0x20 || c == 0x7F) return 0.0f;
   if (c >= 0x80) return 0.625f;
   switch (c) {
-    case ' ': case 'i': case 'j': case 'l': case 'I': case '.': case ',': case ':': case ';': case '!':
-    case '\'': case '|': case '`':
+    case ' ':
+    case 'i':
+    case 'j':
+    case 'l':
+    case 'I':
+    case '.':
+    case ',':
+    case ':':
+    case ';':
+    case '!':
+    case '\'':
+    case '|':
+    case '`':
       return 0.25f;
-    case 'f': case 'r': case 't': case '(': case ')': case '[': case ']': case '-': case '/': case '\\':
+    case 'f':
+    case 'r':
+    case 't':
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+    case '-':
+    case '/':
+    case '\\':
     case '"':
       return 0.375f;
-    case 'm': case 'w':
+    case 'm':
+    case 'w':
       return 0.75f;
-    case 'M': case 'W':
+    case 'M':
+    case 'W':
       return 0.875f;
     default:
       break;

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-
 namespace engine {
 
 void LegacyText::describe(TypeBuilder<LegacyText>& b) {
@@ -53,9 +52,21 @@ float LegacyText::preferredHeight() const {
 }
 
 LegacyText::Inputs LegacyText::inputs() const {
-  return {text,          fontSize,          fontStyle,         color,       alignment,  supportRichText,
-          resizeTextForBestFit, resizeTextMinSize, resizeTextMaxSize, horizontalOverflow, verticalOverflow,
-          lineSpacing,   rectWidth,         rectHeight,        rectPivot};
+  return {text,
+          fontSize,
+          fontStyle,
+          color,
+          alignment,
+          supportRichText,
+          resizeTextForBestFit,
+          resizeTextMinSize,
+          resizeTextMaxSize,
+          horizontalOverflow,
+          verticalOverflow,
+          lineSpacing,
+          rectWidth,
+          rectHeight,
+          rectPivot};
 }
 
 BlockLayout LegacyText::layoutAt(float size, bool wrap) const {
@@ -77,9 +88,9 @@ void LegacyText::ensureLayout() const {
   const Rect box = rect();
   size_ = fontSize;
   if (resizeTextForBestFit)
-    size_ = static_cast<int>(largestFitting(static_cast<float>(resizeTextMinSize),
-                                            static_cast<float>(resizeTextMaxSize), 1.0f,
-                                            [&](float s) { return fitsBox(layoutAt(s, wrap), box); }));
+    size_ =
+        static_cast<int>(largestFitting(static_cast<float>(resizeTextMinSize), static_cast<float>(resizeTextMaxSize),
+                                        1.0f, [&](float s) { return fitsBox(layoutAt(s, wrap), box); }));
   layout_ = layoutAt(static_cast<float>(size_), wrap);
   arrangeInBox(layout_.info, box, alignment,
                verticalOverflow == VerticalWrapMode::Truncate ? TextOverflow::Truncate : TextOverflow::Overflow);

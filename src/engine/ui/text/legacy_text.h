@@ -31,16 +31,16 @@ class LegacyText : public Behaviour {
   int resizeTextMaxSize = 40;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
-  float lineSpacing = 1;                 // multiplies the pitch of the lines
+  float lineSpacing = 1;  // multiplies the pitch of the lines
   float rectWidth = 160;
   float rectHeight = 30;
-  Vec2 rectPivot{0.5f, 0.5f};            // the local origin in the rectangle, 0..1 from its lower left
+  Vec2 rectPivot{0.5f, 0.5f};  // the local origin in the rectangle, 0..1 from its lower left
 
   void setRectSize(Vec2 size);
   void setRectPivot(Vec2 pivot) { rectPivot = pivot; }
   Rect rect() const;
 
-  int fontSizeUsed() const;              // fontSize, or the best-fit result
+  int fontSizeUsed() const;  // fontSize, or the best-fit result
   const TextInfo& textInfo() const;
   int lineCount() const { return textInfo().lineCount(); }
   // The widest line without wrapping, at fontSize.

@@ -30,21 +30,20 @@ enum class ElementKind : std::uint8_t { Character, Sprite, Quad };
 // The code point that stands for an inline sprite or quad in character information.
 inline constexpr char32_t kObjectCharacter = 0xFFFC;
 
-
 // One laid-out unit: a character, an inline sprite or a quad, with the style in force where it stands.
 struct TextElement {
   ElementKind kind = ElementKind::Character;
-  char32_t codePoint = 0;             // kObjectCharacter for sprites and quads
-  float size = 1;                     // sizeRelative: a factor of the font size; otherwise font units
-                                      // (a quad's size attribute is absolute; without it, the size in force)
+  char32_t codePoint = 0;  // kObjectCharacter for sprites and quads
+  float size = 1;          // sizeRelative: a factor of the font size; otherwise font units
+                           // (a quad's size attribute is absolute; without it, the size in force)
   bool sizeRelative = true;
   bool bold = false, italic = false, noBreak = false;
-  std::optional<Color> color;         // none: the component's colour
-  int material = 0;                   // a quad's material attribute, or the material in force
-  float speed = -1;                   // from <speed>; -1 outside
-  int spriteIndex = -1;               // <sprite=N>
-  Rect quadRect{0, 0, 1, 1};          // <quad x= y= width= height=>: the picture's part of its texture
-  int sourceOffset = 0;               // byte offset in the text (invalid UTF-8 replaced) where it begins
+  std::optional<Color> color;  // none: the component's colour
+  int material = 0;            // a quad's material attribute, or the material in force
+  float speed = -1;            // from <speed>; -1 outside
+  int spriteIndex = -1;        // <sprite=N>
+  Rect quadRect{0, 0, 1, 1};   // <quad x= y= width= height=>: the picture's part of its texture
+  int sourceOffset = 0;        // byte offset in the text (invalid UTF-8 replaced) where it begins
 
   float sizeAt(float fontSize) const { return sizeRelative ? size * fontSize : size; }
 };

@@ -16,7 +16,8 @@ constexpr float kAutoSizeStep = 1.0f / 16;
 class RichTextRebuilds {
  public:
   explicit RichTextRebuilds(World& world) {
-    world.addPhaseHandler(Phase::Rendering, [this] { rebuild(); }, -50);
+    world.addPhaseHandler(
+        Phase::Rendering, [this] { rebuild(); }, -50);
   }
   void add(RichText* t) { texts_.emplace_back(t); }
 
@@ -109,9 +110,23 @@ void RichText::onEnable() {
 }
 
 RichText::Inputs RichText::inputs() const {
-  return {text,         richText,         color,          fontSize,      fontSizeMin,   fontSizeMax,
-          enableAutoSizing, enableWordWrapping, margin,  alignment,     lineSpacing,   overflowMode,
-          maxVisibleCharacters, pageToDisplay, rectWidth, rectHeight,   rectPivot};
+  return {text,
+          richText,
+          color,
+          fontSize,
+          fontSizeMin,
+          fontSizeMax,
+          enableAutoSizing,
+          enableWordWrapping,
+          margin,
+          alignment,
+          lineSpacing,
+          overflowMode,
+          maxVisibleCharacters,
+          pageToDisplay,
+          rectWidth,
+          rectHeight,
+          rectPivot};
 }
 
 BlockLayout RichText::layoutAt(float size, bool wrap) const {

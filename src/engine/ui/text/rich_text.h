@@ -21,24 +21,24 @@ class RichText : public Behaviour {
   ~RichText() override;
 
   std::string text;
-  bool richText = true;                  // off: markup is literal text
+  bool richText = true;  // off: markup is literal text
   Color color = Color::white;
-  float fontSize = 36;                   // font units: local units per em
+  float fontSize = 36;  // font units: local units per em
   // Auto size: the largest size max − k/16 (k = 0, 1, ...) not below the minimum at which the whole text
   // fits the rectangle without breaking a word; the minimum when none does. Relative <size> tags follow it.
   bool enableAutoSizing = false;
   float fontSizeMin = 18;
   float fontSizeMax = 72;
   bool enableWordWrapping = true;
-  Vec4 margin{0};                        // left, top, right, bottom, inside the rectangle
+  Vec4 margin{0};  // left, top, right, bottom, inside the rectangle
   TextAnchor alignment = TextAnchor::UpperLeft;
-  float lineSpacing = 0;                 // added between lines, in hundredths of the font size in use
+  float lineSpacing = 0;  // added between lines, in hundredths of the font size in use
   TextOverflow overflowMode = TextOverflow::Overflow;
-  int maxVisibleCharacters = 99999;      // characters from this index on are not drawn
-  int pageToDisplay = 1;                 // 1-based, clamped to the pages there are
+  int maxVisibleCharacters = 99999;  // characters from this index on are not drawn
+  int pageToDisplay = 1;             // 1-based, clamped to the pages there are
   float rectWidth = 200;
   float rectHeight = 50;
-  Vec2 rectPivot{0.5f, 0.5f};            // the local origin in the rectangle, 0..1 from its lower left
+  Vec2 rectPivot{0.5f, 0.5f};                        // the local origin in the rectangle, 0..1 from its lower left
   std::vector<std::shared_ptr<Material>> materials;  // [0] the font's, [1] the one "<quad material=1>" uses
 
   void setRectSize(Vec2 size);

@@ -188,8 +188,7 @@ BlockLayout layoutBlock(const std::vector<TextElement>& elements, const LayoutPa
   return out;
 }
 
-void placeLines(TextInfo& info, int first, int last, const Rect& box, float hFactor, float vFactor,
-                int heightLast) {
+void placeLines(TextInfo& info, int first, int last, const Rect& box, float hFactor, float vFactor, int heightLast) {
   if (first > last) return;
   const float groupTop = info.lines[first].ascender;
   const float groupHeight = groupTop - info.lines[heightLast < 0 ? last : heightLast].descender;

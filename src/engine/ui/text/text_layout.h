@@ -17,8 +17,17 @@
 namespace engine {
 
 // Where a text block sits relative to its box or origin.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
-                        LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 // How the lines of a block line up with each other.
 enum class TextAlignment { Left, Center, Right };
 // Applies to every character, as if the text were inside <b> and/or <i>.
@@ -37,33 +46,33 @@ float horizontalFactor(TextAlignment a);
 float verticalFactor(TextAnchor a);
 
 struct CharacterInfo {
-  char32_t character = 0;        // the code point; kObjectCharacter for a sprite or a quad
+  char32_t character = 0;  // the code point; kObjectCharacter for a sprite or a quad
   ElementKind kind = ElementKind::Character;
-  int spriteIndex = -1;          // <sprite=N>
+  int spriteIndex = -1;  // <sprite=N>
   int materialIndex = 0;
   int lineNumber = 0;
   int pageNumber = 0;
-  Vec2 origin{0};                // the pen position on the baseline where the character begins
-  float width = 0;               // its advance
-  float pointSize = 0;           // its size in font units
-  Vec2 bottomLeft{0};            // its box: from the descender to the ascender of its size
+  Vec2 origin{0};       // the pen position on the baseline where the character begins
+  float width = 0;      // its advance
+  float pointSize = 0;  // its size in font units
+  Vec2 bottomLeft{0};   // its box: from the descender to the ascender of its size
   Vec2 topRight{0};
-  Color color = Color::white;    // a colour tag (its alpha at most the component's), else the component's;
-                                 // sprites and quads: white with the component's alpha
+  Color color = Color::white;  // a colour tag (its alpha at most the component's), else the component's;
+                               // sprites and quads: white with the component's alpha
   bool bold = false, italic = false;
-  bool isVisible = false;        // drawn: not whitespace, within the visible limit, on the shown page, not cut off
+  bool isVisible = false;  // drawn: not whitespace, within the visible limit, on the shown page, not cut off
 };
 
 struct LineInfo {
   int firstCharacterIndex = 0;
-  int lastCharacterIndex = -1;   // first − 1 for an empty line
+  int lastCharacterIndex = -1;  // first − 1 for an empty line
   int characterCount = 0;
   int pageNumber = 0;
-  float left = 0;                // x where the line begins
-  float width = 0;               // without trailing whitespace
-  float ascender = 0;            // y of the line's top
+  float left = 0;      // x where the line begins
+  float width = 0;     // without trailing whitespace
+  float ascender = 0;  // y of the line's top
   float baseline = 0;
-  float descender = 0;           // y of the line's bottom
+  float descender = 0;  // y of the line's bottom
   float lineHeight() const { return ascender - descender; }
 };
 
@@ -94,23 +103,23 @@ struct TextInfo {
 };
 
 struct LayoutParams {
-  float fontSize = 36;            // font units; the base of relative sizes
-  float unitScale = 1;            // local units per font unit
+  float fontSize = 36;  // font units; the base of relative sizes
+  float unitScale = 1;  // local units per font unit
   bool wordWrap = false;
-  float maxWidth = INFINITY;      // local units; lines break only when wrapping
-  float lineSpacingScale = 1;     // a line's pitch is its height times this, plus lineGap
-  float lineGap = 0;              // local units
-  float tabSpaces = 4;            // a tab advances this many spaces of its size
-  Color color = Color::white;     // the component's colour
+  float maxWidth = INFINITY;   // local units; lines break only when wrapping
+  float lineSpacingScale = 1;  // a line's pitch is its height times this, plus lineGap
+  float lineGap = 0;           // local units
+  float tabSpaces = 4;         // a tab advances this many spaces of its size
+  Color color = Color::white;  // the component's colour
 };
 
 // The elements laid out in block space: the first line's top at y = 0, every line beginning at x = 0.
 // Characters (all but visibility and page), lines and words are filled; pages are left to the component.
 struct BlockLayout {
   TextInfo info;
-  float width = 0;                // of the widest line
-  float height = 0;               // from the first line's top to the last line's bottom
-  bool wordBroken = false;        // a word (or one character) did not fit on a line of its own
+  float width = 0;          // of the widest line
+  float height = 0;         // from the first line's top to the last line's bottom
+  bool wordBroken = false;  // a word (or one character) did not fit on a line of its own
 };
 BlockLayout layoutBlock(const std::vector<TextElement>& elements, const LayoutParams& params);
 

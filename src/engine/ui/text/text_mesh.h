@@ -21,16 +21,16 @@ class TextMesh : public Behaviour {
   static constexpr int kFontOwnSize = 16;  // the size a font size of 0 stands for
 
   std::string text;
-  int fontSize = 0;                      // font units; 0: the font's own size
+  int fontSize = 0;  // font units; 0: the font's own size
   FontStyle fontStyle = FontStyle::Normal;
   float characterSize = 1;
-  float lineSpacing = 1;                 // multiplies the pitch of the lines
-  float tabSize = 4;                     // a tab advances this many spaces
+  float lineSpacing = 1;  // multiplies the pitch of the lines
+  float tabSize = 4;      // a tab advances this many spaces
   TextAlignment alignment = TextAlignment::Left;
   TextAnchor anchor = TextAnchor::UpperLeft;
-  bool richText = true;                  // off: markup is literal text
+  bool richText = true;  // off: markup is literal text
   Color color = Color::white;
-  float offsetZ = 0;                     // the block's local z
+  float offsetZ = 0;  // the block's local z
   // [0] the font's material, [1] the second ("<material=1>", "<quad material=1>"); game code sets named
   // floats on them ("_TextSize", "_FontSize").
   std::vector<std::shared_ptr<Material>> materials;
