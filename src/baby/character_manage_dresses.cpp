@@ -1,6 +1,7 @@
 #include "baby/character_manage_dresses.h"
 
 #include <algorithm>
+#include <cassert>
 #include <map>
 #include <string_view>
 #include <unordered_set>
@@ -218,7 +219,7 @@ CharacterDress* CharacterManageDresses::addDress(ConnectedTemplate* dressObject,
 }
 
 void CharacterManageDresses::fastDeleteDress(CharacterDress* dress) {
-  if (!dress) return;
+  assert(dress && "only a worn garment is taken off");
   std::erase_if(dresses, [dress](const auto& d) { return !d || d.get() == dress; });
   engine::Animation* player = dress->getComponent<engine::Animation>();
   if (!player) player = dress->object().getComponentInChildren<engine::Animation>(true);
