@@ -49,10 +49,9 @@ void Updater::tryFastUpdate() {
   for (const auto& entry : updaterControls) {
     auto* control = dynamic_cast<UpdaterControl*>(entry.get());
     if (!control) {
-      engine::logError(
-          *this, "an entry of updaterControls" +
-                     (entry ? " (" + entry->typeName() + " on \"" + entry->object().name() + "\")" : std::string()) +
-                     " is not an updater control");
+      engine::logError(*this, "an entry of updaterControls" +
+                                  (entry ? " (" + engine::componentLabel(*entry) + ")" : std::string()) +
+                                  " is not an updater control");
       return;
     }
     if (control->updated()) {
