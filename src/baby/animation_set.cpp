@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "baby/character.h"
+#include "engine/component_log.h"
 #include "engine/format.h"
-#include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "scene/destroyer.h"
@@ -42,7 +42,7 @@ void AnimationSetObject::assignAnimations(const std::vector<std::shared_ptr<engi
   dropClips();
   engine::Animation* player = getComponent<engine::Animation>();
   if (!player) {
-    engine::Log::warning("AnimationSetObject on " + object().path() + ": no clip player");
+    engine::logWarning(*this, "no clip player");
     return;
   }
   for (const auto& clip : clips) {
@@ -92,7 +92,7 @@ std::shared_ptr<engine::AnimationClip> AnimationSetManager::load(const std::stri
     }
     if (clip) return clip;
   }
-  engine::Log::warning("AnimationSetManager on " + object().path() + ": no clip \"" + name + "\"");
+  engine::logWarning(*this, "no clip \"" + name + "\"");
   return nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "care/dress.h"
+#include "engine/component_log.h"
 #include "engine/configured_check.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -105,7 +106,7 @@ void Baby::start() {
     if (!babyData) babyData = DataType<BabyData>();
     if (setupClothes) dressing = DataType<CharacterManageDresses::DressingData>();
   } catch (const std::exception& e) {
-    engine::Log::error("Baby on " + object().path() + ": " + e.what());
+    engine::logError(*this, e.what());
   }
   SetupBaby(babyData, dressing);
 }
@@ -118,14 +119,14 @@ float Baby::age() const {
 
 void Baby::SetupBaby(BabyData* baby, CharacterManageDresses::DressingData* dressing) {
   if (!baby) {
-    engine::Log::error("Baby on " + object().path() + ": no \"baby\" record; the model keeps its looks");
+    engine::logError(*this, "no \"baby\" record; the model keeps its looks");
     return;
   }
   setUp_ = true;
   babyData = baby;
   engine::SkinnedMeshRenderer* skeleton = baseSkeleton.get();
   animator = skeleton ? skeleton->object().getComponentInParent<engine::Animator>(true) : nullptr;
-  if (!animator) engine::Log::warning("Baby on " + object().path() + ": no animator above the skeleton");
+  if (!animator) engine::logWarning(*this, "no animator above the skeleton");
   // Skin.
   if (!bodyTextures.empty()) {
     const auto& skin = clamped(bodyTextures, baby->color);
@@ -256,7 +257,7 @@ void Baby::SetupClothes(const std::vector<std::string>& ids) {
     if (found == table.end()) continue;
     auto garment = world().resources().load<engine::TemplateResource>(found->second);
     if (!garment) {
-      engine::Log::warning("Baby on " + object().path() + ": no garment template \"" + found->second + "\"");
+      engine::logWarning(*this, "no garment template \"" + found->second + "\"");
       continue;
     }
     engine::Object* parent = ClothesLayers.empty() || !ClothesLayers[0] ? &object() : ClothesLayers[0].get();
@@ -376,13 +377,13 @@ const CompleteBabyData& InstantiateBaby::choose(float x) const {
 void InstantiateBaby::start() {
   if (babyData.empty()) return;
   if (!baby) {
-    engine::Log::error("InstantiateBaby on " + object().path() + ": no baby template");
+    engine::logError(*this, "no baby template");
     return;
   }
   engine::Object* made = world().instantiate(*baby, &object());
   Baby* b = made ? made->getComponent<Baby>() : nullptr;
   if (!b) {
-    engine::Log::error("InstantiateBaby on " + object().path() + ": the template \"" + baby->name() + "\" has no Baby");
+    engine::logError(*this, "the template \"" + baby->name() + "\" has no Baby");
     return;
   }
   babyInstance = b;

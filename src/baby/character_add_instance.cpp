@@ -1,6 +1,6 @@
 #include "baby/character_add_instance.h"
 
-#include "engine/log.h"
+#include "engine/component_log.h"
 #include "engine/world.h"
 
 namespace game {
@@ -29,7 +29,7 @@ void CharacterAddInstance::initialize(Character* c) {
   if (!isActiveAndEnabled()) return;
   engine::Object* o = model ? world().instantiate(*model) : nullptr;
   if (!o) {
-    engine::Log::error("CharacterAddInstance on " + object().path() + ": no object template to instantiate");
+    engine::logError(*this, "no object template to instantiate");
     return;
   }
   instanceObject_ = o;

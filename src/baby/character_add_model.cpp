@@ -1,6 +1,6 @@
 #include "baby/character_add_model.h"
 
-#include "engine/log.h"
+#include "engine/component_log.h"
 #include "engine/world.h"
 
 namespace game {
@@ -41,8 +41,7 @@ void CharacterAddReferencedModel::create() {
       reference_ = world().instantiate(model, &object());
       if (!reference_) {
         failed_ = true;
-        engine::Log::error("CharacterAddReferencedModel on " + object().path() + ": no object template \"" + model +
-                           "\"");
+        engine::logError(*this, "no object template \"" + model + "\"");
         return;
       }
     }

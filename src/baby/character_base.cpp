@@ -10,8 +10,8 @@
 #include "baby/generate_children.h"
 #include "care/quilt_state.h"
 #include "controls/gui_info.h"
+#include "engine/component_log.h"
 #include "engine/configured_check.h"
-#include "engine/log.h"
 
 namespace game {
 
@@ -345,8 +345,7 @@ void CharacterBase::doChangeSleep() {
     q->setSleeping(now);
   } else if (!quiltReported_ && generateChildren) {
     quiltReported_ = true;
-    engine::Log::error("CharacterBase on " + object().name() +
-                       ": no quiltState linked; the cot does not follow the baby's sleep");
+    engine::logError(*this, "no quiltState linked; the cot does not follow the baby's sleep");
   }
   firstSetupSleep_ = false;
   copySleepDefaults();

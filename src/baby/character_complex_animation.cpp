@@ -4,7 +4,7 @@
 
 #include "baby/animation_boolean.h"
 #include "baby/character_base.h"
-#include "engine/log.h"
+#include "engine/component_log.h"
 
 namespace game {
 
@@ -34,7 +34,7 @@ bool CharacterComplexAnimation::fastEvaluation(AnimationBoolean* boolean, bool s
 void CharacterComplexAnimation::report(const std::string& what) {
   if (reported_) return;
   reported_ = true;
-  engine::Log::error(typeName() + " on " + object().path() + ": " + what);
+  engine::logError(*this, what);
 }
 
 const std::string* CharacterComplexAnimation::emptyLoop() {

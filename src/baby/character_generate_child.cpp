@@ -4,6 +4,7 @@
 
 #include "baby/character_dress.h"
 #include "baby/character_manage_dresses.h"
+#include "engine/component_log.h"
 #include "engine/format.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -74,7 +75,7 @@ std::shared_ptr<engine::Texture> CharacterGenerateChild::loadTexture(const std::
   if (format.empty()) return nullptr;
   const std::string path = engine::formatText(format, {number});
   auto texture = world().resources().load<engine::Texture>(path);
-  if (!texture) engine::Log::warning("CharacterGenerateChild on " + object().path() + ": no texture \"" + path + "\"");
+  if (!texture) engine::logWarning(*this, "no texture \"" + path + "\"");
   return texture;
 }
 
@@ -90,8 +91,7 @@ void CharacterGenerateChild::initialize(Character* character) {
   if (CharacterDeformations* d = deformator.get()) d->bindValues(&record.deformations);
   const std::string& skin = record.color == 1 ? brownTexture : record.color == 0 ? whiteTexture : blackTexture;
   skinTexture = skin.empty() ? nullptr : world().resources().load<engine::Texture>(skin);
-  if (!skinTexture && !skin.empty())
-    engine::Log::warning("CharacterGenerateChild on " + object().path() + ": no texture \"" + skin + "\"");
+  if (!skinTexture && !skin.empty()) engine::logWarning(*this, "no texture \"" + skin + "\"");
   for (const auto& setter : bodyTextures) giveTexture(setter.get(), skinTexture);
   for (const auto& r : eyeRenderers)
     if (engine::Renderer* renderer = r.get()) renderer->material()->setTexture("_MainTex", eyeTexture);

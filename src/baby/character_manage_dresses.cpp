@@ -1,6 +1,7 @@
 #include "baby/character_manage_dresses.h"
 
 #include <algorithm>
+#include <cassert>
 #include <map>
 #include <string_view>
 #include <unordered_set>
@@ -9,6 +10,7 @@
 #include "baby/character_generate_child.h"
 #include "baby/generate_children.h"
 #include "care/dress.h"
+#include "engine/component_log.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "objects/connected_template.h"
@@ -64,9 +66,7 @@ void CharacterManageDresses::setup() {
   if (Character* c = child.get()) generateChild = c->getComponent<CharacterGenerateChild>();
   scene = SwapScene::GetScene();
   if (Data* store = SwapScene::GetData()) dressingData = store->getData<DressingData>(dressingDataString);
-  if (!dressingData)
-    engine::Log::warning("CharacterManageDresses on " + object().path() + ": no record \"" + dressingDataString +
-                         "\"; the garments are not saved");
+  if (!dressingData) engine::logWarning(*this, "no record \"" + dressingDataString + "\"; the garments are not saved");
   for (const auto& d : std::vector(dresses))
     if (CharacterDress* dress = d.get()) dress->fastSetup(this);
 }
@@ -140,25 +140,25 @@ void CharacterManageDresses::load(const std::vector<ObjectViewerInfo*>& infos, G
     if (found == byIndex.end()) {
       // One line for the first few: a damaged list may name any number of garments.
       if (++unknown <= kMaxUnknownGarmentLines)
-        engine::Log::warning("CharacterManageDresses: the saved garment \"" + index + "\" is in no wardrobe; left off");
+        engine::logWarning(*this, "the saved garment \"" + index + "\" is in no wardrobe; left off");
       continue;
     }
     ObjectViewerInfo* info = found->second;
     auto* garment = info->getComponent<ConnectedTemplate>();
     if (!garment) {
-      engine::Log::warning("CharacterManageDresses: the wardrobe item \"" + info->object().path() +
-                           "\" names no garment template; left off");
+      engine::logWarning(*this,
+                         "the wardrobe item \"" + info->object().path() + "\" names no garment template; left off");
       continue;
     }
     try {
       Dress::addElement(garment, dresser, false);
     } catch (const std::exception& e) {
-      engine::Log::error("CharacterManageDresses: the saved garment \"" + index + "\": " + e.what());
+      engine::logError(*this, "the saved garment \"" + index + "\": " + e.what());
     }
   }
   if (unknown > kMaxUnknownGarmentLines)
-    engine::Log::warning("CharacterManageDresses: " + std::to_string(unknown - kMaxUnknownGarmentLines) +
-                         " more saved garments are in no wardrobe; left off");
+    engine::logWarning(
+        *this, std::to_string(unknown - kMaxUnknownGarmentLines) + " more saved garments are in no wardrobe; left off");
   quiet_ = false;
   if (!saved.empty()) logWorn();  // nothing saved: the look's own line already says so
 }
@@ -182,12 +182,12 @@ CharacterDress* CharacterManageDresses::addDress(ConnectedTemplate* dressObject,
   if (!dressObject) return nullptr;
   engine::Object* instance = world().instantiate(dressObject->templateName);
   if (!instance) {
-    engine::Log::error("CharacterManageDresses: no garment template \"" + dressObject->templateName + "\"");
+    engine::logError(*this, "no garment template \"" + dressObject->templateName + "\"");
     return nullptr;
   }
   CharacterDress* g = instance->getComponent<CharacterDress>();
   if (!g) {
-    engine::Log::error("CharacterManageDresses: the template \"" + dressObject->templateName + "\" is no garment");
+    engine::logError(*this, "the template \"" + dressObject->templateName + "\" is no garment");
     world().destroy(instance);
     return nullptr;
   }
@@ -219,7 +219,7 @@ CharacterDress* CharacterManageDresses::addDress(ConnectedTemplate* dressObject,
 }
 
 void CharacterManageDresses::fastDeleteDress(CharacterDress* dress) {
-  if (!dress) return;
+  assert(dress && "only a worn garment is taken off");
   std::erase_if(dresses, [dress](const auto& d) { return !d || d.get() == dress; });
   engine::Animation* player = dress->getComponent<engine::Animation>();
   if (!player) player = dress->object().getComponentInChildren<engine::Animation>(true);

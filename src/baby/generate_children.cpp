@@ -14,6 +14,7 @@
 #include "baby/growth_records.h"
 #include "care/quilt_state.h"
 #include "controls/gui_info.h"
+#include "engine/component_log.h"
 #include "engine/configured_check.h"
 #include "engine/log.h"
 #include "engine/physics/collider.h"
@@ -57,7 +58,7 @@ void creationStep(const GenerateChildren& gc, const char* what, F&& step) {
   try {
     step();
   } catch (const std::exception& e) {
-    engine::Log::error("GenerateChildren on " + gc.object().name() + ": " + what + ": " + e.what());
+    engine::logError(gc, std::string(what) + ": " + e.what());
   }
 }
 }  // namespace
@@ -160,10 +161,7 @@ void GenerateChildren::readClockOffset() {
       male = record->male;
     }
   } catch (const std::exception& e) {
-    engine::Log::error("GenerateChildren on " + object().name() +
-                       ": no clock offset, the game clock follows the "
-                       "local time (" +
-                       e.what() + ")");
+    engine::logError(*this, std::string("no clock offset, the game clock follows the local time (") + e.what() + ")");
   }
 }
 
@@ -286,9 +284,8 @@ void GenerateChildren::start() {
   // The slot collections are restored by the room record; nothing of the pairing is lost when a list is
   // shorter than its partner.
   if (objectOwnerCollections.size() != objectDataStrings.size())
-    engine::Log::warning("GenerateChildren on " + object().name() + ": " +
-                         std::to_string(objectOwnerCollections.size()) + " slot collections but " +
-                         std::to_string(objectDataStrings.size()) + " record names");
+    engine::logWarning(*this, std::to_string(objectOwnerCollections.size()) + " slot collections but " +
+                                  std::to_string(objectDataStrings.size()) + " record names");
 }
 
 void GenerateChildren::onDestroy() {
@@ -358,9 +355,7 @@ void GenerateChildren::fillItemList() {
       engine::BoxCollider* collider = box.get();
       if (!collider) continue;
       if (auto* info = collider->getComponent<ObjectViewerInfo>()) items.emplace_back(info);
-      else
-        engine::Log::warning("GenerateChildren on " + object().name() + ": the item " + collider->object().path() +
-                             " has no ObjectViewerInfo; left out");
+      else engine::logWarning(*this, "the item " + collider->object().path() + " has no ObjectViewerInfo; left out");
     }
   }
   for (const auto& extra : additionalObjects)

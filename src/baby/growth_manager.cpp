@@ -5,8 +5,8 @@
 
 #include "baby/growth_event.h"
 #include "baby/growth_records.h"
+#include "engine/component_log.h"
 #include "engine/configured_check.h"
-#include "engine/log.h"
 #include "engine/world.h"
 #include "state/baby_status_data.h"
 
@@ -40,9 +40,9 @@ void GrowthManager::initialize() {
   BabyStatusData* status = namedRecord<BabyStatusData>(*this, babyStatusDataString, statusField_);
   if (!status) {
     const bool found = statusField_.get() != nullptr;
-    engine::Log::error("GrowthManager on " + object().name() + ": " + (found ? "the record \"" : "no record \"") +
-                       babyStatusDataString + (found ? "\" is not a status record" : "\"") +
-                       "; the baby does not grow in this scene");
+    engine::logError(*this, (found ? "the record \"" : "no record \"") + babyStatusDataString +
+                                (found ? "\" is not a status record" : "\"") +
+                                "; the baby does not grow in this scene");
     return;
   }
   events.clear();

@@ -4,8 +4,8 @@
 
 #include "baby/character_deformations.h"
 #include "baby/growth_records.h"
+#include "engine/component_log.h"
 #include "engine/configured_check.h"
-#include "engine/log.h"
 #include "engine/render/material.h"
 #include "engine/render/render_codecs.h"
 #include "engine/render/renderer.h"
@@ -35,7 +35,7 @@ void GrowthDeform::growthSimpleEvent(const GrowthEventSimple::Event& evt) {
   if (values.size() < d->deformations.size()) values.resize(d->deformations.size(), 0.f);
   if (evt.name != eventName) return;
   if (deformation < 0 || deformation >= static_cast<int>(values.size())) {
-    engine::Log::error("GrowthDeform on " + object().name() + ": no deformation " + std::to_string(deformation));
+    engine::logError(*this, "no deformation " + std::to_string(deformation));
     return;
   }
   values[deformation] = evt.parameter - 0.5f;
@@ -97,7 +97,7 @@ void GrowthChangeSyncronizeText::growthSimpleEvent(const GrowthEventSimple::Even
   if (!target) target = object().getComponentInChildren<SyncronizeText>(true);
   SyncronizeText* text = target.get();
   if (!text) {
-    engine::Log::error("GrowthChangeSyncronizeText on \"" + object().path() + "\": no SyncronizeText below it");
+    engine::logError(*this, "no SyncronizeText below it");
     return;
   }
   text->baseString = newString;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "baby/growth_records.h"
+#include "engine/component_log.h"
 #include "engine/log.h"
 #include "state/baby_data.h"
 #include "state/baby_status_data.h"
@@ -28,7 +29,7 @@ void GrowthWeight::growthRepeatedEvent(const GrowthEventRepeated::Event& evt) {
   BabyData* baby = namedRecord<BabyData>(*this, babyDataString, babyField_);
   namedRecord<BabyStatusData>(*this, babyStatusDataString, statusField_);
   if (!baby) {
-    engine::Log::error("GrowthWeight on " + object().name() + ": no record \"" + babyDataString + "\"");
+    engine::logError(*this, "no record \"" + babyDataString + "\"");
     return;
   }
   // One increment for every day this message weighs.
@@ -42,7 +43,7 @@ void GrowthWeight::growthRepeatedEvent(const GrowthEventRepeated::Event& evt) {
   double a = curved ? std::pow(static_cast<double>(startingDays), powerFactor) : 1;
   // A curve that starts at day 0 has no scale: weigh those days linearly rather than by an infinite factor.
   if (curved && a == 0) {
-    engine::Log::error("GrowthWeight on " + object().name() + ": a curved gain needs startingDays above 0");
+    engine::logError(*this, "a curved gain needs startingDays above 0");
     a = 1;
   }
   const float before = baby->weight;

@@ -1,6 +1,7 @@
 #include "controls/bar_drag_info.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "controls/gui_info.h"
@@ -236,7 +237,7 @@ void BarDragInfo::setActive(engine::Object* button) {
 }
 
 void BarDragInfo::buttonSendMessage(engine::Object* button, std::string_view name, const engine::MessageArg& arg) {
-  if (!button) return;
+  assert(button && "the bar sends only to its own buttons");
   bool wasActive = button->activeSelf();
   if (!wasActive) button->setActive(true);
   world().send(button, name, arg);

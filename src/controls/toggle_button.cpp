@@ -1,7 +1,5 @@
 #include "controls/toggle_button.h"
 
-#include <stdexcept>
-
 namespace game {
 
 void ToggleButton::describe(engine::TypeBuilder<ToggleButton>& b) {
@@ -11,8 +9,6 @@ void ToggleButton::describe(engine::TypeBuilder<ToggleButton>& b) {
       .method("ChangeValue", &ToggleButton::ChangeValue)
       .method("OnPanelOpening", &ToggleButton::OnPanelOpening);
 }
-
-bool ToggleButton::IsSet() { throw std::logic_error(typeName() + ": IsSet is not implemented"); }
 
 void ToggleButton::awake() {
   if (!animator) animator = getComponent<engine::Animator>();

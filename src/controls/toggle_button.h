@@ -18,8 +18,8 @@ class ToggleButton : public ExtendedBehaviour {
   engine::Ref<engine::Toggle> toggle;  // on the same object
   bool skipNextSet = false;            // the next switch-on stores nothing
 
-  // Whether the saved state is on. Every subclass supplies it; the base refuses (std::logic_error).
-  virtual bool IsSet();
+  // Whether the saved state is on. Every subclass supplies it, so the base is abstract.
+  virtual bool IsSet() = 0;
   // Stores the on state; nothing in the base.
   virtual void Set() {}
   // Shows the toggle on or off; switching on stores the state unless skipNextSet, which is then cleared.

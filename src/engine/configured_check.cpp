@@ -4,9 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "engine/component_log.h"
 #include "engine/format.h"
-#include "engine/log.h"
-#include "engine/object.h"
 
 namespace engine {
 
@@ -16,9 +15,6 @@ template <class T>
 std::string text(T v) {
   return format("{0}", v);
 }
-
-// `<type> on "<object path>": `, the start of every report.
-std::string where(Component& c) { return c.typeName() + " on \"" + c.object().path() + "\": "; }
 
 template <class T>
 std::string bounds(T least, T most) {
@@ -30,8 +26,7 @@ std::string bounds(T least, T most) {
 // Reports the bad value and puts the fallback in its place; false, for the callers to return.
 template <class T>
 bool refuse(Component& c, std::string_view field, T& value, const std::string& expected, T fallback) {
-  Log::error(where(c) + std::string(field) + " is " + text(value) + ", expected " + expected + "; using " +
-             text(fallback));
+  logError(c, std::string(field) + " is " + text(value) + ", expected " + expected + "; using " + text(fallback));
   value = fallback;
   return false;
 }
@@ -68,8 +63,8 @@ bool checkSpan(Component& c, std::string_view minField, float& min, float minFal
     return false;
   }
   if (min <= max) return true;
-  Log::error(where(c) + std::string(minField) + " " + text(min) + " is above " + std::string(maxField) + " " +
-             text(max) + "; using " + text(minFallback) + " to " + text(maxFallback));
+  logError(c, std::string(minField) + " " + text(min) + " is above " + std::string(maxField) + " " + text(max) +
+                  "; using " + text(minFallback) + " to " + text(maxFallback));
   min = minFallback;
   max = maxFallback;
   return false;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/log.h"
+#include "engine/component_log.h"
 #include "input/input_specialization.h"
 #include "input/input_stack.h"
 #include "scene/swap_scene.h"
@@ -69,7 +69,7 @@ void InputObject::onEnable() {
       inputStack->addInput(this);
       added = true;
     } else {
-      engine::Log::warning("InputObject on \"" + object().path() + "\": the scene has no input stack to register with");
+      engine::logWarning(*this, "the scene has no input stack to register with");
     }
   }
   if (rescanInEnabling) sendMessageUpwards("rescanInputStack");

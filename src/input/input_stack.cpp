@@ -1,6 +1,7 @@
 #include "input/input_stack.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/device/input.h"
 #include "engine/world.h"
@@ -81,7 +82,7 @@ void InputStack::reorderAll() {
 // ---- Registration ----
 
 void InputStack::addInput(InputObject* io) {
-  if (!io) return;
+  assert(io && "an input object registers itself");
   for (InputSpecialization* s : io->getAllTheElements()) s->initialize(this);
   if (std::find(unorderedObjects.begin(), unorderedObjects.end(), io) == unorderedObjects.end())
     unorderedObjects.emplace_back(io);

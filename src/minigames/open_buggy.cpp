@@ -1,6 +1,6 @@
 #include "minigames/open_buggy.h"
 
-#include "engine/log.h"
+#include "engine/component_log.h"
 
 namespace game {
 
@@ -16,7 +16,7 @@ void BuggyTouch::describe(engine::TypeBuilder<BuggyTouch>& b) {
 OpenBuggyAutomata* BuggyTouch::automata() {
   OpenBuggy* b = buggy.get();
   if (!b || !b->automata) {
-    engine::Log::error("BuggyTouch on \"" + object().name() + "\": no pram hood (buggy) to hand the touch to");
+    engine::logError(*this, "no pram hood (buggy) to hand the touch to");
     return nullptr;
   }
   return b->automata.get();

@@ -1,6 +1,6 @@
 #include "objects/connected_template.h"
 
-#include "engine/log.h"
+#include "engine/component_log.h"
 #include "engine/world.h"
 
 namespace game {
@@ -21,7 +21,7 @@ engine::Object* ConnectedTemplate::getTemplate() {
     return source ? world().instantiate(*source) : nullptr;
   }
   engine::Object* made = world().instantiate(templateName);
-  if (!made) engine::Log::error("ConnectedTemplate on " + object().name() + ": no template \"" + templateName + "\"");
+  if (!made) engine::logError(*this, "no template \"" + templateName + "\"");
   return made;
 }
 

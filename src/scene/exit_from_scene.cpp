@@ -1,8 +1,8 @@
 #include "scene/exit_from_scene.h"
 
 #include "controls/box.h"
+#include "engine/component_log.h"
 #include "engine/device/input.h"
-#include "engine/log.h"
 #include "engine/world.h"
 
 namespace game {
@@ -31,7 +31,7 @@ void ExitFromScene::TryExit() {
 
 void ExitFromScene::Exit() {
   if (engine::Animator* a = fadeOutAnimator.get()) a->setTrigger("FadeOut");
-  else engine::Log::error("ExitFromScene on \"" + object().name() + "\": no fadeOutAnimator to play the exit");
+  else engine::logError(*this, "no fadeOutAnimator to play the exit");
 }
 
 void Exit::update() {

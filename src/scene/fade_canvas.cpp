@@ -1,6 +1,6 @@
 #include "scene/fade_canvas.h"
 
-#include "engine/log.h"
+#include "engine/component_log.h"
 #include "engine/world.h"
 
 namespace game {
@@ -17,7 +17,7 @@ void FadeCanvas::Fade(bool fadeIn, std::function<void()> endAction) {
 engine::Routine FadeCanvas::fade(bool fadeIn, std::function<void()> endAction) {
   if (!canvasGroup) canvasGroup = getComponent<engine::CanvasGroup>();
   if (!canvasGroup) {
-    engine::Log::error("FadeCanvas on \"" + object().name() + "\": no canvas group to fade");
+    engine::logError(*this, "no canvas group to fade");
     co_return;
   }
   // A zero fade time jumps to the end rather than dividing by it.
@@ -40,7 +40,7 @@ void Fade::describe(engine::TypeBuilder<Fade>& b) { b.field("fadeTime", &Fade::f
 void Fade::fadeTo(float alpha) {
   if (!image) image = getComponent<engine::Graphic>();
   if (engine::Graphic* g = image.get()) g->crossFadeAlpha(alpha, fadeTime, true);
-  else engine::Log::error("Fade on \"" + object().name() + "\": no image to fade");
+  else engine::logError(*this, "no image to fade");
 }
 
 void Fade::onEnable() { fadeTo(0); }

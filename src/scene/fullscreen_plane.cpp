@@ -1,6 +1,6 @@
 #include "scene/fullscreen_plane.h"
 
-#include "engine/log.h"
+#include "engine/component_log.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/world.h"
@@ -20,9 +20,9 @@ void centre(engine::Camera& camera, engine::Renderer& plane) {
 }
 
 // The camera on the component's object; a missing one is reported once, naming the object.
-engine::Camera* cameraOf(engine::Behaviour& c, const char* what) {
+engine::Camera* cameraOf(engine::Behaviour& c) {
   auto* camera = c.getComponent<engine::Camera>();
-  if (!camera) engine::Log::error(std::string(what) + " on \"" + c.object().name() + "\": no camera on its object");
+  if (!camera) engine::logError(c, "no camera on its object");
   return camera;
 }
 
@@ -73,7 +73,7 @@ void FullscreenPlane::start() {
 
 void FullscreenPlane::place() {
   engine::Renderer* r = plane.get();
-  engine::Camera* camera = cameraOf(*this, "FullscreenPlane");
+  engine::Camera* camera = cameraOf(*this);
   if (!r || !camera) return;
   const auto& app = world().app();
   const float W = static_cast<float>(app.screenWidth), H = static_cast<float>(app.screenHeight);
@@ -94,7 +94,7 @@ void FullscreenPlane::place() {
     }
   }
   if (d == 0 || e == 0) {
-    engine::Log::error("FullscreenPlane on \"" + object().name() + "\": the plane has no size on screen");
+    engine::logError(*this, "the plane has no size on screen");
     return;
   }
   const float sigma = flip ? -1.0f : 1.0f;
@@ -107,13 +107,13 @@ void FullscreenPlaneBackground::describe(engine::TypeBuilder<FullscreenPlaneBack
 
 void FullscreenPlaneBackground::start() {
   engine::Renderer* r = plane.get();
-  engine::Camera* camera = cameraOf(*this, "FullscreenPlaneBackground");
+  engine::Camera* camera = cameraOf(*this);
   if (!r || !camera) return;
   r->transform().setLocalScale({1, 1, 1});
   centre(*camera, *r);
   engine::Vec2 m = flat(camera->worldToScreenPoint(r->bounds().max()));
   if (m.x == 0 || m.y == 0) {
-    engine::Log::error("FullscreenPlaneBackground on \"" + object().name() + "\": the plane has no size on screen");
+    engine::logError(*this, "the plane has no size on screen");
     return;
   }
   r->transform().setLocalScale({1 / m.x, 1, 1 / m.y});

@@ -1,6 +1,6 @@
 #include "scene/load_scene.h"
 
-#include "engine/log.h"
+#include "engine/component_log.h"
 #include "engine/world.h"
 #include "scene/my_scene_manager.h"
 #include "scene/swap_scene.h"
@@ -16,7 +16,7 @@ void LoadScene::ActionSelected() {
   SwapScene* root = SwapScene::GetScene();
   MySceneManager* manager = root ? root->manager() : nullptr;
   if (!manager) {
-    engine::Log::error("LoadScene on \"" + object().name() + "\": no scene manager to change to \"" + sceneName + "\"");
+    engine::logError(*this, "no scene manager to change to \"" + sceneName + "\"");
     return;
   }
   manager->loadScene(sceneName);

@@ -1,6 +1,6 @@
 #include "scene/skip_arrow.h"
 
-#include "engine/log.h"
+#include "engine/component_log.h"
 #include "engine/object.h"
 #include "engine/world.h"
 #include "state/data_sync.h"
@@ -20,7 +20,7 @@ bool SkipArrow::connectAtStart() {
   try {
     if (auto* record = DataType<PlayGames::PlayGamesData>()) return record->connected;
   } catch (const std::exception& e) {
-    engine::Log::error("SkipArrow on \"" + object().name() + "\": " + e.what());
+    engine::logError(*this, e.what());
   }
   return true;
 }

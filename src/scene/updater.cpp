@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/log.h"
+#include "engine/component_log.h"
 #include "engine/world.h"
 
 namespace game {
@@ -49,9 +49,9 @@ void Updater::tryFastUpdate() {
   for (const auto& entry : updaterControls) {
     auto* control = dynamic_cast<UpdaterControl*>(entry.get());
     if (!control) {
-      engine::Log::error("Updater on \"" + object().name() + "\": an entry of updaterControls" +
-                         (entry ? " (" + entry->typeName() + " on \"" + entry->object().name() + "\")" : "") +
-                         " is not an updater control");
+      engine::logError(*this, "an entry of updaterControls" +
+                                  (entry ? " (" + engine::componentLabel(*entry) + ")" : std::string()) +
+                                  " is not an updater control");
       return;
     }
     if (control->updated()) {

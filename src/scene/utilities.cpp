@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/log.h"
+#include "engine/component_log.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/rect_transform.h"
 
 namespace game {
 
 void reportMissingResource(const engine::Component& user, std::string_view name, std::string_view kind) {
-  engine::Log::error(user.typeName() + " on \"" + user.object().path() + "\": no " + std::string(kind) + " \"" +
-                     std::string(name) + "\" among the resources");
+  engine::logError(user, "no " + std::string(kind) + " \"" + std::string(name) + "\" among the resources");
 }
 
 namespace Utilities {

@@ -1,6 +1,6 @@
 #include "text/font_break_formatter.h"
 
-#include "engine/log.h"
+#include "engine/component_log.h"
 #include "engine/ui/text/font_metric.h"
 #include "engine/ui/text/text_mesh.h"
 #include "engine/world.h"
@@ -22,9 +22,7 @@ void FontBreakFormatter::describe(engine::TypeBuilder<FontBreakFormatter>& b) {
 void FontBreakFormatter::globalFilter() {
   engine::TextMesh* measure = utilityText.get();
   if (!measure) {
-    if (!reportedNoUtility_)
-      engine::Log::error("Line-breaking formatter on \"" + object().path() +
-                         "\" has no measuring text; lines are not broken");
+    if (!reportedNoUtility_) engine::logError(*this, "has no measuring text; lines are not broken");
     reportedNoUtility_ = true;
     return;
   }

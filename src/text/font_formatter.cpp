@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/component_log.h"
 #include "engine/format.h"
-#include "engine/log.h"
 #include "engine/ui/text/text_mesh.h"
 #include "engine/world.h"
 
@@ -310,8 +310,8 @@ void FontFormatter::changeArrowMaterial() {
     if (arrowNumber >= 0 && static_cast<size_t>(arrowNumber) < arrowMaterials.size()) {
       materials[1] = arrowMaterials[arrowNumber];
     } else {
-      engine::Log::error("Formatter on \"" + object().path() + "\": arrow number " + std::to_string(arrowNumber) +
-                         " has no arrow material (" + std::to_string(arrowMaterials.size()) + " configured)");
+      engine::logError(*this, "arrow number " + std::to_string(arrowNumber) + " has no arrow material (" +
+                                  std::to_string(arrowMaterials.size()) + " configured)");
     }
   }
   mesh->materials = std::move(materials);

@@ -4,8 +4,8 @@
 
 #include <limits>
 
+#include "engine/component_log.h"
 #include "engine/format.h"
-#include "engine/log.h"
 #include "engine/ui/text/font_metric.h"
 #include "engine/ui/text/markup.h"
 #include "engine/ui/text/rich_text.h"
@@ -78,8 +78,8 @@ std::string FontFormatterAdvanced::rawText() const {
 std::string FontFormatterAdvanced::arrowSprite() const {
   if (arrowNumber >= 0 && static_cast<size_t>(arrowNumber) < arrowNumbers.size())
     return engine::format("<sprite={0}>", arrowNumbers[arrowNumber]);
-  engine::Log::error("Formatter on \"" + object().path() + "\": arrow number " + std::to_string(arrowNumber) +
-                     " has no sprite (" + std::to_string(arrowNumbers.size()) + " configured)");
+  engine::logError(*this, "arrow number " + std::to_string(arrowNumber) + " has no sprite (" +
+                              std::to_string(arrowNumbers.size()) + " configured)");
   return {};
 }
 

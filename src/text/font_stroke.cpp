@@ -1,6 +1,6 @@
 #include "text/font_stroke.h"
 
-#include "engine/log.h"
+#include "engine/component_log.h"
 #include "engine/object.h"
 #include "engine/ui/text/rich_text.h"
 #include "engine/ui/text/text_mesh.h"
@@ -33,7 +33,7 @@ void FontStroke::lateUpdate() { stretch(); }
 void FontStroke::setup() {
   engine::Renderer* bar = line.get();
   if (!bar) {
-    engine::Log::error("Stroke on \"" + object().path() + "\": no bar renderer (line) to measure");
+    engine::logError(*this, "no bar renderer (line) to measure");
     return;
   }
   const bool wasEnabled = bar->enabled();
@@ -42,8 +42,7 @@ void FontStroke::setup() {
   bar->setEnabled(wasEnabled);
   if (width <= 0) {
     // Keep the bar as it is rather than scaling it by an infinite factor.
-    engine::Log::error("Stroke on \"" + object().path() + "\": the bar \"" + bar->object().path() +
-                       "\" has no width; it is not stretched");
+    engine::logError(*this, "the bar \"" + bar->object().path() + "\" has no width; it is not stretched");
     baseW = 0;
     return;
   }

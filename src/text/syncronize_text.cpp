@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "controls/push_button.h"
-#include "engine/log.h"
+#include "engine/component_log.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/text/rich_text.h"
@@ -97,7 +97,7 @@ void SyncronizeText::start() {
     meshRenderer = f->getComponent<engine::MeshRenderer>();
     if (engine::MeshRenderer* r = meshRenderer.get()) oldMaterial = r->sharedMaterial();
   } else {
-    engine::Log::error("SyncronizeText on \"" + object().path() + "\": no formatter to show \"" + baseString + "\"");
+    engine::logError(*this, "no formatter to show \"" + baseString + "\"");
   }
   updateText();
 }

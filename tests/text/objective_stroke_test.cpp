@@ -133,8 +133,9 @@ TEST_F(Stroke, aThreeDTextIsCoveredByItsLaidOutBlock) {
 TEST_F(Stroke, aBarWithoutWidthIsNamedAndLeftUnstretched) {
   load("", "", "");
   steps(2);
-  EXPECT_EQ(log.count(engine::LogLevel::Error, "Stroke on \"Text\": the bar \"Bar\" has no width; it is not stretched"),
-            1);
+  EXPECT_EQ(
+      log.count(engine::LogLevel::Error, "FontStroke on \"Text\": the bar \"Bar\" has no width; it is not stretched"),
+      1);
   expectBar({0.75f, 1, 2}, 1, "moved but not scaled");
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_system.h"
-#include "engine/log.h"
+#include "engine/component_log.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -58,7 +58,7 @@ bool AudioSource::run(Voice& v, std::int64_t n, bool looping) const {
 
 void AudioSource::begin(std::int64_t startSample) {
   if (!isActiveAndEnabled()) {
-    Log::warning("AudioSource on \"" + object().name() + "\": cannot play a disabled source");
+    logWarning(*this, "cannot play a disabled source");
     return;
   }
   if (!clip) return;
@@ -92,7 +92,7 @@ void AudioSource::setScheduledEndTime(double dspTime) { endSample_ = system()->c
 
 void AudioSource::playOneShot(std::shared_ptr<AudioClip> shot, float volumeScale) {
   if (!isActiveAndEnabled()) {
-    Log::warning("AudioSource on \"" + object().name() + "\": cannot play a disabled source");
+    logWarning(*this, "cannot play a disabled source");
     return;
   }
   if (!shot) return;
