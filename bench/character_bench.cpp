@@ -28,22 +28,20 @@
 namespace {
 
 using game::AnimationBoolean;
-using game::AnimationBooleanTests;
 using State = game::CharacterBase::State;
 using V = AnimationBoolean::BooleanValue;
 
 constexpr int kEntries = 200, kFlags = 60, kRecords = 64;
 
-// The 60 flags a record holds besides firstAnimation and terminated, on both sides.
-#define BENCH_STATE_PTR(type, name, init) BENCH_STATE_PTR_##type(name)
-#define BENCH_STATE_PTR_bool(name) &State::name,
-#define BENCH_STATE_PTR_int(name)
-constexpr bool State::*kAllFlags[] = {GAME_CHARACTER_STATE_TESTED_FIELDS(BENCH_STATE_PTR)};
-#define BENCH_TEST_PTR(type, name, init) BENCH_TEST_PTR_##type(name)
-#define BENCH_TEST_PTR_bool(name) &AnimationBooleanTests::name,
-#define BENCH_TEST_PTR_int(name)
-constexpr V AnimationBooleanTests::*kAllTests[] = {GAME_CHARACTER_STATE_TESTED_FIELDS(BENCH_TEST_PTR)};
-static_assert(std::size(kAllFlags) == kFlags + 1, "terminated and the 60 flags");
+// The flags a condition tests one by one: terminated and the 60 flags (not firstAnimation, which hasOldState
+// tests), on both sides.
+constexpr auto kFlagFields = [] {
+  std::array<game::CharacterStateField, kFlags + 1> out{};
+  size_t n = 0;
+  for (const game::CharacterStateField& f : game::kCharacterStateFields)
+    if (f.kind == game::CharacterStateField::Kind::Flag && f.test) out[n++] = f;
+  return n == out.size() ? out : throw "terminated and the 60 flags";
+}();
 
 constexpr int flagA(int i) { return 1 + (i * 7) % kFlags; }
 constexpr int flagB(int i) { return 1 + (i * 13 + 5) % kFlags; }
@@ -60,8 +58,9 @@ const std::array<std::string, kEntries + 1> kNames = makeNames();
 
 template <int I>
 inline bool test(const State& s) {
-  bool own = s.*kAllFlags[flagA(I)] && !(s.*kAllFlags[flagB(I)]);
-  if constexpr (chained(I)) own = own && s.*kAllFlags[flagC(I)];
+  constexpr auto a = kFlagFields[flagA(I)].flag, b = kFlagFields[flagB(I)].flag, c = kFlagFields[flagC(I)].flag;
+  bool own = s.*a && !(s.*b);
+  if constexpr (chained(I)) own = own && s.*c;
   return own;
 }
 
@@ -101,11 +100,11 @@ struct Graph {
       engine::Object* o = world->createObject("Entry" + std::to_string(i), babyObject);
       auto* select = world->addComponent<game::CharacterComplexAnimationSelect>(*o);
       auto* cond = world->addComponent<AnimationBoolean>(*o);
-      cond->tests().*kAllTests[flagA(i)] = V::True;
-      cond->tests().*kAllTests[flagB(i)] = V::False;
+      cond->tests().*kFlagFields[flagA(i)].test = V::True;
+      cond->tests().*kFlagFields[flagB(i)].test = V::False;
       if (chained(i)) {
         auto* next = world->addComponent<AnimationBoolean>(*world->createObject("Chained", o));
-        next->tests().*kAllTests[flagC(i)] = V::True;
+        next->tests().*kFlagFields[flagC(i)].test = V::True;
         cond->nextElements.emplace_back(next);
       }
       select->playFirst = cond;
@@ -119,7 +118,7 @@ struct Graph {
     engine::Random r(42);
     for (int k = 0; k < kRecords; ++k) {
       State s;
-      for (int f = 1; f <= kFlags; ++f) s.*kAllFlags[f] = r.nextDouble() < 0.25;
+      for (int f = 1; f <= kFlags; ++f) s.*kFlagFields[f].flag = r.nextDouble() < 0.25;
       records.push_back(s);
     }
     for (const State& s : records) {
