@@ -1,12 +1,19 @@
 // Cost of choosing the baby's next clip from its animation graph after a change of its record, against the
-// same conditions as straight-line code. The graph: a chain of 200 selections over the record's 60 flags,
+// same choice as straight-line code. The graph: a chain of 200 selections over the record's 60 flags,
 // each "flag a set and flag b clear" (every fifth also needs a third flag, through a chained condition),
 // playing its clip when the test holds and passing on to the next selection otherwise. A choice is the
-// graph's reset (every state write resets it) and the walk down the chain to the first test that holds.
-// Baselines: the 200 tests written out as code, all evaluated (the conditions alone), and as an if-chain
-// that stops at the first that holds. Setup checks that all three choose the same clip for every record.
+// record's store, the graph's reset (every state write resets it) and the walk down the chain to the
+// first test that holds.
+// The peer is the if-chain: the 200 tests written out as code that stop at the first that holds, on a copy
+// of the record (BM_CharacterStraightIfChain) and on the record as stored in the behaviour
+// (BM_CharacterStoreAndIfChain, the same store as the graph's). Evaluating all 200 tests
+// (BM_CharacterStraightAllConditions) is shown for scale only. The records are 4096 random ones, more than
+// a branch predictor holds, so that neither side is timed on a sequence learnt by heart. Each run counts
+// the nodes a choice tests (`nodes`, the first match's place) and the time per node (`per_node`). Setup
+// checks that all of them choose the same clip for every record.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +38,7 @@ using game::AnimationBoolean;
 using State = game::CharacterBase::State;
 using V = AnimationBoolean::BooleanValue;
 
-constexpr int kEntries = 200, kFlags = 60, kRecords = 64;
+constexpr int kEntries = 200, kFlags = 60, kRecords = 4096;
 
 // The flags a condition tests one by one: terminated and the 60 flags (not firstAnimation, which hasOldState
 // tests), on both sides.
@@ -87,6 +94,7 @@ struct Graph {
   game::CharacterBase* baby = nullptr;
   game::CharacterComplexAnimation* root = nullptr;
   std::vector<State> records;
+  double nodesPerChoice = 0;  // the first match's place, on average over the records
 
   Graph() {
     engine::Log::setEcho(false);
@@ -123,6 +131,7 @@ struct Graph {
     }
     for (const State& s : records) {
       const std::string* expected = ifChain(s, std::make_integer_sequence<int, kEntries>());
+      nodesPerChoice += std::min<double>(expected - kNames.data() + 1, kEntries) / kRecords;
       if (choose(s) != *expected || *allTests(s, std::make_integer_sequence<int, kEntries>()) != *expected) {
         std::fprintf(stderr, "the graph and the straight-line code disagree\n");
         std::abort();
@@ -137,6 +146,13 @@ struct Graph {
   }
 };
 
+// The nodes a choice tests and the time per node.
+void countNodes(benchmark::State& state, const Graph& g) {
+  state.counters["nodes"] = g.nodesPerChoice;
+  state.counters["per_node"] = benchmark::Counter(static_cast<double>(state.iterations()) * g.nodesPerChoice,
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_CharacterGraphChoice(benchmark::State& state) {
   Graph g;
   size_t k = 0;
@@ -145,6 +161,7 @@ void BM_CharacterGraphChoice(benchmark::State& state) {
     g.root->reset();
     benchmark::DoNotOptimize(g.root->getAnimation());
   }
+  countNodes(state, g);
 }
 BENCHMARK(BM_CharacterGraphChoice);
 
@@ -156,6 +173,7 @@ void BM_CharacterStraightAllConditions(benchmark::State& state) {
     benchmark::DoNotOptimize(s);
     benchmark::DoNotOptimize(allTests(s, std::make_integer_sequence<int, kEntries>()));
   }
+  countNodes(state, g);
 }
 BENCHMARK(BM_CharacterStraightAllConditions);
 
@@ -167,7 +185,19 @@ void BM_CharacterStraightIfChain(benchmark::State& state) {
     benchmark::DoNotOptimize(s);
     benchmark::DoNotOptimize(ifChain(s, std::make_integer_sequence<int, kEntries>()));
   }
+  countNodes(state, g);
 }
 BENCHMARK(BM_CharacterStraightIfChain);
+
+void BM_CharacterStoreAndIfChain(benchmark::State& state) {
+  Graph g;
+  size_t k = 0;
+  for (auto _ : state) {
+    g.baby->setBaseState(g.records[k++ % kRecords]);
+    benchmark::DoNotOptimize(ifChain(g.baby->record(), std::make_integer_sequence<int, kEntries>()));
+  }
+  countNodes(state, g);
+}
+BENCHMARK(BM_CharacterStoreAndIfChain);
 
 }  // namespace

@@ -28,31 +28,39 @@ void AnimationBoolean::describe(engine::TypeBuilder<AnimationBoolean>& b) {
 
 void AnimationBoolean::compile() {
   compiledFrom_ = tests();
-  compiled_ = true;
-  flagTests_.clear();
-  rangeTests_.clear();
+  std::vector<FlagTest> flags;
   if (hasOldState != BooleanValue::Ignored)
-    flagTests_.push_back({&CharacterBase::State::firstAnimation, hasOldState == BooleanValue::False});
+    flags.push_back({&CharacterBase::State::firstAnimation, hasOldState == BooleanValue::False, true});
+  size_t ranges = 0;
   for (const CharacterStateField& f : kCharacterStateFields) {
     switch (f.kind) {
       case CharacterStateField::Kind::Flag:
         if (f.test && tests().*f.test != BooleanValue::Ignored)
-          flagTests_.push_back({f.flag, tests().*f.test == BooleanValue::True});
+          flags.push_back({f.flag, tests().*f.test == BooleanValue::True, true});
         break;
-      case CharacterStateField::Kind::Count:
-        if (tests().*f.test == BooleanValue::True) rangeTests_.push_back({f.number, 1, INT_MAX});
-        else if (tests().*f.test == BooleanValue::False) rangeTests_.push_back({f.number, INT_MIN, 0});
+      case CharacterStateField::Kind::Count: {
+        RangeTest& t = rangeTests_.at(ranges++) = {f.number};
+        if (tests().*f.test == BooleanValue::True) t.min = 1;
+        else if (tests().*f.test == BooleanValue::False) t.max = 0;
         break;
+      }
       case CharacterStateField::Kind::Range: {
-        const int min = tests().*f.min, max = tests().*f.max;
-        if (min >= 0 || max >= 0) rangeTests_.push_back({f.number, min >= 0 ? min : INT_MIN, max >= 0 ? max : INT_MAX});
+        RangeTest& t = rangeTests_.at(ranges++) = {f.number};
+        if (tests().*f.min >= 0) t.min = tests().*f.min;
+        if (tests().*f.max >= 0) t.max = tests().*f.max;
         break;
       }
     }
   }
+  flagSlots_ = {};
+  moreFlags_.clear();
+  for (size_t i = 0; i < flags.size(); ++i) {
+    if (i < kFlagSlots) flagSlots_[i] = flags[i];
+    else moreFlags_.push_back(flags[i]);
+  }
 }
 
-bool AnimationBoolean::evaluate(const CharacterBase::State& current, const CharacterBase::State& old) {
+bool AnimationBoolean::evaluateFully(const CharacterBase::State& current, const CharacterBase::State& old) {
   if (evaluating_) {
     if (!cycleReported_) {
       cycleReported_ = true;
@@ -62,7 +70,7 @@ bool AnimationBoolean::evaluate(const CharacterBase::State& current, const Chara
     return false;
   }
   if (checkedAt_ != ConditionSettingChanges::count) {
-    if (!compiled_ || !(compiledFrom_ == tests())) compile();
+    if (checkedAt_ == 0 || !(compiledFrom_ == tests())) compile();
     checkedAt_ = ConditionSettingChanges::count;
   }
   const CharacterBase::State& r = checkOldState ? old : current;

@@ -251,8 +251,13 @@ class AnimationBoolean : public engine::Behaviour, public AnimationBooleanTests 
   bool evaluate(const CharacterBase& characterBase) {
     return evaluate(characterBase.record(), characterBase.oldRecord());
   }
-  // The condition for a current and a previous record.
-  bool evaluate(const CharacterBase::State& current, const CharacterBase::State& old);
+  // The condition for a current and a previous record. A condition of own tests alone, already compiled,
+  // is judged here without a call.
+  bool evaluate(const CharacterBase::State& current, const CharacterBase::State& old) {
+    if (checkedAt_ == ConditionSettingChanges::count && defaulting == BooleanValue::Ignored && nextElements.empty())
+      return ownResult(checkOldState ? old : current);
+    return evaluateFully(current, old);
+  }
   // `std` when the condition or the behaviour is missing, else the condition's evaluation.
   static bool staticEvaluation(bool std, AnimationBoolean* boolean, const CharacterBase* characterBase) {
     if (!boolean || !characterBase) return std;
@@ -268,31 +273,39 @@ class AnimationBoolean : public engine::Behaviour, public AnimationBooleanTests 
   }
 
  private:
-  // The own tests that are not Ignored: flags that must hold a value, ints that must lie in [min, max].
+  // The own tests, compiled: the flags that must hold a value (the first kFlagSlots in fixed slots, unused
+  // ones masked off, so that the usual few are judged without a branch), and a range per int of the
+  // record (the whole int range when not tested).
+  static constexpr size_t kFlagSlots = 4;
   struct FlagTest {
-    bool CharacterBase::State::*flag;
-    bool expected;
+    bool CharacterBase::State::*flag = &CharacterBase::State::firstAnimation;
+    bool expected = false;
+    bool used = false;
   };
   struct RangeTest {
-    int CharacterBase::State::*number;
-    int min, max;
+    int CharacterBase::State::*number = nullptr;
+    int min = INT_MIN, max = INT_MAX;
   };
   void compile();
+  bool evaluateFully(const CharacterBase::State& current, const CharacterBase::State& old);
   bool ownResult(const CharacterBase::State& r) const {
-    for (const FlagTest& t : flagTests_)
+    bool failed = false;
+    for (const FlagTest& t : flagSlots_) failed |= t.used & (r.*t.flag != t.expected);
+    for (const RangeTest& t : rangeTests_) failed |= (r.*t.number < t.min) | (r.*t.number > t.max);
+    if (failed || moreFlags_.empty()) return !failed;
+    for (const FlagTest& t : moreFlags_)
       if (r.*t.flag != t.expected) return false;
-    for (const RangeTest& t : rangeTests_)
-      if (r.*t.number < t.min || r.*t.number > t.max) return false;
     return true;
   }
 
   AnimationBooleanTests compiledFrom_;
-  bool compiled_ = false;
   std::uint64_t checkedAt_ = 0;  // ConditionSettingChanges::count when the settings were last compared
+                                 // (0: never compiled)
   bool evaluating_ = false;
   bool cycleReported_ = false;
-  std::vector<FlagTest> flagTests_;
-  std::vector<RangeTest> rangeTests_;
+  std::array<FlagTest, kFlagSlots> flagSlots_{};
+  std::vector<FlagTest> moreFlags_;
+  std::array<RangeTest, 3> rangeTests_{};  // touched, rocker, currentGame
 };
 
 }  // namespace game
