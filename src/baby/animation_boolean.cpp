@@ -28,15 +28,15 @@ void AnimationBoolean::describe(engine::TypeBuilder<AnimationBoolean>& b) {
 
 void AnimationBoolean::compile() {
   compiledFrom_ = tests();
-  std::vector<FlagTest> flags;
+  flagTests_.clear();
   if (hasOldState != BooleanValue::Ignored)
-    flags.push_back({&CharacterBase::State::firstAnimation, hasOldState == BooleanValue::False, true});
+    flagTests_.push_back({&CharacterBase::State::firstAnimation, hasOldState == BooleanValue::False});
   size_t ranges = 0;
   for (const CharacterStateField& f : kCharacterStateFields) {
     switch (f.kind) {
       case CharacterStateField::Kind::Flag:
         if (f.test && tests().*f.test != BooleanValue::Ignored)
-          flags.push_back({f.flag, tests().*f.test == BooleanValue::True, true});
+          flagTests_.push_back({f.flag, tests().*f.test == BooleanValue::True});
         break;
       case CharacterStateField::Kind::Count: {
         RangeTest& t = rangeTests_.at(ranges++) = {f.number};
@@ -52,12 +52,8 @@ void AnimationBoolean::compile() {
       }
     }
   }
-  flagSlots_ = {};
-  moreFlags_.clear();
-  for (size_t i = 0; i < flags.size(); ++i) {
-    if (i < kFlagSlots) flagSlots_[i] = flags[i];
-    else moreFlags_.push_back(flags[i]);
-  }
+  testsRanges_ = false;
+  for (const RangeTest& t : rangeTests_) testsRanges_ |= t.min != INT_MIN || t.max != INT_MAX;
 }
 
 bool AnimationBoolean::evaluateFully(const CharacterBase::State& current, const CharacterBase::State& old) {

@@ -273,14 +273,11 @@ class AnimationBoolean : public engine::Behaviour, public AnimationBooleanTests 
   }
 
  private:
-  // The own tests, compiled: the flags that must hold a value (the first kFlagSlots in fixed slots, unused
-  // ones masked off, so that the usual few are judged without a branch), and a range per int of the
-  // record (the whole int range when not tested).
-  static constexpr size_t kFlagSlots = 4;
+  // The own tests, compiled: the flags that must hold a value, and a range per int of the record (the
+  // whole int range when not tested).
   struct FlagTest {
-    bool CharacterBase::State::*flag = &CharacterBase::State::firstAnimation;
-    bool expected = false;
-    bool used = false;
+    bool CharacterBase::State::*flag;
+    bool expected;
   };
   struct RangeTest {
     int CharacterBase::State::*number = nullptr;
@@ -289,12 +286,11 @@ class AnimationBoolean : public engine::Behaviour, public AnimationBooleanTests 
   void compile();
   bool evaluateFully(const CharacterBase::State& current, const CharacterBase::State& old);
   bool ownResult(const CharacterBase::State& r) const {
-    bool failed = false;
-    for (const FlagTest& t : flagSlots_) failed |= t.used & (r.*t.flag != t.expected);
-    for (const RangeTest& t : rangeTests_) failed |= (r.*t.number < t.min) | (r.*t.number > t.max);
-    if (failed || moreFlags_.empty()) return !failed;
-    for (const FlagTest& t : moreFlags_)
+    for (const FlagTest& t : flagTests_)
       if (r.*t.flag != t.expected) return false;
+    if (!testsRanges_) return true;
+    for (const RangeTest& t : rangeTests_)
+      if ((r.*t.number < t.min) | (r.*t.number > t.max)) return false;
     return true;
   }
 
@@ -303,9 +299,9 @@ class AnimationBoolean : public engine::Behaviour, public AnimationBooleanTests 
                                  // (0: never compiled)
   bool evaluating_ = false;
   bool cycleReported_ = false;
-  std::array<FlagTest, kFlagSlots> flagSlots_{};
-  std::vector<FlagTest> moreFlags_;
+  std::vector<FlagTest> flagTests_;
   std::array<RangeTest, 3> rangeTests_{};  // touched, rocker, currentGame
+  bool testsRanges_ = false;               // some range is narrower than the whole int range
 };
 
 }  // namespace game
