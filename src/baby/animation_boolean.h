@@ -25,7 +25,8 @@
 
 namespace game {
 
-// How many test settings of any condition have been assigned so far (never reset: only its changes count).
+// How many test settings of any condition have been assigned so far, counted from 1 (a condition that has
+// compared its settings at 0 has never compiled them). Never reset: only its changes count.
 struct ConditionSettingChanges {
   static inline std::uint64_t count = 1;
 };
