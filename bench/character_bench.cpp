@@ -1,12 +1,19 @@
 // Cost of choosing the baby's next clip from its animation graph after a change of its record, against the
-// same conditions as straight-line code. The graph: a chain of 200 selections over the record's 60 flags,
+// same choice as straight-line code. The graph: a chain of 200 selections over the record's 60 flags,
 // each "flag a set and flag b clear" (every fifth also needs a third flag, through a chained condition),
 // playing its clip when the test holds and passing on to the next selection otherwise. A choice is the
-// graph's reset (every state write resets it) and the walk down the chain to the first test that holds.
-// Baselines: the 200 tests written out as code, all evaluated (the conditions alone), and as an if-chain
-// that stops at the first that holds. Setup checks that all three choose the same clip for every record.
+// record's store, the graph's reset (every state write resets it) and the walk down the chain to the
+// first test that holds.
+// The peer is the if-chain: the 200 tests written out as code that stop at the first that holds, on a copy
+// of the record (BM_CharacterStraightIfChain) and on the record as stored in the behaviour
+// (BM_CharacterStoreAndIfChain, the same store as the graph's). Evaluating all 200 tests
+// (BM_CharacterStraightAllConditions) is shown for scale only. The records are 4096 random ones, more than
+// a branch predictor holds, so that neither side is timed on a sequence learnt by heart. Each run counts
+// the nodes a choice tests (`nodes`, the first match's place) and the time per node (`per_node`). Setup
+// checks that all of them choose the same clip for every record.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -28,22 +35,20 @@
 namespace {
 
 using game::AnimationBoolean;
-using game::AnimationBooleanTests;
 using State = game::CharacterBase::State;
 using V = AnimationBoolean::BooleanValue;
 
-constexpr int kEntries = 200, kFlags = 60, kRecords = 64;
+constexpr int kEntries = 200, kFlags = 60, kRecords = 4096;
 
-// The 60 flags a record holds besides firstAnimation and terminated, on both sides.
-#define BENCH_STATE_PTR(type, name, init) BENCH_STATE_PTR_##type(name)
-#define BENCH_STATE_PTR_bool(name) &State::name,
-#define BENCH_STATE_PTR_int(name)
-constexpr bool State::*kAllFlags[] = {GAME_CHARACTER_STATE_TESTED_FIELDS(BENCH_STATE_PTR)};
-#define BENCH_TEST_PTR(type, name, init) BENCH_TEST_PTR_##type(name)
-#define BENCH_TEST_PTR_bool(name) &AnimationBooleanTests::name,
-#define BENCH_TEST_PTR_int(name)
-constexpr V AnimationBooleanTests::*kAllTests[] = {GAME_CHARACTER_STATE_TESTED_FIELDS(BENCH_TEST_PTR)};
-static_assert(std::size(kAllFlags) == kFlags + 1, "terminated and the 60 flags");
+// The flags a condition tests one by one: terminated and the 60 flags (not firstAnimation, which hasOldState
+// tests), on both sides.
+constexpr auto kFlagFields = [] {
+  std::array<game::CharacterStateField, kFlags + 1> out{};
+  size_t n = 0;
+  for (const game::CharacterStateField& f : game::kCharacterStateFields)
+    if (f.kind == game::CharacterStateField::Kind::Flag && f.test) out[n++] = f;
+  return n == out.size() ? out : throw "terminated and the 60 flags";
+}();
 
 constexpr int flagA(int i) { return 1 + (i * 7) % kFlags; }
 constexpr int flagB(int i) { return 1 + (i * 13 + 5) % kFlags; }
@@ -60,8 +65,9 @@ const std::array<std::string, kEntries + 1> kNames = makeNames();
 
 template <int I>
 inline bool test(const State& s) {
-  bool own = s.*kAllFlags[flagA(I)] && !(s.*kAllFlags[flagB(I)]);
-  if constexpr (chained(I)) own = own && s.*kAllFlags[flagC(I)];
+  constexpr auto a = kFlagFields[flagA(I)].flag, b = kFlagFields[flagB(I)].flag, c = kFlagFields[flagC(I)].flag;
+  bool own = s.*a && !(s.*b);
+  if constexpr (chained(I)) own = own && s.*c;
   return own;
 }
 
@@ -88,6 +94,7 @@ struct Graph {
   game::CharacterBase* baby = nullptr;
   game::CharacterComplexAnimation* root = nullptr;
   std::vector<State> records;
+  double nodesPerChoice = 0;  // the first match's place, on average over the records
 
   Graph() {
     engine::Log::setEcho(false);
@@ -101,11 +108,11 @@ struct Graph {
       engine::Object* o = world->createObject("Entry" + std::to_string(i), babyObject);
       auto* select = world->addComponent<game::CharacterComplexAnimationSelect>(*o);
       auto* cond = world->addComponent<AnimationBoolean>(*o);
-      cond->tests().*kAllTests[flagA(i)] = V::True;
-      cond->tests().*kAllTests[flagB(i)] = V::False;
+      cond->tests().*kFlagFields[flagA(i)].test = V::True;
+      cond->tests().*kFlagFields[flagB(i)].test = V::False;
       if (chained(i)) {
         auto* next = world->addComponent<AnimationBoolean>(*world->createObject("Chained", o));
-        next->tests().*kAllTests[flagC(i)] = V::True;
+        next->tests().*kFlagFields[flagC(i)].test = V::True;
         cond->nextElements.emplace_back(next);
       }
       select->playFirst = cond;
@@ -119,11 +126,12 @@ struct Graph {
     engine::Random r(42);
     for (int k = 0; k < kRecords; ++k) {
       State s;
-      for (int f = 1; f <= kFlags; ++f) s.*kAllFlags[f] = r.nextDouble() < 0.25;
+      for (int f = 1; f <= kFlags; ++f) s.*kFlagFields[f].flag = r.nextDouble() < 0.25;
       records.push_back(s);
     }
     for (const State& s : records) {
       const std::string* expected = ifChain(s, std::make_integer_sequence<int, kEntries>());
+      nodesPerChoice += std::min<double>(expected - kNames.data() + 1, kEntries) / kRecords;
       if (choose(s) != *expected || *allTests(s, std::make_integer_sequence<int, kEntries>()) != *expected) {
         std::fprintf(stderr, "the graph and the straight-line code disagree\n");
         std::abort();
@@ -138,6 +146,13 @@ struct Graph {
   }
 };
 
+// The nodes a choice tests and the time per node.
+void countNodes(benchmark::State& state, const Graph& g) {
+  state.counters["nodes"] = g.nodesPerChoice;
+  state.counters["per_node"] = benchmark::Counter(static_cast<double>(state.iterations()) * g.nodesPerChoice,
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_CharacterGraphChoice(benchmark::State& state) {
   Graph g;
   size_t k = 0;
@@ -146,6 +161,7 @@ void BM_CharacterGraphChoice(benchmark::State& state) {
     g.root->reset();
     benchmark::DoNotOptimize(g.root->getAnimation());
   }
+  countNodes(state, g);
 }
 BENCHMARK(BM_CharacterGraphChoice);
 
@@ -157,6 +173,7 @@ void BM_CharacterStraightAllConditions(benchmark::State& state) {
     benchmark::DoNotOptimize(s);
     benchmark::DoNotOptimize(allTests(s, std::make_integer_sequence<int, kEntries>()));
   }
+  countNodes(state, g);
 }
 BENCHMARK(BM_CharacterStraightAllConditions);
 
@@ -168,7 +185,19 @@ void BM_CharacterStraightIfChain(benchmark::State& state) {
     benchmark::DoNotOptimize(s);
     benchmark::DoNotOptimize(ifChain(s, std::make_integer_sequence<int, kEntries>()));
   }
+  countNodes(state, g);
 }
 BENCHMARK(BM_CharacterStraightIfChain);
+
+void BM_CharacterStoreAndIfChain(benchmark::State& state) {
+  Graph g;
+  size_t k = 0;
+  for (auto _ : state) {
+    g.baby->setBaseState(g.records[k++ % kRecords]);
+    benchmark::DoNotOptimize(ifChain(g.baby->record(), std::make_integer_sequence<int, kEntries>()));
+  }
+  countNodes(state, g);
+}
+BENCHMARK(BM_CharacterStoreAndIfChain);
 
 }  // namespace

@@ -1,85 +1,62 @@
 #include "baby/animation_boolean.h"
 
-#include <cstdint>
-#include <cstring>
+#include <string>
 
 #include "engine/log.h"
 
 namespace game {
-
-namespace {
-// Byte equality of two settings, written out so that it compiles to a few wide compares.
-bool sameTests(const AnimationBooleanTests& a, const AnimationBooleanTests& b) {
-  constexpr size_t n = sizeof(AnimationBooleanTests);
-  const auto* p = reinterpret_cast<const unsigned char*>(&a);
-  const auto* q = reinterpret_cast<const unsigned char*>(&b);
-  std::uint64_t diff = 0;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t x, y;
-    std::memcpy(&x, p + i, 8);
-    std::memcpy(&y, q + i, 8);
-    diff |= x ^ y;
-  }
-  for (; i < n; ++i) diff |= p[i] ^ q[i];
-  return diff == 0;
-}
-}  // namespace
 
 void AnimationBoolean::describe(engine::TypeBuilder<AnimationBoolean>& b) {
   b.field("booleanType", &AnimationBoolean::booleanType)
       .field("checkOldState", &AnimationBoolean::checkOldState)
       .field("hasOldState", &AnimationBoolean::hasOldState)
       .field("defaulting", &AnimationBoolean::defaulting);
-#define GAME_AB_FIELD(type, name, init) GAME_AB_FIELD_##type(name)
-#define GAME_AB_FIELD_bool(name) b.field(#name, &AnimationBooleanTests::name);
-#define GAME_AB_FIELD_int(name) GAME_AB_INT_##name
-#define GAME_AB_INT_touched b.field("touched", &AnimationBoolean::touched);
-#define GAME_AB_INT_rocker \
-  b.field("rockerMin", &AnimationBoolean::rockerMin).field("rockerMax", &AnimationBoolean::rockerMax);
-#define GAME_AB_INT_currentGame                                \
-  b.field("currentGameMin", &AnimationBoolean::currentGameMin) \
-      .field("currentGameMax", &AnimationBoolean::currentGameMax);
-  GAME_CHARACTER_STATE_TESTED_FIELDS(GAME_AB_FIELD)
-#undef GAME_AB_FIELD
-#undef GAME_AB_FIELD_bool
-#undef GAME_AB_FIELD_int
-#undef GAME_AB_INT_touched
-#undef GAME_AB_INT_rocker
-#undef GAME_AB_INT_currentGame
+  for (const CharacterStateField& f : kCharacterStateFields) {
+    const std::string name(f.name);
+    switch (f.kind) {
+      case CharacterStateField::Kind::Flag:
+      case CharacterStateField::Kind::Count:
+        if (f.test) b.field(name, f.test);
+        break;
+      case CharacterStateField::Kind::Range:
+        b.field(name + "Min", f.min).field(name + "Max", f.max);
+        break;
+    }
+  }
   b.field("nextElements", &AnimationBoolean::nextElements);
 }
 
 void AnimationBoolean::compile() {
-  compiledFrom_ = static_cast<const AnimationBooleanTests&>(*this);
-  compiled_ = true;
+  compiledFrom_ = tests();
   flagTests_.clear();
-#define GAME_AB_COMPILE(type, name, init) GAME_AB_COMPILE_##type(name)
-#define GAME_AB_COMPILE_bool(name)                          \
-  if (AnimationBooleanTests::name != BooleanValue::Ignored) \
-    flagTests_.push_back({&CharacterBase::State::name, AnimationBooleanTests::name == BooleanValue::True});
-#define GAME_AB_COMPILE_int(name)
-  GAME_CHARACTER_STATE_TESTED_FIELDS(GAME_AB_COMPILE)
-#undef GAME_AB_COMPILE
-#undef GAME_AB_COMPILE_bool
-#undef GAME_AB_COMPILE_int
-  testsRanges_ = touched != BooleanValue::Ignored || hasOldState != BooleanValue::Ignored || rockerMin >= 0 ||
-                 rockerMax >= 0 || currentGameMin >= 0 || currentGameMax >= 0;
+  if (hasOldState != BooleanValue::Ignored)
+    flagTests_.push_back({&CharacterBase::State::firstAnimation, hasOldState == BooleanValue::False});
+  size_t ranges = 0;
+  for (const CharacterStateField& f : kCharacterStateFields) {
+    switch (f.kind) {
+      case CharacterStateField::Kind::Flag:
+        if (f.test && tests().*f.test != BooleanValue::Ignored)
+          flagTests_.push_back({f.flag, tests().*f.test == BooleanValue::True});
+        break;
+      case CharacterStateField::Kind::Count: {
+        RangeTest& t = rangeTests_.at(ranges++) = {f.number};
+        if (tests().*f.test == BooleanValue::True) t.min = 1;
+        else if (tests().*f.test == BooleanValue::False) t.max = 0;
+        break;
+      }
+      case CharacterStateField::Kind::Range: {
+        RangeTest& t = rangeTests_.at(ranges++) = {f.number};
+        if (tests().*f.min >= 0) t.min = tests().*f.min;
+        if (tests().*f.max >= 0) t.max = tests().*f.max;
+        break;
+      }
+    }
+  }
+  testsRanges_ = false;
+  for (const RangeTest& t : rangeTests_) testsRanges_ |= t.min != INT_MIN || t.max != INT_MAX;
 }
 
-bool AnimationBoolean::ownResult(const CharacterBase::State& r) const {
-  for (const FlagTest& t : flagTests_)
-    if (r.*t.flag != t.expected) return false;
-  if (!testsRanges_) return true;
-  if (!satisfied(hasOldState, !r.firstAnimation) || !satisfied(touched, r.touched > 0)) return false;
-  if ((rockerMin >= 0 && r.rocker < rockerMin) || (rockerMax >= 0 && r.rocker > rockerMax)) return false;
-  if ((currentGameMin >= 0 && r.currentGame < currentGameMin) ||
-      (currentGameMax >= 0 && r.currentGame > currentGameMax))
-    return false;
-  return true;
-}
-
-bool AnimationBoolean::evaluate(const CharacterBase::State& current, const CharacterBase::State& old) {
+bool AnimationBoolean::evaluateFully(const CharacterBase::State& current, const CharacterBase::State& old) {
   if (evaluating_) {
     if (!cycleReported_) {
       cycleReported_ = true;
@@ -88,7 +65,10 @@ bool AnimationBoolean::evaluate(const CharacterBase::State& current, const Chara
     }
     return false;
   }
-  if (!compiled_ || !sameTests(compiledFrom_, *this)) compile();
+  if (checkedAt_ != ConditionSettingChanges::count) {
+    if (checkedAt_ == 0 || !(compiledFrom_ == tests())) compile();
+    checkedAt_ = ConditionSettingChanges::count;
+  }
   const CharacterBase::State& r = checkOldState ? old : current;
   bool own = defaulting == BooleanValue::Ignored ? ownResult(r) : defaulting == BooleanValue::True;
   if (nextElements.empty()) return own;
@@ -108,15 +88,6 @@ bool AnimationBoolean::evaluate(const CharacterBase::State& current, const Chara
   }
   evaluating_ = false;
   return defaulting == BooleanValue::True ? !chain : chain;
-}
-
-bool AnimationBoolean::staticEvaluation(bool std, AnimationBoolean* boolean, const CharacterBase* characterBase) {
-  if (!boolean || !characterBase) return std;
-  return boolean->evaluate(*characterBase);
-}
-
-bool AnimationBoolean::firstAnimation(const CharacterBase* characterBase) {
-  return !characterBase || characterBase->record().firstAnimation;
 }
 
 }  // namespace game

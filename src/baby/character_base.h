@@ -39,86 +39,79 @@ class GenerateChildren;
 class GUIInfo;
 class QuiltState;
 
-// The baby's record, field by field in record order: type, name, default.
-#define GAME_CHARACTER_STATE_FIELDS(X)                                                          \
-  X(bool, firstAnimation, false) /* only while the first clip after initialisation is chosen */ \
-  GAME_CHARACTER_STATE_TESTED_FIELDS(X)
-// The fields a graph condition tests one by one (all but firstAnimation).
-#define GAME_CHARACTER_STATE_TESTED_FIELDS(X)                                                       \
-  X(bool, terminated, false) /* the clip being chosen follows a clip end; cleared by every store */ \
-  X(bool, dressing, false)                                                                          \
-  X(bool, washing, false)                                                                           \
-  X(bool, washingFace, false)                                                                       \
-  X(bool, feeding, false)                                                                           \
-  X(bool, preHugging, false)                                                                        \
-  X(bool, hugging, false)                                                                           \
-  X(bool, quiltUp, false) /* the quilt covers the baby; recomputed from the quilt on every store */ \
-  X(bool, rattling, false)                                                                          \
-  X(bool, pacifier, false)                                                                          \
-  X(bool, duck, false)                                                                              \
-  X(bool, musicBox, false)                                                                          \
-  X(bool, sleeping, false) /* owned by the sleep timers */                                          \
-  X(bool, crying, false)   /* owned by the cry timers */                                            \
-  X(bool, peluche, false)                                                                           \
-  X(bool, awake, true) /* eyes open; while sleeping the cot toggles it */                           \
-  X(int, touched, 0)   /* clip choices still to show a tap's reaction */                            \
-  X(bool, outdoor, false)                                                                           \
-  X(bool, outdoorCrying, false)                                                                     \
-  X(bool, crawling, false)                                                                          \
-  X(bool, crawlingDown, false)                                                                      \
-  X(bool, crawlingUpDown, false)                                                                    \
-  X(bool, crawlingUp, false)                                                                        \
-  X(bool, crawlingStop, false)                                                                      \
-  X(bool, highChair, false)                                                                         \
-  X(bool, highChairFeedReady, false)                                                                \
-  X(bool, highChairFeedAccepted, false) /* the eight one-shot high-chair flags start here */        \
-  X(bool, highChairFeedRefused, false)                                                              \
-  X(bool, highChairFeedWater, false)                                                                \
-  X(bool, highChairFeedKeys, false)                                                                 \
-  X(bool, highChairFeedBall, false)                                                                 \
-  X(bool, highChairFeedRattle01, false)                                                             \
-  X(bool, highChairFeedRattle02, false)                                                             \
-  X(bool, highChairFeedCar, false)                                                                  \
-  X(bool, walker, false)                                                                            \
-  X(bool, walkerMove, false)                                                                        \
-  X(bool, walkerStarted, false)                                                                     \
-  X(bool, walkerForward, true)                                                                      \
-  X(bool, walkerAccelerate, false)                                                                  \
-  X(bool, walkerDecelerate, false)                                                                  \
-  X(bool, walkerRun, false)                                                                         \
-  X(bool, walkerHit, false)                                                                         \
-  X(bool, walkerEnded, false)                                                                       \
-  X(bool, illness, false)                                                                           \
-  X(bool, illness1, false)                                                                          \
-  X(bool, illness2, false)                                                                          \
-  X(bool, illness3, false)                                                                          \
-  X(bool, curingIllness, false) /* cleared whenever the illness changes */                          \
-  X(bool, curingSneeze, false)                                                                      \
-  X(bool, rocking, false)                                                                           \
-  X(int, rocker, 0)                                                                                 \
-  X(bool, birthday, false)                                                                          \
-  X(bool, birthdayWait1, false)                                                                     \
-  X(bool, birthdayWait2, false)                                                                     \
-  X(bool, birthdayOpen, false)                                                                      \
-  X(bool, birthdayWirstle, false)                                                                   \
-  X(bool, birthdayCandle, false)                                                                    \
-  X(bool, walking, false)                                                                           \
-  X(bool, carpet, false)                                                                            \
-  X(int, currentGame, 0)                                                                            \
-  X(bool, car, false)                                                                               \
-  X(bool, carHit, false)                                                                            \
-  X(bool, talk, false)                                                                              \
-  X(bool, talkRight, false)
-
 class CharacterBase : public CharacterModifier {
  public:
   static void describe(engine::TypeBuilder<CharacterBase>& b);
 
   // The baby's behaviour record, passed by value. Not saved: every start begins from the default.
+  // Its fields, their names and the condition settings that test them are listed once, in order, in
+  // kCharacterStateFields (animation_boolean.h).
   struct State {
-#define GAME_CHARACTER_STATE_MEMBER(type, name, init) type name = init;
-    GAME_CHARACTER_STATE_FIELDS(GAME_CHARACTER_STATE_MEMBER)
-#undef GAME_CHARACTER_STATE_MEMBER
+    bool firstAnimation = false;  // only while the first clip after initialisation is chosen
+    bool terminated = false;      // the clip being chosen follows a clip end; cleared by every store
+    bool dressing = false;
+    bool washing = false;
+    bool washingFace = false;
+    bool feeding = false;
+    bool preHugging = false;
+    bool hugging = false;
+    bool quiltUp = false;  // the quilt covers the baby; recomputed from the quilt on every store
+    bool rattling = false;
+    bool pacifier = false;
+    bool duck = false;
+    bool musicBox = false;
+    bool sleeping = false;  // owned by the sleep timers
+    bool crying = false;    // owned by the cry timers
+    bool peluche = false;
+    bool awake = true;  // eyes open; while sleeping the cot toggles it
+    int touched = 0;    // clip choices still to show a tap's reaction
+    bool outdoor = false;
+    bool outdoorCrying = false;
+    bool crawling = false;
+    bool crawlingDown = false;
+    bool crawlingUpDown = false;
+    bool crawlingUp = false;
+    bool crawlingStop = false;
+    bool highChair = false;
+    bool highChairFeedReady = false;
+    bool highChairFeedAccepted = false;  // the eight one-shot high-chair flags start here
+    bool highChairFeedRefused = false;
+    bool highChairFeedWater = false;
+    bool highChairFeedKeys = false;
+    bool highChairFeedBall = false;
+    bool highChairFeedRattle01 = false;
+    bool highChairFeedRattle02 = false;
+    bool highChairFeedCar = false;
+    bool walker = false;
+    bool walkerMove = false;
+    bool walkerStarted = false;
+    bool walkerForward = true;
+    bool walkerAccelerate = false;
+    bool walkerDecelerate = false;
+    bool walkerRun = false;
+    bool walkerHit = false;
+    bool walkerEnded = false;
+    bool illness = false;
+    bool illness1 = false;
+    bool illness2 = false;
+    bool illness3 = false;
+    bool curingIllness = false;  // cleared whenever the illness changes
+    bool curingSneeze = false;
+    bool rocking = false;
+    int rocker = 0;
+    bool birthday = false;
+    bool birthdayWait1 = false;
+    bool birthdayWait2 = false;
+    bool birthdayOpen = false;
+    bool birthdayWirstle = false;
+    bool birthdayCandle = false;
+    bool walking = false;
+    bool carpet = false;
+    int currentGame = 0;
+    bool car = false;
+    bool carHit = false;
+    bool talk = false;
+    bool talkRight = false;
     bool operator==(const State&) const = default;
   };
   using Action = std::function<void()>;

@@ -9,6 +9,7 @@
 #include "baby/animation_boolean.h"
 #include "baby/character_complex_animation.h"
 #include "baby_fixture.h"
+#include "engine/random.h"
 #include "engine/registry.h"
 
 namespace babytest {
@@ -450,6 +451,120 @@ TEST_F(CharacterGraphTest, nodesThatWouldSpinOrLeadBackToThemselvesEndAndReport)
     EXPECT_EQ(take(c.make(), static_cast<int>(c.expected.size())), c.expected) << c.name;
     EXPECT_EQ(errors(), before + 1) << c.name;
   }
+}
+
+// The conditions as they are defined, judged straight from their settings without compiling anything.
+bool referenceEvaluation(const AnimationBoolean* c, const CharacterBase::State& current,
+                         const CharacterBase::State& old) {
+  if (!c) return false;  // a missing chained condition
+  using Field = game::CharacterStateField;
+  const CharacterBase::State& r = c->checkOldState ? old : current;
+  const game::AnimationBooleanTests& t = c->tests();
+  bool own = AnimationBoolean::satisfied(t.hasOldState, !r.firstAnimation);
+  for (const Field& f : game::kCharacterStateFields) {
+    if (f.kind == Field::Kind::Flag && f.test) own = own && AnimationBoolean::satisfied(t.*f.test, r.*f.flag);
+    if (f.kind == Field::Kind::Count) own = own && AnimationBoolean::satisfied(t.*f.test, r.*f.number > 0);
+    if (f.kind == Field::Kind::Range) {
+      const int min = t.*f.min, max = t.*f.max, v = r.*f.number;
+      own = own && !(min >= 0 && v < min) && !(max >= 0 && v > max);
+    }
+  }
+  if (c->defaulting != V::Ignored) own = c->defaulting == V::True;
+  if (c->nextElements.empty()) return own;
+  const bool all = c->booleanType == AnimationBoolean::BooleanType::And;
+  bool chain = all;
+  for (const auto& next : c->nextElements) {
+    const bool v = referenceEvaluation(next.get(), current, old);
+    chain = all ? chain && v : chain || v;
+  }
+  if (c->defaulting == V::True) return !chain;
+  if (c->defaulting == V::False) return chain;
+  return all ? own && chain : own || chain;
+}
+
+TEST_F(CharacterGraphTest, compiledConditionsChooseAsTheirDefinitionOnRandomGraphsAndRecords) {
+  using Field = game::CharacterStateField;
+  engine::Random r(20240501);
+  auto pick = [&](double ignored) {
+    const double x = r.nextDouble();
+    return x < ignored ? V::Ignored : (x < (1 + ignored) / 2 ? V::True : V::False);
+  };
+  // Own tests of a random density (a few usually, sometimes more than fit the fixed slots), random int
+  // bounds, the first-clip test, and the settings that are read as they are.
+  auto randomize = [&](AnimationBoolean& c) {
+    const double density = r.nextDouble() < 0.2 ? 0.2 : 0.05;
+    for (const Field& f : game::kCharacterStateFields) {
+      if (f.kind == Field::Kind::Range) {
+        c.tests().*f.min = r.nextDouble() < 0.6 ? -1 : r.next(4);
+        c.tests().*f.max = r.nextDouble() < 0.6 ? -1 : r.next(4);
+      } else if (f.test) {
+        c.tests().*f.test = pick(1 - density);
+      }
+    }
+    c.hasOldState = pick(0.7);
+    c.touched = pick(0.7);
+    c.checkOldState = r.nextDouble() < 0.3;
+    c.defaulting = pick(0.8);
+    c.booleanType = r.next(2) ? AnimationBoolean::BooleanType::Or : AnimationBoolean::BooleanType::And;
+  };
+  auto randomRecord = [&](CharacterBase::State& s) {
+    for (const Field& f : game::kCharacterStateFields) {
+      if (f.kind == Field::Kind::Flag) s.*f.flag = r.nextDouble() < 0.3;
+      else s.*f.number = r.next(-1, 5);
+    }
+  };
+  constexpr int kGraphs = 12, kConditions = 48, kNodes = 24, kRecords = 40;
+  int held = 0, firstMatches = 0;
+  for (int g = 0; g < kGraphs; ++g) {
+    // Conditions chained only to earlier ones (or to a missing one), so that no chain leads back.
+    std::vector<AnimationBoolean*> conds;
+    for (int i = 0; i < kConditions; ++i) {
+      AnimationBoolean* c = cond([&](auto& c) { randomize(c); });
+      if (i > 0 && r.nextDouble() < 0.4)
+        for (int n = r.next(1, 4); n > 0; --n) c->nextElements.emplace_back(r.next(10) ? conds[r.next(i)] : nullptr);
+      conds.push_back(c);
+    }
+    // A chain of selections, each playing its clip when its condition holds; some have none.
+    std::vector<CharacterComplexAnimationSelect*> chain;
+    for (int i = 0; i < kNodes; ++i) {
+      chain.push_back(node<CharacterComplexAnimationSelect>([&](auto& n) {
+        if (r.next(8)) n.playFirst = conds[r.next(kConditions)];
+        n.firstAnimationString = "clip" + std::to_string(i);
+        if (i == kNodes - 1) n.secondAnimationString = "rest";
+      }));
+      if (i > 0) chain[i - 1]->secondAnimation = chain[i];
+    }
+    for (auto* n : chain) n->setup(baby);
+    for (int k = 0; k < kRecords; ++k) {
+      if (k % 10 == 9) randomize(*conds[r.next(kConditions)]);  // a setting changed after use
+      write(randomRecord);
+      write(randomRecord);
+      const CharacterBase::State& current = baby->record();
+      const CharacterBase::State& old = baby->oldRecord();
+      for (AnimationBoolean* c : conds) {
+        const bool expected = referenceEvaluation(c, current, old);
+        held += expected;
+        ASSERT_EQ(c->evaluate(*baby), expected) << "graph " << g << ", record " << k;
+      }
+      std::string expected = "rest";
+      for (int i = 0; i < kNodes; ++i)
+        if (referenceEvaluation(chain[i]->playFirst.get(), current, old)) {
+          expected = "clip" + std::to_string(i);
+          ++firstMatches;
+          break;
+        }
+      chain[0]->reset();
+      const std::string* chosen = chain[0]->getAnimation();
+      ASSERT_NE(chosen, nullptr);
+      ASSERT_EQ(*chosen, expected) << "graph " << g << ", record " << k;
+    }
+  }
+  // Both outcomes come up often enough for the comparison to mean something.
+  const int evaluations = kGraphs * kRecords * kConditions;
+  EXPECT_GT(held, evaluations / 10);
+  EXPECT_LT(held, evaluations * 9 / 10);
+  EXPECT_GT(firstMatches, kGraphs * kRecords / 2);
+  EXPECT_EQ(errors(), 0);
 }
 
 }  // namespace
