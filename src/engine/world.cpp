@@ -400,22 +400,20 @@ void World::dontDestroyOnLoad(Object* o) {
   persistent_->roots.push_back(std::move(self));
 }
 
+template <class T>
+void World::destroyLater(Ref<T> target, double delay) {
+  scheduler_.invoke(nullptr, "destroy", delay, 0, [this, target] {
+    if (target) destroy(target.get());
+  });
+}
+
 void World::destroy(Object* o, double delay) {
   if (!o || !o->isAlive()) return;
-  if (delay > 0) {
-    Ref<Object> ref(o);
-    scheduler_.invoke(nullptr, "destroy", delay, 0, [this, ref] {
-      if (ref) destroy(ref.get());
-    });
-    return;
-  }
+  if (delay > 0) return destroyLater(Ref<Object>(o), delay);
   // Marked at once (the object and its subtree read as missing); hooks run at the end of the frame.
   std::function<void(Object&)> mark = [&](Object& x) {
     for (auto& c : x.ownedComponents(key_))
-      if (c->isAlive()) {
-        c->markDestroyed(key_);
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) unlist(*b);
-      }
+      if (c->isAlive()) markForDestroy(*c);
     for (auto& ch : x.ownedChildren(key_)) mark(*ch);
     x.markDestroyed(key_);
   };
@@ -425,16 +423,34 @@ void World::destroy(Object* o, double delay) {
 
 void World::destroy(Component* c, double delay) {
   if (!c || !c->isAlive()) return;
-  if (delay > 0) {
-    Ref<Component> ref(c);
-    scheduler_.invoke(nullptr, "destroy", delay, 0, [this, ref] {
-      if (ref) destroy(ref.get());
-    });
-    return;
-  }
-  c->markDestroyed(key_);
-  if (auto* b = dynamic_cast<Behaviour*>(c)) unlist(*b);
+  if (delay > 0) return destroyLater(Ref<Component>(c), delay);
+  markForDestroy(*c);
   pendingComponents_.push_back(c);
+}
+
+void World::markForDestroy(Component& c) {
+  c.markDestroyed(key_);
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) unlist(*b);
+}
+
+void World::disableForDestroy(Component& c) {
+  c.markDestroyed(key_);
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    b->syncRunning(key_);  // runs onDisable when it was running, which takes it out of the per-frame lists
+    scheduler_.stopAll(b);
+    scheduler_.cancelAll(b);
+  }
+}
+
+void World::runOnDestroy(Component& c) {
+  if (c.awakened(key_)) guardedCall(&c, "onDestroy", [&c] { c.onDestroy(); });
+}
+
+void World::destroyComponentNow(Component& c) {
+  disableForDestroy(c);
+  runOnDestroy(c);
+  std::erase(pendingComponents_, &c);
+  if (auto self = c.object().detachComponent(key_, &c)) graveComponents_.push_back(std::move(self));
 }
 
 void World::disableAndDestroyHooks(Object& o) {
@@ -446,22 +462,11 @@ void World::disableAndDestroyHooks(Object& o) {
   };
   collect(o);
   for (Object* x : order) {
-    for (auto& c : x->ownedComponents(key_)) {
-      c->markDestroyed(key_);
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-        b->syncRunning(key_);  // runs onDisable when it was running
-        scheduler_.stopAll(b);
-        scheduler_.cancelAll(b);
-      }
-    }
+    for (auto& c : x->ownedComponents(key_)) disableForDestroy(*c);
     x->markDestroyed(key_);
   }
   for (Object* x : order)
-    for (auto& c : x->ownedComponents(key_))
-      if (c->awakened(key_)) {
-        Component* raw = c.get();
-        guardedCall(raw, "onDestroy", [raw] { raw->onDestroy(); });
-      }
+    for (auto& c : x->ownedComponents(key_)) runOnDestroy(*c);
   --depth_;
 }
 
@@ -493,17 +498,8 @@ void World::destroyImmediate(Component* c) {
                             [c](auto& p) { return p.get() == c; });
   if (owned == o.ownedComponents(key_).end()) return;
   ++depth_;
-  bool awakened = c->awakened(key_);
-  c->markDestroyed(key_);
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
-    b->syncRunning(key_);
-    scheduler_.stopAll(b);
-    scheduler_.cancelAll(b);
-  }
-  if (awakened) guardedCall(c, "onDestroy", [c] { c->onDestroy(); });
+  destroyComponentNow(*c);
   --depth_;
-  std::erase(pendingComponents_, c);
-  if (auto self = o.detachComponent(key_, c)) graveComponents_.push_back(std::move(self));
   if (depth_ == 0) freeGraveyard();
 }
 
@@ -513,15 +509,7 @@ void World::runDeferredDestruction() {
     if (!pendingComponents_.empty()) {
       Component* c = pendingComponents_.front();
       pendingComponents_.erase(pendingComponents_.begin());
-      Object& o = c->object();
-      bool awakened = c->awakened(key_);
-      if (auto* b = dynamic_cast<Behaviour*>(c)) {
-        b->syncRunning(key_);
-        scheduler_.stopAll(b);
-        scheduler_.cancelAll(b);
-      }
-      if (awakened) guardedCall(c, "onDestroy", [c] { c->onDestroy(); });
-      if (auto self = o.detachComponent(key_, c)) graveComponents_.push_back(std::move(self));
+      destroyComponentNow(*c);
       continue;
     }
     Object* o = pendingObjects_.front();

@@ -233,6 +233,20 @@ class World {
   // Takes a behaviour out of the per-frame lists (it stays running until its hooks say otherwise).
   void unlist(Behaviour& b);
   void removeFromList(std::vector<Behaviour*>& list, int& slot);
+  // Destroys the target after `delay` scaled seconds, unless it is gone by then.
+  template <class T>
+  void destroyLater(Ref<T> target, double delay);
+  // A deferred destroy of a component: it reads as destroyed and leaves the per-frame lists at once; its hooks
+  // wait for the end of the frame.
+  void markForDestroy(Component& c);
+  // A component's teardown comes in two halves, so that destroying an object disables its whole subtree
+  // before anything in it is destroyed. First: it reads as destroyed; a behaviour that was running runs
+  // onDisable (and leaves the per-frame lists); its routines and delayed calls end.
+  void disableForDestroy(Component& c);
+  // Second: onDestroy, when its creation ran.
+  void runOnDestroy(Component& c);
+  // Both halves for one component, which then leaves its object for the graveyard.
+  void destroyComponentNow(Component& c);
   void destroyNow(Object* o);
   void disableAndDestroyHooks(Object& o);
   void forget(Object& o);
