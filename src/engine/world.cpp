@@ -33,6 +33,8 @@ struct Receiver {
   const MethodInfo* method;
 };
 
+void sceneNotLoaded(std::string_view name) { Log::error("Scene \"" + std::string(name) + "\" couldn't be loaded"); }
+
 // A scene name stays inside the scenes folder; one that would leave it is an error line naming it.
 bool sceneNameAllowed(std::string_view name) {
   std::string fault = pathFault(name);
@@ -685,7 +687,7 @@ std::string World::sceneFile(std::string_view name) const {
   return config_.dataRoot + "/scenes/" + std::string(name) + ".json";
 }
 
-bool World::replaceScenes(std::unique_ptr<Scene> next, std::vector<std::unique_ptr<Object>> roots) {
+void World::replaceScenes(std::unique_ptr<Scene> next, std::vector<std::unique_ptr<Object>> roots) {
   // Single mode: every loaded scene goes (the kept objects stay), then the new one comes in.
   ++depth_;
   auto old = std::move(scenes_);
@@ -705,7 +707,6 @@ bool World::replaceScenes(std::unique_ptr<Scene> next, std::vector<std::unique_p
   activateTrees(raw);
   --depth_;
   if (depth_ == 0) freeGraveyard();
-  return true;
 }
 
 bool World::hasScene(std::string_view name) const {
@@ -713,62 +714,50 @@ bool World::hasScene(std::string_view name) const {
   return pathFault(name).empty() && std::filesystem::is_regular_file(sceneFile(name), ec);
 }
 
-bool World::loadScene(std::string_view name) {
-  if (!sceneNameAllowed(name)) return false;
+std::optional<Json> World::readSceneFile(std::string_view name) const {
+  if (!sceneNameAllowed(name)) return std::nullopt;
+  auto content = readJsonFile(sceneFile(name));
+  if (!content) sceneNotLoaded(name);
+  return content;
+}
+
+bool World::loadSceneContent(std::string_view name, const Json& content) {
   std::string file = sceneFile(name);
-  auto content = readJsonFile(file);
-  if (!content) {
-    Log::error("Scene \"" + std::string(name) + "\" couldn't be loaded");
-    return false;
-  }
   SceneBuilder builder(*this, file);
-  auto roots = builder.buildScene(*content);
+  auto roots = builder.buildScene(content);
   if (!builder.ok()) {
-    Log::error("Scene \"" + std::string(name) + "\" couldn't be loaded");
+    sceneNotLoaded(name);
     return false;
   }
   auto scene = std::make_unique<Scene>();
   scene->name = std::string(name);
-  scene->file = file;
+  scene->file = std::move(file);
   replaceScenes(std::move(scene), std::move(roots));
   return true;
 }
 
+bool World::loadScene(std::string_view name) {
+  auto content = readSceneFile(name);
+  return content && loadSceneContent(name, *content);
+}
+
 std::shared_ptr<AsyncOperation> World::loadSceneAsync(std::string_view sceneName) {
+  // The file is read in the first frame, the scene built and put in place in the next.
   auto op = std::make_shared<AsyncOperation>();
   struct State {
     std::string name;
     std::optional<Json> content;
-    int stage = 0;
   };
   auto st = std::make_shared<State>();
   st->name = std::string(sceneName);
   operations_.push_back({op, [this, st, op]() {
-                           if (st->stage == 0) {
-                             if (!sceneNameAllowed(st->name)) return op->complete(key_, frame_, false), true;
-                             st->content = readJsonFile(sceneFile(st->name));
-                             st->stage = 1;
+                           if (!st->content) {
+                             st->content = readSceneFile(st->name);
+                             if (!st->content) return op->complete(key_, frame_, false), true;
                              op->setProgress(key_, 0.9f);
-                             if (!st->content) {
-                               Log::error("Scene \"" + st->name + "\" couldn't be loaded");
-                               op->complete(key_, frame_, false);
-                               return true;
-                             }
                              return false;
                            }
-                           std::string file = sceneFile(st->name);
-                           SceneBuilder builder(*this, file);
-                           auto roots = builder.buildScene(*st->content);
-                           if (!builder.ok()) {
-                             Log::error("Scene \"" + st->name + "\" couldn't be loaded");
-                             op->complete(key_, frame_, false);
-                             return true;
-                           }
-                           auto scene = std::make_unique<Scene>();
-                           scene->name = st->name;
-                           scene->file = file;
-                           replaceScenes(std::move(scene), std::move(roots));
-                           op->complete(key_, frame_, true);
+                           op->complete(key_, frame_, loadSceneContent(st->name, *st->content));
                            return true;
                          }});
   return op;

@@ -36,6 +36,7 @@
 // Asynchronous operations complete in the last phase of a frame; a routine waiting for one resumes in the next.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -253,7 +254,12 @@ class World {
   Scene& sceneForNewObjects();
   // Binds a new component to the object and adds it; on an active object its creation and enable run.
   Component* attachNew(Object& o, std::unique_ptr<Component> c, const TypeInfo* type, uint8_t hooks);
-  bool replaceScenes(std::unique_ptr<Scene> next, std::vector<std::unique_ptr<Object>> roots);
+  void replaceScenes(std::unique_ptr<Scene> next, std::vector<std::unique_ptr<Object>> roots);
+  // The content of a scene's file; nothing (and the error lines) when the name is refused or the file unusable.
+  std::optional<Json> readSceneFile(std::string_view name) const;
+  // Builds the scene from its file's content and puts it in place of the loaded scenes (single mode); false
+  // (and the error lines) when the file's structure is unusable, and then nothing changes.
+  bool loadSceneContent(std::string_view name, const Json& content);
   std::unique_ptr<Object> cloneObject(Object& original, CloneContext& ctx,
                                       std::vector<std::pair<Component*, Component*>>& pairs);
   template <class F>
