@@ -49,20 +49,20 @@ bool Behaviour::isActiveAndEnabled() const {
 void Behaviour::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  syncRunning();
+  syncRunning(EngineKey());
 }
 
-void Behaviour::syncRunning() {
+void Behaviour::syncRunning(EngineKey key) {
   if (inHook_) return;  // the hook that is running settles it when it returns
   for (int guard = 0; guard < 16; ++guard) {
-    bool want = awakened() && isActiveAndEnabled();
+    bool want = awakened(key) && isActiveAndEnabled();
     if (want == running_) return;
     running_ = want;
     inHook_ = true;
     if (want) world().guardedCall(this, "onEnable", [this] { onEnable(); });
     else world().guardedCall(this, "onDisable", [this] { onDisable(); });
     inHook_ = false;
-    world().behaviourRunningChanged(*this, running_);
+    world().behaviourRunningChanged(key, *this, running_);
   }
   Log::error(typeName() + " keeps toggling its enabled flag in its enable and disable hooks");
 }

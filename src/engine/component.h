@@ -64,16 +64,17 @@ class Component : public Lifetime {
   void broadcastMessage(std::string_view name, const MessageArg& arg = {}, bool requireReceiver = false) const;
   void sendMessageUpwards(std::string_view name, const MessageArg& arg = {}, bool requireReceiver = false) const;
 
-  // Used by the engine.
-  void bind(Object* o, const TypeInfo* t, uint8_t hooks) {
+  // The engine's own operations (see engine/engine_key.h).
+  void bind(EngineKey, Object* o, const TypeInfo* t, uint8_t hooks) {
     object_ = o;
     type_ = t;
     hookMask_ = hooks;
   }
-  uint8_t hookMask() const { return hookMask_; }
-  bool awakened() const { return awakened_; }
-  void setAwakened() { awakened_ = true; }
-  void markDestroyed() { markDead(); }
+  uint8_t hookMask(EngineKey) const { return hookMask_; }
+  // Creation (awake) has run, or is running.
+  bool awakened(EngineKey) const { return awakened_; }
+  void setAwakened(EngineKey) { awakened_ = true; }
+  void markDestroyed(EngineKey) { markDead(); }
 
  private:
   Object* object_ = nullptr;
@@ -141,18 +142,21 @@ class Behaviour : public Component {
   void cancelInvoke(std::string_view name);
   void cancelInvoke();
 
-  // Used by the engine.
+  // The engine's own operations (see engine/engine_key.h).
+  // Where the behaviour stands in the world's per-frame lists: its index in each (-1: not listed), and
+  // whether it waits in the start list.
   struct Slots {
     int update = -1, late = -1, fixed = -1;
+    bool pendingStart = false;
+    long startFrame = 0;  // the first frame whose start phase may start it
   };
-  Slots& slots() { return slots_; }
-  bool started() const { return started_; }
-  void setStarted() { started_ = true; }
-  bool running() const { return running_; }
+  Slots& slots(EngineKey) { return slots_; }
+  bool started(EngineKey) const { return started_; }
+  void setStarted(EngineKey) { started_ = true; }
+  // Its onEnable ran and no onDisable since.
+  bool running(EngineKey) const { return running_; }
   // Brings the hook state in line with enabled && active: runs onEnable or onDisable as needed.
-  void syncRunning();
-  bool pendingStart = false;
-  long startFrame = 0;  // the first frame whose start phase may start it
+  void syncRunning(EngineKey);
 
  private:
   RoutineHandle startRoutineAs(std::string name, Routine routine);

@@ -103,8 +103,8 @@ Object::~Object() {
   components_.clear();
 }
 
-void Object::markDestroyed() {
-  if (isAlive()) world_->noteDestroyed();
+void Object::markDestroyed(EngineKey key) {
+  if (isAlive()) world_->noteDestroyed(key);
   markDead();
 }
 
@@ -118,7 +118,7 @@ void Object::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
   bool parentActive = parent_ ? parent_->activeInHierarchy_ : scene_ != nullptr;
-  if (isAlive()) world_->updateActivation(*this, parentActive && active);
+  if (isAlive()) world_->updateActivation(EngineKey(), *this, parentActive && active);
 }
 
 void Object::setParent(Object* parent, bool keepWorldPose) {
@@ -130,9 +130,10 @@ void Object::setParent(Object* parent, bool keepWorldPose) {
   Vec3 pos = transform_.position();
   Quat rot = transform_.rotation();
   Vec3 scale = transform_.lossyScale();
-  auto self = world_->detach(this);
+  const EngineKey key{};
+  auto self = world_->detach(key, this);
   if (!self) return;
-  world_->adopt(std::move(self), parent);
+  world_->adopt(key, std::move(self), parent);
   if (keepWorldPose) {
     transform_.setPosition(pos);
     transform_.setRotation(rot);
@@ -275,12 +276,12 @@ Component* Object::addComponent(std::string_view typeName) {
   return world_->addComponent(*this, *t);
 }
 
-Component* Object::attach(std::unique_ptr<Component> c) {
+Component* Object::attach(EngineKey, std::unique_ptr<Component> c) {
   components_.push_back(std::move(c));
   return components_.back().get();
 }
 
-std::unique_ptr<Object> Object::detachChild(Object* child) {
+std::unique_ptr<Object> Object::detachChild(EngineKey, Object* child) {
   auto it = std::find_if(children_.begin(), children_.end(), [child](auto& p) { return p.get() == child; });
   if (it == children_.end()) return nullptr;
   auto out = std::move(*it);
@@ -289,7 +290,7 @@ std::unique_ptr<Object> Object::detachChild(Object* child) {
   return out;
 }
 
-std::unique_ptr<Component> Object::detachComponent(Component* c) {
+std::unique_ptr<Component> Object::detachComponent(EngineKey, Component* c) {
   auto it = std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
   if (it == components_.end()) return nullptr;
   auto out = std::move(*it);
@@ -297,7 +298,7 @@ std::unique_ptr<Component> Object::detachComponent(Component* c) {
   return out;
 }
 
-void Object::adoptChild(std::unique_ptr<Object> child, int index) {
+void Object::adoptChild(EngineKey, std::unique_ptr<Object> child, int index) {
   child->parent_ = this;
   child->scene_ = nullptr;
   if (index < 0 || index >= static_cast<int>(children_.size())) children_.push_back(std::move(child));

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/engine_key.h"
 #include "engine/maths.h"
 #include "engine/ref.h"
 
@@ -144,18 +145,18 @@ class Object final : public Lifetime {
   template <class T>
   std::vector<T*> getComponentsInParent(bool includeInactive = false) const;
 
-  // Used by the engine.
-  bool destroyMarked() const { return !isAlive(); }
-  const std::vector<std::unique_ptr<Component>>& ownedComponents() const { return components_; }
-  const std::vector<std::unique_ptr<Object>>& ownedChildren() const { return children_; }
-  Component* attach(std::unique_ptr<Component> c);
-  std::unique_ptr<Object> detachChild(Object* child);
-  std::unique_ptr<Component> detachComponent(Component* c);
-  void adoptChild(std::unique_ptr<Object> child, int index = -1);
-  void markDestroyed();
-  void setSceneOfRoot(Scene* s) { scene_ = s; }
-  void setActiveInHierarchyFlag(bool v) { activeInHierarchy_ = v; }
-  void setActiveSelfFlag(bool v) { activeSelf_ = v; }
+  // The engine's own operations (see engine/engine_key.h).
+  // Every component and child, destroyed ones included, as owned.
+  const std::vector<std::unique_ptr<Component>>& ownedComponents(EngineKey) const { return components_; }
+  const std::vector<std::unique_ptr<Object>>& ownedChildren(EngineKey) const { return children_; }
+  Component* attach(EngineKey, std::unique_ptr<Component> c);
+  std::unique_ptr<Object> detachChild(EngineKey, Object* child);
+  std::unique_ptr<Component> detachComponent(EngineKey, Component* c);
+  void adoptChild(EngineKey, std::unique_ptr<Object> child, int index = -1);
+  void markDestroyed(EngineKey);
+  void setSceneOfRoot(EngineKey, Scene* s) { scene_ = s; }
+  void setActiveInHierarchyFlag(EngineKey, bool v) { activeInHierarchy_ = v; }
+  void setActiveSelfFlag(EngineKey, bool v) { activeSelf_ = v; }
 
  private:
   template <class T, class F>

@@ -17,6 +17,8 @@
 #include <string>
 #include <variant>
 
+#include "engine/engine_key.h"
+
 namespace engine {
 
 class Routine;
@@ -29,9 +31,9 @@ class AsyncOperation {
   // False when the operation could not do its work (the reason went to the log).
   bool succeeded() const { return succeeded_; }
   long doneFrame() const { return doneFrame_; }
-  // Called by the engine.
-  void setProgress(float p) { progress_ = p; }
-  void complete(long frame, bool ok) {
+  // The engine's own operations (see engine/engine_key.h).
+  void setProgress(EngineKey, float p) { progress_ = p; }
+  void complete(EngineKey, long frame, bool ok) {
     done_ = true;
     progress_ = 1;
     succeeded_ = ok;

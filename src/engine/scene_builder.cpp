@@ -77,7 +77,7 @@ std::unique_ptr<Object> SceneBuilder::buildObject(const Json& j, const std::stri
   if (j.contains("active")) {
     PathScope s(*this, ".active");
     bool active = true;
-    if (FieldCodec<bool>::read(j["active"], active, *this)) o->setActiveSelfFlag(active);
+    if (FieldCodec<bool>::read(j["active"], active, *this)) o->setActiveSelfFlag(key_, active);
   }
   readTransform(*o, j);
   if (j.contains("components")) {
@@ -102,7 +102,7 @@ std::unique_ptr<Object> SceneBuilder::buildObject(const Json& j, const std::stri
           continue;
         }
         auto c = t->factory();
-        c->bind(o.get(), t, t->hookMask);
+        c->bind(key_, o.get(), t, t->hookMask);
         if (cj.contains("enabled")) {
           PathScope s(*this, ".enabled");
           bool enabled = true;
@@ -111,7 +111,7 @@ std::unique_ptr<Object> SceneBuilder::buildObject(const Json& j, const std::stri
           }
         }
         pending_.push_back({c.get(), &cj, cpath});
-        o->attach(std::move(c));
+        o->attach(key_, std::move(c));
       }
     }
   }
@@ -124,7 +124,7 @@ std::unique_ptr<Object> SceneBuilder::buildObject(const Json& j, const std::stri
     } else {
       for (size_t i = 0; i < list.size(); ++i)
         if (auto child = buildObject(list[i], path + ".children[" + std::to_string(i) + "]", depth + 1))
-          o->adoptChild(std::move(child));
+          o->adoptChild(key_, std::move(child));
     }
   }
   overridePath_.clear();
@@ -188,7 +188,7 @@ std::shared_ptr<Resource> SceneBuilder::loadResource(std::string_view name) { re
 Component* SceneBuilder::componentByTypeName(Object& object, std::string_view typeName) {
   const TypeInfo* t = world_.registry().find(typeName);
   if (!t) return nullptr;
-  for (auto& c : object.ownedComponents())
+  for (auto& c : object.ownedComponents(key_))
     if (c->type() && c->type()->isA(t)) return c.get();
   return nullptr;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_key.h"
 #include "engine/field_codec.h"
 
 namespace engine {
@@ -45,6 +46,7 @@ class SceneBuilder : public LoadContext {
   void readTransform(Object& o, const Json& j);
   void setFields();
 
+  static constexpr EngineKey key_{};
   World& world_;
   std::string file_;
   std::vector<Object*> tops_;

@@ -33,6 +33,8 @@ struct Receiver {
   const MethodInfo* method;
 };
 
+void sceneNotLoaded(std::string_view name) { Log::error("Scene \"" + std::string(name) + "\" couldn't be loaded"); }
+
 // A scene name stays inside the scenes folder; one that would leave it is an error line naming it.
 bool sceneNameAllowed(std::string_view name) {
   std::string fault = pathFault(name);
@@ -179,15 +181,15 @@ void World::runStarts() {
   due.swap(startList_);
   for (Behaviour* b : due) {
     if (!b) continue;
-    if (b->startFrame > frame_) {  // made in this frame's fixed steps or input: waits for the next frame
+    if (b->slots(key_).startFrame > frame_) {  // made in this frame's fixed steps or input: waits for the next frame
       startList_.push_back(b);
       continue;
     }
-    b->pendingStart = false;
-    if (b->started() || !b->running() || !b->isAlive()) continue;  // disabled or destroyed since
-    b->setStarted();
+    b->slots(key_).pendingStart = false;
+    if (b->started(key_) || !b->running(key_) || !b->isAlive()) continue;  // disabled or destroyed since
+    b->setStarted(key_);
     guardedCall(b, "start", [b] { b->start(); });
-    if (b->running()) behaviourRunningChanged(*b, true);
+    if (b->running(key_)) behaviourRunningChanged(key_, *b, true);
   }
 }
 
@@ -219,25 +221,25 @@ void World::removeFromList(std::vector<Behaviour*>& list, int& slot) {
 }
 
 void World::unlist(Behaviour& b) {
-  auto& s = b.slots();
+  auto& s = b.slots(key_);
   removeFromList(updateList_, s.update);
   removeFromList(lateList_, s.late);
   removeFromList(fixedList_, s.fixed);
-  if (b.pendingStart) {
+  if (s.pendingStart) {
     std::replace(startList_.begin(), startList_.end(), &b, static_cast<Behaviour*>(nullptr));
-    b.pendingStart = false;
+    s.pendingStart = false;
   }
 }
 
-void World::behaviourRunningChanged(Behaviour& b, bool running) {
+void World::behaviourRunningChanged(EngineKey, Behaviour& b, bool running) {
   ++runningVersion_;
-  auto& s = b.slots();
-  uint8_t mask = b.hookMask();
+  auto& s = b.slots(key_);
+  uint8_t mask = b.hookMask(key_);
   if (running && b.isAlive()) {
-    if (!b.started()) {
-      if (!b.pendingStart) {
-        b.pendingStart = true;
-        b.startFrame = frame_ + 1;
+    if (!b.started(key_)) {
+      if (!s.pendingStart) {
+        s.pendingStart = true;
+        s.startFrame = frame_ + 1;
         startList_.push_back(&b);
       }
       return;
@@ -252,12 +254,12 @@ void World::behaviourRunningChanged(Behaviour& b, bool running) {
 
 void World::compactLists() {
   if (listHoles_ == 0) return;
-  auto compact = [](std::vector<Behaviour*>& list, int Behaviour::Slots::*slot) {
+  auto compact = [this](std::vector<Behaviour*>& list, int Behaviour::Slots::*slot) {
     size_t w = 0;
     for (size_t r = 0; r < list.size(); ++r)
       if (list[r]) {
         list[w] = list[r];
-        list[w]->slots().*slot = static_cast<int>(w);
+        list[w]->slots(key_).*slot = static_cast<int>(w);
         ++w;
       }
     list.resize(w);
@@ -272,7 +274,7 @@ void World::guarded(Component* c, const char* hook, const std::function<void()>&
 
 // ---- Activation and lifetime ----
 
-void World::updateActivation(Object& o, bool active) {
+void World::updateActivation(EngineKey, Object& o, bool active) {
   if (!o.isAlive() || o.activeInHierarchy() == active) return;
   if (active) {
     Object* root = &o;
@@ -286,13 +288,13 @@ void World::updateActivation(Object& o, bool active) {
     Object* x = stack.back();
     stack.pop_back();
     if (!x->isAlive() || !x->activeInHierarchy()) continue;
-    x->setActiveInHierarchyFlag(false);
+    x->setActiveInHierarchyFlag(key_, false);
     for (Component* c : x->components())
       if (auto* b = dynamic_cast<Behaviour*>(c); b && b->isAlive() && !x->activeInHierarchy()) {
-        b->syncRunning();
+        b->syncRunning(key_);
         scheduler_.stopAll(b);
       }
-    auto& children = x->ownedChildren();
+    auto& children = x->ownedChildren(key_);
     for (auto it = children.rbegin(); it != children.rend(); ++it)
       if ((*it)->activeSelf()) stack.push_back(it->get());
   }
@@ -309,20 +311,20 @@ void World::activateTrees(std::span<Object* const> roots) {
     Object* x = stack.back();
     stack.pop_back();
     if (!x->isAlive() || x->activeInHierarchy()) continue;
-    x->setActiveInHierarchyFlag(true);
+    x->setActiveInHierarchyFlag(key_, true);
     order.push_back(x);
-    auto& children = x->ownedChildren();
+    auto& children = x->ownedChildren(key_);
     for (auto it = children.rbegin(); it != children.rend(); ++it)
       if ((*it)->activeSelf()) stack.push_back(it->get());
   }
   for (Object* x : order)
     for (Component* c : x->components()) {
       if (!c->isAlive() || !x->isAlive() || !x->activeInHierarchy()) continue;  // a hook deactivated it meanwhile
-      if (!c->awakened()) {
-        c->setAwakened();
+      if (!c->awakened(key_)) {
+        c->setAwakened(key_);
         guardedCall(c, "awake", [c] { c->awake(); });
       }
-      if (auto* b = dynamic_cast<Behaviour*>(c)) b->syncRunning();
+      if (auto* b = dynamic_cast<Behaviour*>(c)) b->syncRunning(key_);
     }
   --depth_;
 }
@@ -332,13 +334,16 @@ Component* World::addComponent(Object& o, const TypeInfo& type) {
     Log::error("Cannot add component \"" + type.name + "\": the type cannot be created");
     return nullptr;
   }
-  auto c = type.factory();
-  c->bind(&o, &type, type.hookMask);
-  Component* raw = o.attach(std::move(c));
+  return attachNew(o, type.factory(), &type, type.hookMask);
+}
+
+Component* World::attachNew(Object& o, std::unique_ptr<Component> c, const TypeInfo* type, uint8_t hooks) {
+  c->bind(key_, &o, type, hooks);
+  Component* raw = o.attach(key_, std::move(c));
   if (o.activeInHierarchy()) {
-    raw->setAwakened();
+    raw->setAwakened(key_);
     guardedCall(raw, "awake", [raw] { raw->awake(); });
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) b->syncRunning();
+    if (auto* b = dynamic_cast<Behaviour*>(raw)) b->syncRunning(key_);
   }
   return raw;
 }
@@ -355,32 +360,32 @@ Scene& World::sceneForNewObjects() {
 Object* World::createObject(std::string name, Object* parent) {
   auto o = std::make_unique<Object>(*this, std::move(name));
   Object* raw = o.get();
-  adopt(std::move(o), parent && parent->isAlive() ? parent : nullptr);
+  adopt(key_, std::move(o), parent && parent->isAlive() ? parent : nullptr);
   return raw;
 }
 
-void World::adopt(std::unique_ptr<Object> o, Object* parent) {
+void World::adopt(EngineKey, std::unique_ptr<Object> o, Object* parent) {
   Object& ref = *o;
   if (parent) {
-    parent->adoptChild(std::move(o));
+    parent->adoptChild(key_, std::move(o));
   } else {
     Scene& s = sceneForNewObjects();
-    ref.setSceneOfRoot(&s);
+    ref.setSceneOfRoot(key_, &s);
     s.roots.push_back(std::move(o));
   }
   bool active = ref.activeSelf() && (parent ? parent->activeInHierarchy() : true);
-  if (active != ref.activeInHierarchy()) updateActivation(ref, active);
+  if (active != ref.activeInHierarchy()) updateActivation(key_, ref, active);
 }
 
-std::unique_ptr<Object> World::detach(Object* o) {
-  if (Object* p = o->parent()) return p->detachChild(o);
+std::unique_ptr<Object> World::detach(EngineKey, Object* o) {
+  if (Object* p = o->parent()) return p->detachChild(key_, o);
   Scene* s = o->scene();
   if (!s) return nullptr;
   auto it = std::find_if(s->roots.begin(), s->roots.end(), [o](auto& p) { return p.get() == o; });
   if (it == s->roots.end()) return nullptr;
   auto out = std::move(*it);
   s->roots.erase(it);
-  out->setSceneOfRoot(nullptr);
+  out->setSceneOfRoot(key_, nullptr);
   return out;
 }
 
@@ -391,30 +396,28 @@ void World::dontDestroyOnLoad(Object* o) {
     return;
   }
   if (o->scene() == persistent_.get()) return;
-  auto self = detach(o);
+  auto self = detach(key_, o);
   if (!self) return;
-  self->setSceneOfRoot(persistent_.get());
+  self->setSceneOfRoot(key_, persistent_.get());
   persistent_->roots.push_back(std::move(self));
+}
+
+template <class T>
+void World::destroyLater(Ref<T> target, double delay) {
+  scheduler_.invoke(nullptr, "destroy", delay, 0, [this, target] {
+    if (target) destroy(target.get());
+  });
 }
 
 void World::destroy(Object* o, double delay) {
   if (!o || !o->isAlive()) return;
-  if (delay > 0) {
-    Ref<Object> ref(o);
-    scheduler_.invoke(nullptr, "destroy", delay, 0, [this, ref] {
-      if (ref) destroy(ref.get());
-    });
-    return;
-  }
+  if (delay > 0) return destroyLater(Ref<Object>(o), delay);
   // Marked at once (the object and its subtree read as missing); hooks run at the end of the frame.
   std::function<void(Object&)> mark = [&](Object& x) {
-    for (auto& c : x.ownedComponents())
-      if (c->isAlive()) {
-        c->markDestroyed();
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) unlist(*b);
-      }
-    for (auto& ch : x.ownedChildren()) mark(*ch);
-    x.markDestroyed();
+    for (auto& c : x.ownedComponents(key_))
+      if (c->isAlive()) markForDestroy(*c);
+    for (auto& ch : x.ownedChildren(key_)) mark(*ch);
+    x.markDestroyed(key_);
   };
   mark(*o);
   pendingObjects_.push_back(o);
@@ -422,16 +425,34 @@ void World::destroy(Object* o, double delay) {
 
 void World::destroy(Component* c, double delay) {
   if (!c || !c->isAlive()) return;
-  if (delay > 0) {
-    Ref<Component> ref(c);
-    scheduler_.invoke(nullptr, "destroy", delay, 0, [this, ref] {
-      if (ref) destroy(ref.get());
-    });
-    return;
-  }
-  c->markDestroyed();
-  if (auto* b = dynamic_cast<Behaviour*>(c)) unlist(*b);
+  if (delay > 0) return destroyLater(Ref<Component>(c), delay);
+  markForDestroy(*c);
   pendingComponents_.push_back(c);
+}
+
+void World::markForDestroy(Component& c) {
+  c.markDestroyed(key_);
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) unlist(*b);
+}
+
+void World::disableForDestroy(Component& c) {
+  c.markDestroyed(key_);
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    b->syncRunning(key_);  // runs onDisable when it was running, which takes it out of the per-frame lists
+    scheduler_.stopAll(b);
+    scheduler_.cancelAll(b);
+  }
+}
+
+void World::runOnDestroy(Component& c) {
+  if (c.awakened(key_)) guardedCall(&c, "onDestroy", [&c] { c.onDestroy(); });
+}
+
+void World::destroyComponentNow(Component& c) {
+  disableForDestroy(c);
+  runOnDestroy(c);
+  std::erase(pendingComponents_, &c);
+  if (auto self = c.object().detachComponent(key_, &c)) graveComponents_.push_back(std::move(self));
 }
 
 void World::disableAndDestroyHooks(Object& o) {
@@ -439,26 +460,15 @@ void World::disableAndDestroyHooks(Object& o) {
   std::vector<Object*> order;
   std::function<void(Object&)> collect = [&](Object& x) {
     order.push_back(&x);
-    for (auto& ch : x.ownedChildren()) collect(*ch);
+    for (auto& ch : x.ownedChildren(key_)) collect(*ch);
   };
   collect(o);
   for (Object* x : order) {
-    for (auto& c : x->ownedComponents()) {
-      c->markDestroyed();
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-        b->syncRunning();  // runs onDisable when it was running
-        scheduler_.stopAll(b);
-        scheduler_.cancelAll(b);
-      }
-    }
-    x->markDestroyed();
+    for (auto& c : x->ownedComponents(key_)) disableForDestroy(*c);
+    x->markDestroyed(key_);
   }
   for (Object* x : order)
-    for (auto& c : x->ownedComponents())
-      if (c->awakened()) {
-        Component* raw = c.get();
-        guardedCall(raw, "onDestroy", [raw] { raw->onDestroy(); });
-      }
+    for (auto& c : x->ownedComponents(key_)) runOnDestroy(*c);
   --depth_;
 }
 
@@ -470,7 +480,7 @@ void World::forget(Object& o) {
 void World::destroyNow(Object* o) {
   disableAndDestroyHooks(*o);
   forget(*o);
-  o->setActiveInHierarchyFlag(false);
+  o->setActiveInHierarchyFlag(key_, false);
 }
 
 void World::destroyImmediate(Object* o) {
@@ -479,28 +489,19 @@ void World::destroyImmediate(Object* o) {
       std::any_of(graveObjects_.begin(), graveObjects_.end(), [o](auto& g) { return o->isChildOf(g.get()); });
   if (inGrave) return;
   destroyNow(o);
-  if (auto self = detach(o)) graveObjects_.push_back(std::move(self));
+  if (auto self = detach(key_, o)) graveObjects_.push_back(std::move(self));
   if (depth_ == 0) freeGraveyard();
 }
 
 void World::destroyImmediate(Component* c) {
   if (!c) return;
   Object& o = c->object();
-  auto owned =
-      std::find_if(o.ownedComponents().begin(), o.ownedComponents().end(), [c](auto& p) { return p.get() == c; });
-  if (owned == o.ownedComponents().end()) return;
+  auto owned = std::find_if(o.ownedComponents(key_).begin(), o.ownedComponents(key_).end(),
+                            [c](auto& p) { return p.get() == c; });
+  if (owned == o.ownedComponents(key_).end()) return;
   ++depth_;
-  bool awakened = c->awakened();
-  c->markDestroyed();
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
-    b->syncRunning();
-    scheduler_.stopAll(b);
-    scheduler_.cancelAll(b);
-  }
-  if (awakened) guardedCall(c, "onDestroy", [c] { c->onDestroy(); });
+  destroyComponentNow(*c);
   --depth_;
-  std::erase(pendingComponents_, c);
-  if (auto self = o.detachComponent(c)) graveComponents_.push_back(std::move(self));
   if (depth_ == 0) freeGraveyard();
 }
 
@@ -510,20 +511,12 @@ void World::runDeferredDestruction() {
     if (!pendingComponents_.empty()) {
       Component* c = pendingComponents_.front();
       pendingComponents_.erase(pendingComponents_.begin());
-      Object& o = c->object();
-      bool awakened = c->awakened();
-      if (auto* b = dynamic_cast<Behaviour*>(c)) {
-        b->syncRunning();
-        scheduler_.stopAll(b);
-        scheduler_.cancelAll(b);
-      }
-      if (awakened) guardedCall(c, "onDestroy", [c] { c->onDestroy(); });
-      if (auto self = o.detachComponent(c)) graveComponents_.push_back(std::move(self));
+      destroyComponentNow(*c);
       continue;
     }
     Object* o = pendingObjects_.front();
     destroyNow(o);  // removes it and its subtree from the pending lists
-    if (auto self = detach(o)) graveObjects_.push_back(std::move(self));
+    if (auto self = detach(key_, o)) graveObjects_.push_back(std::move(self));
   }
 }
 
@@ -560,7 +553,7 @@ void World::forEachObject(const std::function<bool(Object&)>& fn, bool includeIn
   std::function<bool(Object&)> walk = [&](Object& o) {
     if (!o.isAlive() || (!includeInactive && !o.activeInHierarchy())) return true;
     if (!fn(o)) return false;
-    for (auto& ch : o.ownedChildren())
+    for (auto& ch : o.ownedChildren(key_))
       if (!walk(*ch)) return false;
     return true;
   };
@@ -657,34 +650,34 @@ int World::deliver(std::string_view name, const MessageArg& arg, bool require, O
 
 namespace {
 template <class L>
-void collectOn(Object& o, int id, L& out) {
-  for (auto& c : o.ownedComponents()) {
+void collectOn(EngineKey key, Object& o, int id, L& out) {
+  for (auto& c : o.ownedComponents(key)) {
     if (!c->isAlive() || !c->type()) continue;
     if (const MethodInfo* m = c->type()->method(id)) out.push({c.get(), m});
   }
 }
 template <class L>
-void collectBelow(Object& o, int id, L& out) {
+void collectBelow(EngineKey key, Object& o, int id, L& out) {
   if (!o.isAlive() || !o.activeInHierarchy()) return;
-  collectOn(o, id, out);
-  for (auto& ch : o.ownedChildren()) collectBelow(*ch, id, out);
+  collectOn(key, o, id, out);
+  for (auto& ch : o.ownedChildren(key)) collectBelow(key, *ch, id, out);
 }
 }  // namespace
 
 int World::send(Object* target, std::string_view name, const MessageArg& arg, bool require) {
   return deliver(name, arg, require, target, [&](int id, auto& out) {
-    if (target->activeInHierarchy()) collectOn(*target, id, out);
+    if (target->activeInHierarchy()) collectOn(key_, *target, id, out);
   });
 }
 
 int World::broadcast(Object* target, std::string_view name, const MessageArg& arg, bool require) {
-  return deliver(name, arg, require, target, [&](int id, auto& out) { collectBelow(*target, id, out); });
+  return deliver(name, arg, require, target, [&](int id, auto& out) { collectBelow(key_, *target, id, out); });
 }
 
 int World::sendUpwards(Object* target, std::string_view name, const MessageArg& arg, bool require) {
   return deliver(name, arg, require, target, [&](int id, auto& out) {
     for (Object* o = target; o; o = o->parent())
-      if (o->isAlive() && o->activeInHierarchy()) collectOn(*o, id, out);
+      if (o->isAlive() && o->activeInHierarchy()) collectOn(key_, *o, id, out);
   });
 }
 
@@ -694,7 +687,7 @@ std::string World::sceneFile(std::string_view name) const {
   return config_.dataRoot + "/scenes/" + std::string(name) + ".json";
 }
 
-bool World::replaceScenes(std::unique_ptr<Scene> next, std::vector<std::unique_ptr<Object>> roots) {
+void World::replaceScenes(std::unique_ptr<Scene> next, std::vector<std::unique_ptr<Object>> roots) {
   // Single mode: every loaded scene goes (the kept objects stay), then the new one comes in.
   ++depth_;
   auto old = std::move(scenes_);
@@ -707,14 +700,13 @@ bool World::replaceScenes(std::unique_ptr<Scene> next, std::vector<std::unique_p
   scenes_.push_back(std::move(next));
   std::vector<Object*> raw;
   for (auto& r : roots) {
-    r->setSceneOfRoot(&scene);
+    r->setSceneOfRoot(key_, &scene);
     if (r->activeSelf()) raw.push_back(r.get());
     scene.roots.push_back(std::move(r));
   }
   activateTrees(raw);
   --depth_;
   if (depth_ == 0) freeGraveyard();
-  return true;
 }
 
 bool World::hasScene(std::string_view name) const {
@@ -722,62 +714,50 @@ bool World::hasScene(std::string_view name) const {
   return pathFault(name).empty() && std::filesystem::is_regular_file(sceneFile(name), ec);
 }
 
-bool World::loadScene(std::string_view name) {
-  if (!sceneNameAllowed(name)) return false;
+std::optional<Json> World::readSceneFile(std::string_view name) const {
+  if (!sceneNameAllowed(name)) return std::nullopt;
+  auto content = readJsonFile(sceneFile(name));
+  if (!content) sceneNotLoaded(name);
+  return content;
+}
+
+bool World::loadSceneContent(std::string_view name, const Json& content) {
   std::string file = sceneFile(name);
-  auto content = readJsonFile(file);
-  if (!content) {
-    Log::error("Scene \"" + std::string(name) + "\" couldn't be loaded");
-    return false;
-  }
   SceneBuilder builder(*this, file);
-  auto roots = builder.buildScene(*content);
+  auto roots = builder.buildScene(content);
   if (!builder.ok()) {
-    Log::error("Scene \"" + std::string(name) + "\" couldn't be loaded");
+    sceneNotLoaded(name);
     return false;
   }
   auto scene = std::make_unique<Scene>();
   scene->name = std::string(name);
-  scene->file = file;
+  scene->file = std::move(file);
   replaceScenes(std::move(scene), std::move(roots));
   return true;
 }
 
+bool World::loadScene(std::string_view name) {
+  auto content = readSceneFile(name);
+  return content && loadSceneContent(name, *content);
+}
+
 std::shared_ptr<AsyncOperation> World::loadSceneAsync(std::string_view sceneName) {
+  // The file is read in the first frame, the scene built and put in place in the next.
   auto op = std::make_shared<AsyncOperation>();
   struct State {
     std::string name;
     std::optional<Json> content;
-    int stage = 0;
   };
   auto st = std::make_shared<State>();
   st->name = std::string(sceneName);
   operations_.push_back({op, [this, st, op]() {
-                           if (st->stage == 0) {
-                             if (!sceneNameAllowed(st->name)) return op->complete(frame_, false), true;
-                             st->content = readJsonFile(sceneFile(st->name));
-                             st->stage = 1;
-                             op->setProgress(0.9f);
-                             if (!st->content) {
-                               Log::error("Scene \"" + st->name + "\" couldn't be loaded");
-                               op->complete(frame_, false);
-                               return true;
-                             }
+                           if (!st->content) {
+                             st->content = readSceneFile(st->name);
+                             if (!st->content) return op->complete(key_, frame_, false), true;
+                             op->setProgress(key_, 0.9f);
                              return false;
                            }
-                           std::string file = sceneFile(st->name);
-                           SceneBuilder builder(*this, file);
-                           auto roots = builder.buildScene(*st->content);
-                           if (!builder.ok()) {
-                             Log::error("Scene \"" + st->name + "\" couldn't be loaded");
-                             op->complete(frame_, false);
-                             return true;
-                           }
-                           auto scene = std::make_unique<Scene>();
-                           scene->name = st->name;
-                           scene->file = file;
-                           replaceScenes(std::move(scene), std::move(roots));
-                           op->complete(frame_, true);
+                           op->complete(key_, frame_, loadSceneContent(st->name, *st->content));
                            return true;
                          }});
   return op;
@@ -791,14 +771,14 @@ std::shared_ptr<AsyncOperation> World::unloadSceneAsync(std::string_view sceneNa
                                std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->name == name; });
                            if (it == scenes_.end()) {
                              Log::error("Scene \"" + name + "\" couldn't be unloaded: it is not loaded");
-                             op->complete(frame_, false);
+                             op->complete(key_, frame_, false);
                              return true;
                            }
                            auto scene = std::move(*it);
                            scenes_.erase(it);
                            for (auto& r : scene->roots) destroyNow(r.get());
                            for (auto& r : scene->roots) graveObjects_.push_back(std::move(r));
-                           op->complete(frame_, true);
+                           op->complete(key_, frame_, true);
                            return true;
                          }});
   return op;
@@ -808,7 +788,7 @@ std::shared_ptr<AsyncOperation> World::unloadUnusedAssets() {
   auto op = std::make_shared<AsyncOperation>();
   operations_.push_back({op, [this, op]() {
                            resources_.releaseUnused();
-                           op->complete(frame_, true);
+                           op->complete(key_, frame_, true);
                            return true;
                          }});
   return op;
@@ -848,7 +828,7 @@ Object* World::instantiate(const TemplateResource& t, Object* parent) {
   auto root = builder.buildTemplate(t.object);
   if (!root) return nullptr;
   Object* raw = root.get();
-  adopt(std::move(root), parent && parent->isAlive() ? parent : nullptr);
+  adopt(key_, std::move(root), parent && parent->isAlive() ? parent : nullptr);
   return raw;
 }
 
@@ -860,7 +840,7 @@ Object* World::instantiate(const TemplateResource& t, Vec3 position, Quat rotati
   // The pose is in world space; set it before activation so creation hooks see it.
   Object* p = parent && parent->isAlive() ? parent : nullptr;
   setWorldPoseUnder(*raw, p, position, rotation);
-  adopt(std::move(root), p);
+  adopt(key_, std::move(root), p);
   return raw;
 }
 
@@ -880,7 +860,7 @@ Object* World::instantiate(Object& original, Object* parent, bool keepWorldPose)
   Object* raw = copy.get();
   Object* p = parent && parent->isAlive() ? parent : nullptr;
   if (keepWorldPose) setWorldPoseUnder(*raw, p, original.transform().position(), original.transform().rotation());
-  adopt(std::move(copy), p);
+  adopt(key_, std::move(copy), p);
   return raw;
 }
 
@@ -889,7 +869,7 @@ std::unique_ptr<Object> World::cloneObject(Object& original, CloneContext& ctx,
   auto o = std::make_unique<Object>(*this, original.name());
   o->setTag(original.tag());
   o->setLayer(original.layer());
-  o->setActiveSelfFlag(original.activeSelf());
+  o->setActiveSelfFlag(key_, original.activeSelf());
   o->transform().setLocalPosition(original.transform().localPosition());
   o->transform().setLocalRotation(original.transform().localRotation());
   o->transform().setLocalScale(original.transform().localScale());
@@ -901,13 +881,13 @@ std::unique_ptr<Object> World::cloneObject(Object& original, CloneContext& ctx,
       continue;
     }
     auto copy = t->factory();
-    copy->bind(o.get(), t, t->hookMask);
+    copy->bind(key_, o.get(), t, t->hookMask);
     if (auto* b = dynamic_cast<Behaviour*>(c)) static_cast<Behaviour*>(copy.get())->setEnabled(b->enabled());
     ctx.add(c, copy.get());
     pairs.emplace_back(c, copy.get());
-    o->attach(std::move(copy));
+    o->attach(key_, std::move(copy));
   }
-  for (Object* ch : original.children()) o->adoptChild(cloneObject(*ch, ctx, pairs));
+  for (Object* ch : original.children()) o->adoptChild(key_, cloneObject(*ch, ctx, pairs));
   return o;
 }
 

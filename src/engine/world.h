@@ -36,6 +36,7 @@
 // Asynchronous operations complete in the last phase of a frame; a routine waiting for one resumes in the next.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -197,24 +198,29 @@ class World {
   void guarded(Component* c, const char* hook, const std::function<void()>& fn);
   template <class F>
   void guardedCall(Component* c, const char* hook, F&& fn);
-  // Engine internals.
-  void updateActivation(Object& o, bool activeInHierarchy);
-  void behaviourRunningChanged(Behaviour& b, bool running);
   // Changes whenever a behaviour starts or stops running: per-frame passes that look for behaviours of a kind
   // among loaded objects cache what they found until it changes.
   long runningVersion() const { return runningVersion_; }
   // Changes whenever an object is destroyed: hot loops may keep plain pointers to objects they also hold Refs
   // to, and refresh the pointers from the Refs only when it changed.
   long destroyEpoch() const { return destroyEpoch_; }
-  void noteDestroyed() { ++destroyEpoch_; }
-  // Takes a behaviour out of the per-frame lists (it stays running until its hooks say otherwise).
-  void unlist(Behaviour& b);
-  void adopt(std::unique_ptr<Object> o, Object* parent);
-  std::unique_ptr<Object> detach(Object* o);
+  // The loaded objects, inactive ones included.
   int objectCount() const;
 
+  // The engine's own operations (see engine/engine_key.h).
+  // Brings an object and its subtree to the given activation, with their enable or disable hooks.
+  void updateActivation(EngineKey, Object& o, bool activeInHierarchy);
+  // A behaviour started or stopped running: it joins or leaves the per-frame lists.
+  void behaviourRunningChanged(EngineKey, Behaviour& b, bool running);
+  void noteDestroyed(EngineKey) { ++destroyEpoch_; }
+  // Puts a detached object under `parent` (null: a root of the scene for new objects), then activates or
+  // deactivates it to match.
+  void adopt(EngineKey, std::unique_ptr<Object> o, Object* parent);
+  // Takes an object out of its parent or its scene; null when it is in neither.
+  std::unique_ptr<Object> detach(EngineKey, Object* o);
+
  private:
-  friend class SceneBuilder;
+  static constexpr EngineKey key_{};
   void activateTrees(std::span<Object* const> roots);
   void runFixedSteps();
   void runStarts();
@@ -225,12 +231,35 @@ class World {
   void compactLists();
   void freeGraveyard();
   void addToList(std::vector<Behaviour*>& list, int& slot, Behaviour* b);
+  // Takes a behaviour out of the per-frame lists (it stays running until its hooks say otherwise).
+  void unlist(Behaviour& b);
   void removeFromList(std::vector<Behaviour*>& list, int& slot);
+  // Destroys the target after `delay` scaled seconds, unless it is gone by then.
+  template <class T>
+  void destroyLater(Ref<T> target, double delay);
+  // A deferred destroy of a component: it reads as destroyed and leaves the per-frame lists at once; its hooks
+  // wait for the end of the frame.
+  void markForDestroy(Component& c);
+  // A component's teardown comes in two halves, so that destroying an object disables its whole subtree
+  // before anything in it is destroyed. First: it reads as destroyed; a behaviour that was running runs
+  // onDisable (and leaves the per-frame lists); its routines and delayed calls end.
+  void disableForDestroy(Component& c);
+  // Second: onDestroy, when its creation ran.
+  void runOnDestroy(Component& c);
+  // Both halves for one component, which then leaves its object for the graveyard.
+  void destroyComponentNow(Component& c);
   void destroyNow(Object* o);
   void disableAndDestroyHooks(Object& o);
   void forget(Object& o);
   Scene& sceneForNewObjects();
-  bool replaceScenes(std::unique_ptr<Scene> next, std::vector<std::unique_ptr<Object>> roots);
+  // Binds a new component to the object and adds it; on an active object its creation and enable run.
+  Component* attachNew(Object& o, std::unique_ptr<Component> c, const TypeInfo* type, uint8_t hooks);
+  void replaceScenes(std::unique_ptr<Scene> next, std::vector<std::unique_ptr<Object>> roots);
+  // The content of a scene's file; nothing (and the error lines) when the name is refused or the file unusable.
+  std::optional<Json> readSceneFile(std::string_view name) const;
+  // Builds the scene from its file's content and puts it in place of the loaded scenes (single mode); false
+  // (and the error lines) when the file's structure is unusable, and then nothing changes.
+  bool loadSceneContent(std::string_view name, const Json& content);
   std::unique_ptr<Object> cloneObject(Object& original, CloneContext& ctx,
                                       std::vector<std::pair<Component*, Component*>>& pairs);
   template <class F>
@@ -309,16 +338,7 @@ T* World::addComponent(Object& o) {
   static_assert(std::is_base_of_v<Component, T>);
   if (const TypeInfo* t = registry_.find<T>()) return static_cast<T*>(addComponent(o, *t));
   // An unregistered class: usable from code, unknown to scene data and messages.
-  auto c = std::make_unique<T>();
-  c->bind(&o, nullptr, hookMaskOf<T>());
-  T* raw = c.get();
-  o.attach(std::move(c));
-  if (o.activeInHierarchy()) {
-    raw->setAwakened();
-    guardedCall(raw, "awake", [&] { raw->awake(); });
-    if constexpr (std::is_base_of_v<Behaviour, T>) raw->syncRunning();
-  }
-  return raw;
+  return static_cast<T*>(attachNew(o, std::make_unique<T>(), nullptr, hookMaskOf<T>()));
 }
 
 template <class T>

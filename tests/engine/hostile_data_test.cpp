@@ -192,17 +192,13 @@ TEST_F(HostileData, ATemplateMadeInCodeIsBuiltOnlyToTheNestingLimit) {
 
 TEST_F(HostileData, TheObjectPathOfADeepHierarchyIsWalkedWithoutRecursion) {
   constexpr int kDepth = 100000;
-  auto top = std::make_unique<Object>(world(), "a");
-  std::vector<Object*> chain{top.get()};
-  for (int i = 1; i < kDepth; ++i) {
-    chain.back()->adoptChild(std::make_unique<Object>(world(), "b"));
-    chain.push_back(chain.back()->child(0));
-  }
+  std::vector<Object*> chain{world().createObject("a")};
+  for (int i = 1; i < kDepth; ++i) chain.push_back(world().createObject("b", chain.back()));
   std::string path = chain.back()->path();
   EXPECT_EQ(path.size(), 2u * kDepth - 1);
   EXPECT_TRUE(path.starts_with("a/b/b/"));
   // Taken apart from the bottom, so that freeing it does not recurse either.
-  for (int i = kDepth - 1; i > 0; --i) chain[i - 1]->detachChild(chain[i]);
+  for (int i = kDepth - 1; i >= 0; --i) world().destroyImmediate(chain[i]);
 }
 
 }  // namespace

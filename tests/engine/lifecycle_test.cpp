@@ -1,6 +1,7 @@
 // Lifecycle order, frame order, deferred destruction and weak handles.
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <utility>
 
 #include "test_components.h"
@@ -197,6 +198,35 @@ TEST_F(Lifecycle, destroyingOneComponentLeavesTheObject) {
   EXPECT_THAT(take(), ElementsAre("r:disable", "r:destroy"));
   EXPECT_EQ(o->getComponent<enginetest::Receiver>(), rx);
   EXPECT_EQ(o->components().size(), 1u);
+}
+
+TEST_F(Lifecycle, everyWayOfDestroyingABehaviourTearsItDownAlike) {
+  // onDisable, then onDestroy; after that none of its updates, routine steps or delayed calls runs again.
+  writeScene("Next", R"({"objects": []})");
+  const std::pair<const char*, std::function<void(World&, Recorder&)>> ways[] = {
+      {"destroy the component", [](World& w, Recorder& r) { w.destroy(&r); }},
+      {"destroy the component at once", [](World& w, Recorder& r) { w.destroyImmediate(&r); }},
+      {"destroy the object", [](World& w, Recorder& r) { w.destroy(&r.object()); }},
+      {"destroy the object at once", [](World& w, Recorder& r) { w.destroyImmediate(&r.object()); }},
+      {"load another scene", [](World& w, Recorder&) { w.loadScene("Next"); }},
+  };
+  for (const auto& [way, destroy] : ways) {
+    SCOPED_TRACE(way);
+    Recorder* r = add<Recorder>(world().createObject("O"), "r");
+    r->startRoutine([r]() -> Routine {
+      for (;;) {
+        r->note("routine");
+        co_yield nullptr;
+      }
+    });
+    r->invokeRepeating("call", 0.05, 0.05, [r] { r->note("call"); });
+    steps(5);
+    EXPECT_THAT(take(), testing::IsSupersetOf({"r:update", "r:routine", "r:call"}));
+    destroy(world(), *r);
+    steps(10);
+    EXPECT_THAT(take(), ElementsAre("r:disable", "r:destroy"));
+    EXPECT_EQ(world().scheduler().runningRoutines(), 0);
+  }
 }
 
 TEST_F(Lifecycle, frameOrderOfPhases) {

@@ -136,8 +136,7 @@ void collectGraphics(const Object& o, bool top, std::vector<Graphic*>& out) {
       if (!c->enabled() || c->overrideSorting) return;
   for (Component* c : o.components())
     if (auto* g = dynamic_cast<Graphic*>(c); g && g->enabled()) out.push_back(g);
-  for (const auto& child : o.ownedChildren())
-    if (child->isAlive()) collectGraphics(*child, false, out);
+  for (Object* child : o.children()) collectGraphics(*child, false, out);
 }
 }  // namespace
 

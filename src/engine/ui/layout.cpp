@@ -230,10 +230,8 @@ void LayoutGroup::onTransformParentChanged() { markForRebuild(); }
 
 void LayoutGroup::pollChanges() {
   std::vector<const void*> children;
-  for (const auto& child : object().ownedChildren()) {
-    if (!child->isAlive() || !child->activeSelf()) continue;
-    children.push_back(child.get());
-  }
+  for (Object* child : object().children())
+    if (child->activeSelf()) children.push_back(child);
   std::vector<float> settings;
   appendSettings(settings);
   if (children == seenChildren_ && settings == seenSettings_) return;
