@@ -226,9 +226,10 @@ void DiskFileSystem::writeBytes(const std::string& path, std::string_view bytes,
     if (n < 0) fail("cannot write");
     done += static_cast<size_t>(n);
   }
+  // One flush: the file's own. On a journaling file system (ext4, f2fs, xfs, btrfs) it also makes the entry of
+  // a file it created durable, so a write costs no flush of the folder.
   if (sync && syncing_ && ::fsync(fd.get()) != 0) fail("cannot flush to disk");
   if (fd.close() != 0) fail("cannot close");
-  if (sync && syncing_) syncFolder(folder.get());
 }
 
 void DiskFileSystem::flush(const std::string& path) {
