@@ -372,7 +372,14 @@ bool Data::saveSteps(bool background) {
   }
 }
 
-bool Data::writesInBackground() const { return world().service<SaveWriting>().onThread && files().threadSafe(); }
+bool Data::writesInBackground() const {
+  if (!world().service<SaveWriting>().onThread) return false;
+  try {
+    return files().threadSafe();
+  } catch (const std::exception&) {
+    return false;  // no file system to be had: the save itself fails and says why
+  }
+}
 
 void Data::saveFailed(const std::string& cause) {
   engine::Log::error("Save store \"" + saveString + "\": the save failed and will be retried: " + cause);
