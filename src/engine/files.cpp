@@ -218,7 +218,7 @@ void DiskFileSystem::writeBytes(const std::string& path, std::string_view bytes,
   struct stat info;
   if (::fstat(fd.get(), &info) != 0) fail("cannot look up");
   if (!S_ISREG(info.st_mode)) throw FileError(name, "refused: not a regular file");
-  if (::ftruncate(fd.get(), 0) != 0) fail("cannot truncate");
+  if (info.st_size != 0 && ::ftruncate(fd.get(), 0) != 0) fail("cannot truncate");  // a new file needs none
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
