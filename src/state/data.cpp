@@ -405,9 +405,8 @@ void Data::settleWriter() {
 }
 
 void Data::waitForWrites() {
-  if (!writer_) return;
-  writer_->wait();
-  takeWriterOutcomes();
+  settleWriter();
+  if (writer_) takeWriterOutcomes();
 }
 
 void Data::failedSave() {
