@@ -1,9 +1,12 @@
 // Costs of the engine's core against the plain C++ they stand in for:
 //  - a frame of 10,000 enabled behaviours with an empty update, against a loop of 10,000 virtual calls;
-//  - a message by name to an object with 5 components, against a direct call of the receiving method.
+//  - a message by name to an object with 5 components, against a direct call of the receiving method; the
+//    names come from many buffers, as names read from scene data or built at run time do, so the engine's
+//    small cache of name addresses does not answer every call.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/engine_types.h"
@@ -85,8 +88,10 @@ void BM_MessageByName(benchmark::State& state) {
   for (int i = 0; i < 2; ++i) o->addComponent<Bystander>();
   o->addComponent<Target>();
   for (int i = 0; i < 2; ++i) o->addComponent<Bystander>();
+  const std::vector<std::string> names(4096, "receive");  // one buffer each
+  size_t next = 0;
   for (auto _ : state) {
-    world.send(o, "receive");
+    world.send(o, names[next++ % names.size()]);
     benchmark::ClobberMemory();
   }
 }

@@ -1,12 +1,15 @@
 // Cost of saving and loading a full save store (every section filled, as after months of play) against
 // (a) writing the same bytes with the same sequence of file operations and the same flushes directly,
 // (b) the durable write of the same bytes as one row of an SQLite database (WAL, synchronous=FULL),
-// and a load against reading the same files. Also the save with every flush disabled, of the unchanged
-// store and after a change.
+// and a load against the least a load of this format does: reading the same files, checking their MD5 line
+// and parsing their JSON with the same library. The saves: the unchanged store and a changed one, with
+// flushes (the changed one on the store's writer thread, timed until its file operations are done), and
+// both without any flush.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,6 +29,8 @@
 #include "state/data_sync.h"
 #include "state/game_data.h"
 #include "state/objects_data.h"
+#include "state/play_games.h"
+#include "state/save_text.h"
 #include "text/language.h"
 
 namespace {
@@ -79,6 +84,7 @@ void fill(game::Data& store) {
   objects->usedCoins = 3100;
   auto* dressed = store.getData<game::CharacterManageDresses::DressingData>("dressed");
   for (int i = 0; i < 8; ++i) dressed->dresses.push_back(key("dress", i));
+  store.getData<game::PlayGames::PlayGamesData>("playGames")->connected = false;
   auto* sync = store.getData<game::DataSync::DataSyncData>("sync");
   sync->sync = 4711;
   sync->seed = 123456789;
@@ -129,6 +135,27 @@ void BM_SaveStore(benchmark::State& state) {
   Setup& s = setup();
   for (auto _ : state) benchmark::DoNotOptimize(s.store->save());
   state.counters["bytes"] = static_cast<double>(s.bytes.size());
+}
+
+// A changed store (a coin won, the change a save of the game follows) saved with its flushes on the store's
+// writer thread, each timed until its file operations are done; `handoff_us` is the part the frame pays:
+// building the text and handing it over.
+void BM_SaveStoreChanged(benchmark::State& state) {
+  Setup& s = setup();
+  auto& writing = s.world->service<game::SaveWriting>();
+  writing.onThread = true;
+  auto* objects = s.store->getData<game::ObjectsData>("objects");
+  double handoff = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    ++objects->winCoins;
+    objects->change();  // the record's own save request, as in the game
+    handoff += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    s.store->waitForWrites();
+    if (s.store->pendingSave) state.SkipWithError("the save failed");
+  }
+  writing.onThread = false;
+  state.counters["handoff_us"] = benchmark::Counter(handoff, benchmark::Counter::kAvgIterations);
 }
 
 // The same file operations, bytes and flushes as a save, without the store.
@@ -230,7 +257,23 @@ void BM_DirectReads(benchmark::State& state) {
   }
 }
 
+// Reading the files a load looks at, the MD5 check of slot 0 and the parse of its JSON into the library's
+// own tree.
+void BM_ReadVerifyParse(benchmark::State& state) {
+  Setup& s = setup();
+  for (auto _ : state) {
+    for (const char* f : {"save0", "save1", "save2"}) benchmark::DoNotOptimize(s.disk->exists(f));
+    std::string text = s.disk->readText("save0");
+    size_t lf = text.find('\n');
+    std::string_view json = std::string_view(text).substr(lf + 1);
+    if (game::save_text::md5Hex(json) != std::string_view(text).substr(0, lf)) state.SkipWithError("MD5 check failed");
+    engine::Json root = engine::Json::parse(json);
+    benchmark::DoNotOptimize(root);
+  }
+}
+
 BENCHMARK(BM_SaveStore)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveStoreChanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectWrites)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteRow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveStoreNoFlush)->Unit(benchmark::kMicrosecond);
@@ -238,5 +281,6 @@ BENCHMARK(BM_SaveStoreNoFlushChanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectWritesNoFlush)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadStore)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectReads)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadVerifyParse)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

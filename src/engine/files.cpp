@@ -218,7 +218,7 @@ void DiskFileSystem::writeBytes(const std::string& path, std::string_view bytes,
   struct stat info;
   if (::fstat(fd.get(), &info) != 0) fail("cannot look up");
   if (!S_ISREG(info.st_mode)) throw FileError(name, "refused: not a regular file");
-  if (::ftruncate(fd.get(), 0) != 0) fail("cannot truncate");
+  if (info.st_size != 0 && ::ftruncate(fd.get(), 0) != 0) fail("cannot truncate");  // a new file needs none
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
@@ -226,9 +226,10 @@ void DiskFileSystem::writeBytes(const std::string& path, std::string_view bytes,
     if (n < 0) fail("cannot write");
     done += static_cast<size_t>(n);
   }
+  // One flush: the file's own. On a journaling file system (ext4, f2fs, xfs, btrfs) it also makes the entry of
+  // a file it created durable, so a write costs no flush of the folder.
   if (sync && syncing_ && ::fsync(fd.get()) != 0) fail("cannot flush to disk");
   if (fd.close() != 0) fail("cannot close");
-  if (sync && syncing_) syncFolder(folder.get());
 }
 
 void DiskFileSystem::flush(const std::string& path) {

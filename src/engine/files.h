@@ -45,6 +45,8 @@ class FileSystem {
   // The whole file as bytes; a missing file is a FileError.
   virtual std::string read(const std::string& path) = 0;
   // Replaces the content (creating the file and its folders); the bytes are flushed and closed on return.
+  // A file the write creates is durable under its name too: on the journaling file systems of the devices,
+  // flushing a new file also records its entry in its folder.
   virtual void write(const std::string& path, std::string_view bytes) = 0;
   // Creates the file, or truncates it to nothing.
   virtual void createEmpty(const std::string& path) = 0;
@@ -66,6 +68,11 @@ class FileSystem {
   virtual bool removeUnsynced(const std::string& path) { return remove(path); }
   // Makes the file's bytes and its entry in its folder (or, for a missing file, its removal) durable.
   virtual void flush(const std::string& path) {}
+
+  // True when another thread may run operations on this object while this one does too (the save store's
+  // writer runs a save's operations while the frame goes on). Test doubles that count or record their
+  // operations are not.
+  virtual bool threadSafe() const { return false; }
 
   // UTF-8 text; a leading byte-order mark is skipped.
   std::string readText(const std::string& path);
@@ -97,6 +104,8 @@ class DiskFileSystem : public FileSystem {
   void writeUnsynced(const std::string& path, std::string_view bytes) override;
   bool removeUnsynced(const std::string& path) override;
   void flush(const std::string& path) override;
+  // It keeps no state but its root: every operation opens what it needs and closes it again.
+  bool threadSafe() const override { return true; }
   // With syncing off nothing waits for the disk, not even write and remove (for measurements only).
   void setSyncing(bool on) { syncing_ = on; }
 

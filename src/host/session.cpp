@@ -165,6 +165,8 @@ class Session {
     auto& app = world_->app();
     app.identifier = kIdentifier;
     app.dataFolder = options.dataDir.empty() ? engine::App::defaultDataFolder(kIdentifier) : options.dataDir;
+    // The saves' file operations run on the stores' writer threads, so no frame waits for the disk.
+    world_->service<game::SaveWriting>().onThread = true;
     transcript_.attach(world_.get());
     engine::Log::setEcho(false);
     sink_ = engine::Log::addSink([this](const engine::LogLine& l) { transcript_.log(l); });
@@ -236,9 +238,12 @@ class Session {
   }
 
   // Whether a save store's last save failed (it is waiting for a retry), so that its content never reached
-  // the data folder; an error line names the store. Asked before the shut-down, while the stores are alive.
+  // the data folder; an error line names the store. Asked before the shut-down, while the stores are alive,
+  // once the saves handed to their writer threads are written.
   bool lastSaveFailed() {
-    for (game::Data* store : world_->findObjectsOfType<game::Data>(true))
+    auto stores = world_->findObjectsOfType<game::Data>(true);
+    for (game::Data* store : stores) store->waitForWrites();
+    for (game::Data* store : stores)
       if (store->pendingSave) {
         transcript_.error("the last save of the save store \"" + store->saveString +
                           "\" did not reach the data folder " + world_->app().dataFolder);

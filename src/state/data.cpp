@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "engine/configured_check.h"
 #include "engine/files.h"
@@ -35,6 +39,89 @@ bool retryDue(int& framesLeft, float& elapsed, int& step, float frameSeconds, fl
 
 }  // namespace
 
+// The store's writer thread: it writes the saves handed to it, one at a time, in the order of their
+// hand-off; a save handed over while another waits replaces it. Only this class's own state is shared
+// with the frame, under its mutex; a save's bytes and paths are copies, and its file system is one that
+// allows use from two threads (FileSystem::threadSafe).
+class Data::Writer {
+ public:
+  struct Outcome {
+    long number;
+    std::string error;  // empty: written
+  };
+  // Writes the save still waiting, then ends the thread.
+  ~Writer() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    work_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+  void hand(SlotWrite save) {
+    {
+      std::lock_guard lock(mutex_);
+      waiting_ = std::move(save);
+    }
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    work_.notify_one();
+  }
+  // Until nothing waits or is being written.
+  void wait() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] { return !waiting_ && !busy_; });
+  }
+  // Drops the save waiting, waits for the one being written and forgets every outcome.
+  void discard() {
+    std::unique_lock lock(mutex_);
+    waiting_.reset();
+    idle_.wait(lock, [&] { return !busy_; });
+    outcomes_.clear();
+  }
+  std::vector<Outcome> take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(outcomes_, {});
+  }
+  bool pending() {
+    std::lock_guard lock(mutex_);
+    return waiting_ || busy_ || !outcomes_.empty();
+  }
+
+ private:
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      work_.wait(lock, [&] { return waiting_ || stop_; });
+      if (!waiting_) return;
+      SlotWrite save = std::move(*waiting_);
+      waiting_.reset();
+      busy_ = true;
+      lock.unlock();
+      Outcome outcome{save.number, {}};
+      try {
+        save.run();
+      } catch (const std::exception& e) {
+        outcome.error = e.what();
+        if (outcome.error.empty()) outcome.error = "unknown error";
+      } catch (...) {
+        outcome.error = "unknown error";
+      }
+      lock.lock();
+      busy_ = false;
+      outcomes_.push_back(std::move(outcome));
+      idle_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable work_, idle_;
+  std::optional<SlotWrite> waiting_;
+  bool busy_ = false;
+  bool stop_ = false;
+  std::vector<Outcome> outcomes_;
+  std::thread thread_;  // started by the first hand-off
+};
+
 // What reading a save file gave. Unreadable (an I/O error) files may be good and are never deleted or
 // overwritten by a load; damaged ones (empty, incomplete, failing the MD5 check, not JSON) are not good.
 enum class Data::ReadResult { Ok, Missing, Unreadable, Damaged };
@@ -61,7 +148,16 @@ void Data::describe(engine::TypeBuilder<Data>& b) {
       .method("tryNewBackup", &Data::tryNewBackup);
 }
 
+Data::Data() = default;
+
+Data::~Data() = default;
+
 engine::FileSystem& Data::files() const { return files_ ? *files_ : world().files(); }
+
+void Data::setFileSystem(engine::FileSystem* fs) {
+  if (writer_) waitForWrites();
+  files_ = fs;
+}
 
 // ---- engine hooks ----
 
@@ -74,6 +170,7 @@ void Data::onEnable() {
 }
 
 void Data::update() {
+  if (writer_) takeWriterOutcomes();
   if (!pendingSave) return;
   if (retryDue(currentFramesToSave, currentElapsedTimeToSave, incrementalFramesToSave,
                static_cast<float>(world().deltaTime()), maxTimeToSave))
@@ -224,39 +321,92 @@ bool Data::writeSave() {
     }
   } running{*this};
   saving_ = true;
+  const bool background = writesInBackground();
   bool ok = false;
   int runs = 0;
   do {
     saveAgain_ = false;
-    ok = saveSteps();
+    ok = saveSteps(background);
   } while (ok && saveAgain_ && ++runs < kMaxSaveRuns);
   if (ok && saveAgain_)
     engine::Log::error("Save store \"" + saveString + "\": records keep changing while they are saved");
-  return ok;
+  return ok && !background;
 }
 
-bool Data::saveSteps() {
+void Data::SlotWrite::run() const {
+  // Only the two copies are flushed, each before the step that relies on it: the commit copy before slot 0
+  // goes, slot 0 before the commit copy goes. The load checks both copies' MD5 lines, so a marker or a
+  // removal that a crash lost never makes it take a bad copy.
+  files->writeUnsynced(paths[2], {});
+  files->removeUnsynced(paths[1]);
+  files->write(paths[1], commitCopy);
+  files->removeUnsynced(paths[2]);
+  files->removeUnsynced(paths[0]);
+  files->write(paths[0], slot);
+  files->removeUnsynced(paths[1]);
+}
+
+bool Data::saveSteps(bool background) {
   try {
-    // Only the two copies are flushed, each (bytes and folder entry) before the step that relies on it:
-    // the commit copy before slot 0 goes, slot 0 before the commit copy goes. The load checks both
-    // copies' MD5 lines, so a marker or a removal that a crash lost never makes it take a bad copy.
+    // Slot 0's text is built after the commit copy's, so that what streaming the records changed in the
+    // first text is in the second (coveredByRunningSave).
+    SlotWrite save{&files(), {getPath(0), getPath(1), getPath(2)}, {}, {}, 0};
+    pendingSave = false;
     saveStage_ = 1;
-    files().writeUnsynced(getPath(2), {});
-    files().removeUnsynced(getPath(1));
-    write(1);
-    files().removeUnsynced(getPath(2));
-    files().removeUnsynced(getPath(0));
+    save.commitCopy = fileBytes(writeString());
     saveStage_ = 2;
-    write(0);
+    save.slot = fileBytes(writeString());
     saveStage_ = 3;
-    files().removeUnsynced(getPath(1));
+    if (background) {
+      save.number = ++handedSaves_;
+      if (!writer_) writer_ = std::make_unique<Writer>();
+      writer_->hand(std::move(save));
+      return true;
+    }
+    save.run();
     isEmpty_ = false;
     return true;
   } catch (const std::exception& e) {
-    engine::Log::error("Save store \"" + saveString + "\": the save failed and will be retried: " + e.what());
-    failedSave();
+    saveFailed(e.what());
     return false;
   }
+}
+
+bool Data::writesInBackground() const {
+  if (!world().service<SaveWriting>().onThread) return false;
+  try {
+    return files().threadSafe();
+  } catch (const std::exception&) {
+    return false;  // no file system to be had: the save itself fails and says why
+  }
+}
+
+void Data::saveFailed(const std::string& cause) {
+  engine::Log::error("Save store \"" + saveString + "\": the save failed and will be retried: " + cause);
+  failedSave();
+}
+
+void Data::takeWriterOutcomes() {
+  for (Writer::Outcome& outcome : writer_->take()) {
+    if (outcome.error.empty()) {
+      isEmpty_ = false;
+    } else if (outcome.number == handedSaves_) {
+      saveFailed(outcome.error);
+    } else {
+      engine::Log::error("Save store \"" + saveString + "\": a save failed, a newer one follows it: " + outcome.error);
+    }
+  }
+}
+
+bool Data::writing() const { return writer_ && writer_->pending(); }
+
+void Data::settleWriter() {
+  if (writer_) writer_->wait();
+}
+
+void Data::waitForWrites() {
+  settleWriter();
+  if (writer_) takeWriterOutcomes();
 }
 
 void Data::failedSave() {
@@ -266,6 +416,7 @@ void Data::failedSave() {
 }
 
 void Data::write(int i) {
+  settleWriter();
   pendingSave = false;
   files().write(getPath(i), fileBytes(writeString()));
 }
@@ -367,7 +518,10 @@ Data::ReadResult Data::readSlot(int i) {
   return ReadResult::Ok;
 }
 
-bool Data::read(int i) { return readSlot(i) == ReadResult::Ok; }
+bool Data::read(int i) {
+  settleWriter();
+  return readSlot(i) == ReadResult::Ok;
+}
 
 void Data::load() {
   if (loaded_) return;
@@ -464,7 +618,10 @@ bool Data::exists(int i) {
   }
 }
 
-void Data::remove(int i) { files().remove(getPath(i)); }
+void Data::remove(int i) {
+  settleWriter();
+  files().remove(getPath(i));
+}
 
 void Data::removeQuietly(int i) {
   try {
@@ -474,13 +631,18 @@ void Data::removeQuietly(int i) {
   }
 }
 
-void Data::create(int i) { files().createEmpty(getPath(i)); }
+void Data::create(int i) {
+  settleWriter();
+  files().createEmpty(getPath(i));
+}
 
 void Data::deleteSave() {
   isEmpty_ = true;
   loadedGame_ = false;
-  // A save asked for earlier in this frame would bring the deleted files back at its end.
+  // A save asked for earlier in this frame would bring the deleted files back at its end, and so would one
+  // waiting for the writer thread.
   if (frameSave_.isRunning()) stopRoutine(frameSave_);
+  if (writer_) writer_->discard();
   // The commit copy and the marker first, so that no crash in between brings the save back.
   for (int i : {1, 2, 0}) removeQuietly(i);
 }

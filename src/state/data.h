@@ -20,6 +20,14 @@
 // later in a frame and between frames a save is written at once. While a failed save waits for its retry,
 // further requests wait with it: the retry writes the newest content. A failed rolling save is retried on
 // the same schedule. Configured values out of range are refused at the set-up, with an error line.
+//
+// Where the world asks for it (SaveWriting) and the file system allows it, a save's text is still built in
+// the frame but its file operations, in the same order, run on the store's writer thread, so that no frame
+// waits for the disk. A save asked for while one is being written replaces the one waiting to be written
+// (a burst of changes costs one more write), and a save's outcome reaches the store in a later frame: a
+// failure arms the retry as above. Deleting the save, changing the file system and destroying the store
+// wait for the writer; loads happen before the first save starts.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,11 +45,24 @@ namespace engine {
 class FileSystem;
 }
 
+namespace engine {
+class World;
+}
+
 namespace game {
+
+// The world's choice of where its save stores write: on a writer thread of each store (the program turns it
+// on), or at once, in the caller (the default, which tests that look at the files right after a save rely on).
+struct SaveWriting {
+  explicit SaveWriting(engine::World&) {}
+  bool onThread = false;
+};
 
 class Data : public engine::Behaviour {
  public:
   static void describe(engine::TypeBuilder<Data>& b);
+  Data();
+  ~Data() override;  // waits for the save being written
 
   // The defaults of the configured values that a store checks at its set-up.
   static constexpr float kDefaultMaxTimeToSave = 300;
@@ -106,7 +127,8 @@ class Data : public engine::Behaviour {
   // The one-time set-up: binds the sections, makes the backup stores, finds the newest rolling save and
   // loads the save.
   void initialize(bool loading);
-  // Writes the whole store in the crash-safe order; on failure arms the retry. True when written.
+  // Writes the whole store in the crash-safe order; on failure arms the retry. True when written; false
+  // also for a save handed to the writer thread, which reports in a later frame.
   bool save();
   // Reads the save with its fallbacks; run once, by initialize().
   void load();
@@ -161,14 +183,29 @@ class Data : public engine::Behaviour {
 
   // The file system of the app's data folder (the world's unless one is set, for tests and benchmarks).
   engine::FileSystem& files() const;
-  void setFileSystem(engine::FileSystem* fs) { files_ = fs; }
-  // True while a save runs.
+  // Waits for the save being written on the old one first.
+  void setFileSystem(engine::FileSystem* fs);
+  // True while a save runs (its text is built and, without the writer thread, its files written).
   bool saving() const { return saving_; }
+  // True while a save handed to the writer thread has not reported its outcome to the store.
+  bool writing() const;
+  // Waits until the writer thread has written every save handed to it and takes their outcomes, as the next
+  // frame would (a failure arms the retry). For the end of a session and for measurements.
+  void waitForWrites();
   // A section's record changed: saves the store, or, while a save runs, makes sure the change is in it.
   void sectionChanged(DataField* section);
 
  private:
   enum class ReadResult;
+  class Writer;
+  // The file operations of one save, in the crash-safe order: the bytes of the commit copy and of slot 0.
+  struct SlotWrite {
+    engine::FileSystem* files = nullptr;
+    std::string paths[3];
+    std::string commitCopy, slot;
+    long number = 0;  // counts the saves handed to the writer
+    void run() const;
+  };
   // save() without the wait for an armed retry: the retry's own attempt.
   bool requestSave();
   // Queues the save to this frame's end-of-frame phase; false when it is to be written now.
@@ -178,7 +215,19 @@ class Data : public engine::Behaviour {
   bool writeSave();
   // Refuses configured values outside their range (error line, default used).
   void checkSettings();
-  bool saveSteps();
+  // Builds the texts of one save and writes them, or hands them to the writer thread (`background`).
+  // False when it failed.
+  bool saveSteps(bool background);
+  // Whether this save's files are written on the writer thread.
+  bool writesInBackground() const;
+  // The outcomes of the saves the writer has written since the last call: a failure of the newest one
+  // arms the retry, an older one's is only logged (a newer save followed it).
+  void takeWriterOutcomes();
+  // Waits until the writer thread has nothing to write: the slot operations of the frame never run on a slot
+  // file while the writer works on it.
+  void settleWriter();
+  // The error line of a failed save, and the retry armed.
+  void saveFailed(const std::string& cause);
   void bindSections();
   void makeBackupStores();
   Data* backup(int index) const;
@@ -216,6 +265,8 @@ class Data : public engine::Behaviour {
   engine::FileSystem* files_ = nullptr;
   SectionTexts sectionTexts_;       // the texts of the sections of the last text built
   std::string lastJson_, lastMd5_;  // the last text written and its digest
+  long handedSaves_ = 0;            // the number of the last save handed to the writer thread
+  std::unique_ptr<Writer> writer_;  // made by the first save written in the background
 };
 
 }  // namespace game
