@@ -247,6 +247,15 @@ bool appendFloatingStandard(std::string& out, const Decimal& exact, StandardSpec
 // ---------------------------------------------------------------------------------------------
 // Custom numeric patterns.
 
+// After a quote or a backslash `ch` read at f[src - 1] of a custom number pattern: the position past the quoted
+// text and its closing quote (or the end), or past the escaped character. Copies the literal text to `out`
+// when given.
+size_t pastNumberLiteral(std::string_view f, size_t src, char ch, std::string* out) {
+  size_t end = std::min(ch == '\\' ? src + 1 : f.find(ch, src), f.size());
+  if (out) out->append(f.substr(src, end - src));
+  return ch == '\\' || end == f.size() ? end : end + 1;
+}
+
 // Start of the section for a positive (0), negative (1) or zero (2) value; the first section when the
 // wanted one is missing or empty.
 size_t findSection(std::string_view f, int section) {
@@ -257,10 +266,8 @@ size_t findSection(std::string_view f, int section) {
     switch (ch) {
       case '\'':
       case '"':
-        while (src < f.size() && f[src++] != ch) {}
-        break;
       case '\\':
-        if (src < f.size()) ++src;
+        src = pastNumberLiteral(f, src, ch, nullptr);
         break;
       case ';':
         if (--section != 0) break;
@@ -320,10 +327,8 @@ SectionLayout scanSection(std::string_view f, size_t section) {
         break;
       case '\'':
       case '"':
-        while (src < f.size() && f[src++] != ch) {}
-        break;
       case '\\':
-        if (src < f.size()) ++src;
+        src = pastNumberLiteral(f, src, ch, nullptr);
         break;
       case 'E':
       case 'e':
@@ -435,11 +440,8 @@ std::string formatCustomNumber(Decimal n, std::string_view f, const NumberStyle&
         break;
       case '\'':
       case '"':
-        while (src < f.size() && f[src] != ch) out += f[src++];
-        if (src < f.size()) ++src;
-        break;
       case '\\':
-        if (src < f.size()) out += f[src++];
+        src = pastNumberLiteral(f, src, ch, &out);
         break;
       case 'E':
       case 'e': {
