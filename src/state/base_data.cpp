@@ -272,42 +272,6 @@ const Json* BaseData::oldMember(std::string_view name, bool isChanging, bool* ha
 }
 
 namespace {
-// Whether an array member differs from the values as a load would read it (an element that does not
-// convert differs); `same(item, v)` compares one element.
-template <class V, class Same>
-bool arrayDiffers(const Json& old, const std::vector<V>& value, Same same) {
-  if (!old.is_array() || old.size() != value.size()) return true;
-  auto& items = old.get_ref<const Json::array_t&>();
-  for (size_t i = 0; i < items.size(); ++i)
-    if (!same(items[i], value[i])) return true;
-  return false;
-}
-
-// Whether a map differs from the old member: entry count, a name of the old object missing from the map,
-// or a value that differs as a load would read it.
-template <class V, class Same>
-bool mapDiffers(const OrderedMap<V>& value, const Json& old, Same same) {
-  if (!old.is_object()) return true;
-  auto& members = old.get_ref<const Json::object_t&>();
-  if (members.size() != value.size()) return true;
-  // Usually the old object holds the map's entries in the map's order.
-  auto entry = value.begin();
-  bool inOrder = true;
-  for (auto& [name, item] : members) {
-    if (!sameKey(entry->first, name) || !same(item, entry->second)) {
-      inOrder = false;
-      break;
-    }
-    ++entry;
-  }
-  if (inOrder) return false;
-  for (auto& [name, item] : members) {
-    const V* now = value.find(name);
-    if (!now || !same(item, *now)) return true;
-  }
-  return false;
-}
-
 bool sameText(const Json& item, const std::string& v) { return textOf(item) == v; }
 bool sameInt(const Json& item, int v) {
   if (item.type() == Json::value_t::number_integer) return item.get<int64_t>() == v;  // what saves write
@@ -328,24 +292,40 @@ bool holdsFloat(const Json& m, const Json& written) {
 }
 bool holdsInt(const Json& m, int v) { return m.type() == Json::value_t::number_integer && m.get<int64_t>() == v; }
 
-template <class V, class Holds>
-bool holdsArray(const Json& m, const std::vector<V>& value, Holds holds) {
+// Whether a member is an array of the values' length whose items all `match(item, v)` their value.
+template <class V, class Match>
+bool arrayMatches(const Json& m, const std::vector<V>& value, Match match) {
   if (!m.is_array() || m.size() != value.size()) return false;
   auto& items = m.get_ref<const Json::array_t&>();
   for (size_t i = 0; i < items.size(); ++i)
-    if (!holds(items[i], value[i])) return false;
+    if (!match(items[i], value[i])) return false;
   return true;
 }
 
-template <class V, class Holds>
-bool holdsMap(const Json& m, const OrderedMap<V>& value, Holds holds) {
+// Whether a member is an object holding the map's entries in the map's order, each value matching.
+template <class V, class Match>
+bool mapMatchesInOrder(const Json& m, const OrderedMap<V>& value, Match match) {
   if (!m.is_object() || m.size() != value.size()) return false;
   auto entry = value.begin();
   for (auto& [name, item] : m.get_ref<const Json::object_t&>()) {
-    if (!sameKey(entry->first, name) || !holds(item, entry->second)) return false;
+    if (!sameKey(entry->first, name) || !match(item, entry->second)) return false;
     ++entry;
   }
   return true;
+}
+
+// Whether a map differs from the old member: entry count, a name of the old object missing from the map,
+// or a value that differs as a load would read it (`same(item, v)`).
+template <class V, class Same>
+bool mapDiffers(const OrderedMap<V>& value, const Json& old, Same same) {
+  // Usually the old object holds the map's entries in the map's order.
+  if (mapMatchesInOrder(old, value, same)) return false;
+  if (!old.is_object() || old.size() != value.size()) return true;
+  for (auto& [name, item] : old.get_ref<const Json::object_t&>()) {
+    const V* now = value.find(name);
+    if (!now || !same(item, *now)) return true;
+  }
+  return false;
 }
 
 // Decimal text in a caller's buffer.
@@ -488,8 +468,8 @@ struct ArrayCodec {
   static void read(const Json& m, std::vector<V>& value) {
     if (auto v = readArray<V>(m, E::read)) value = std::move(*v);
   }
-  bool differs(const Json& old) const { return arrayDiffers(old, value, E::same); }
-  bool holds(const Json& m) const { return holdsArray(m, value, E::holds); }
+  bool differs(const Json& old) const { return !arrayMatches(old, value, E::same); }
+  bool holds(const Json& m) const { return arrayMatches(m, value, E::holds); }
   Json json() const { return arrayOf(value, E::json); }
   static constexpr bool kMissingChanges = false, kKeptIsSame = E::kKeptIsSame;
 };
@@ -502,7 +482,7 @@ struct MapCodec {
     if (auto v = readMap<V>(m, E::read)) value = std::move(*v);
   }
   bool differs(const Json& old) const { return mapDiffers(value, old, E::same); }
-  bool holds(const Json& m) const { return holdsMap(m, value, E::holds); }
+  bool holds(const Json& m) const { return mapMatchesInOrder(m, value, E::holds); }
   Json json() const { return mapOf(value); }
   static constexpr bool kMissingChanges = false, kKeptIsSame = E::kKeptIsSame;
 };
