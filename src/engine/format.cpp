@@ -585,8 +585,8 @@ void appendFraction(std::string& out, int64_t ticksInSecond, int len, bool trim)
 // How a backslash inside a quoted literal of a custom pattern reads.
 enum class QuotedBackslash { escapes, isLiteral };
 
-// The quoted literal starting at f[i] copied to `out` (a backslash may escape the next character, even the
-// quote); its length with both quotes, 0 when it is not closed.
+// The quoted literal starting at f[i] copied to `out` (where backslashes escape, one takes the next character
+// as it is, even the quote); its length with both quotes, 0 when it is not closed.
 size_t quotedLiteral(std::string_view f, size_t i, QuotedBackslash backslash, std::string& out) {
   const char quote = f[i];
   for (size_t j = i + 1; j < f.size();) {
