@@ -247,6 +247,15 @@ bool appendFloatingStandard(std::string& out, const Decimal& exact, StandardSpec
 // ---------------------------------------------------------------------------------------------
 // Custom numeric patterns.
 
+// After a quote or a backslash `ch` read at f[src - 1] of a custom number pattern: the position past the quoted
+// text and its closing quote (or the end), or past the escaped character. Copies the literal text to `out`
+// when given.
+size_t pastNumberLiteral(std::string_view f, size_t src, char ch, std::string* out) {
+  size_t end = std::min(ch == '\\' ? src + 1 : f.find(ch, src), f.size());
+  if (out) out->append(f.substr(src, end - src));
+  return ch == '\\' || end == f.size() ? end : end + 1;
+}
+
 // Start of the section for a positive (0), negative (1) or zero (2) value; the first section when the
 // wanted one is missing or empty.
 size_t findSection(std::string_view f, int section) {
@@ -257,10 +266,8 @@ size_t findSection(std::string_view f, int section) {
     switch (ch) {
       case '\'':
       case '"':
-        while (src < f.size() && f[src++] != ch) {}
-        break;
       case '\\':
-        if (src < f.size()) ++src;
+        src = pastNumberLiteral(f, src, ch, nullptr);
         break;
       case ';':
         if (--section != 0) break;
@@ -320,10 +327,8 @@ SectionLayout scanSection(std::string_view f, size_t section) {
         break;
       case '\'':
       case '"':
-        while (src < f.size() && f[src++] != ch) {}
-        break;
       case '\\':
-        if (src < f.size()) ++src;
+        src = pastNumberLiteral(f, src, ch, nullptr);
         break;
       case 'E':
       case 'e':
@@ -435,11 +440,8 @@ std::string formatCustomNumber(Decimal n, std::string_view f, const NumberStyle&
         break;
       case '\'':
       case '"':
-        while (src < f.size() && f[src] != ch) out += f[src++];
-        if (src < f.size()) ++src;
-        break;
       case '\\':
-        if (src < f.size()) out += f[src++];
+        src = pastNumberLiteral(f, src, ch, &out);
         break;
       case 'E':
       case 'e': {
@@ -580,38 +582,79 @@ void appendFraction(std::string& out, int64_t ticksInSecond, int len, bool trim)
   appendPadded(out, static_cast<uint64_t>(frac), len);
 }
 
+// How a backslash inside a quoted literal of a custom pattern reads.
+enum class QuotedBackslash { escapes, isLiteral };
+
+// The quoted literal starting at f[i] copied to `out` (where backslashes escape, one takes the next character
+// as it is, even the quote); its length with both quotes, 0 when it is not closed.
+size_t quotedLiteral(std::string_view f, size_t i, QuotedBackslash backslash, std::string& out) {
+  const char quote = f[i];
+  for (size_t j = i + 1; j < f.size();) {
+    char c = f[j++];
+    if (c == quote) return j - i;
+    if (c == '\\' && backslash == QuotedBackslash::escapes) {
+      if (j == f.size()) return 0;
+      out += f[j++];
+    } else {
+      out += c;
+    }
+  }
+  return 0;
+}
+
+// Walks a custom date or time-span pattern. Quoted literals ('text', "text"), "\c" (the character c) and
+// "%c" (c as a pattern of its own) are read here; every other character comes with the length of its run
+// of equal characters to `letter(ch, run)`, which writes what the run means and returns false when the
+// run is no valid part of a pattern. False for a bad pattern.
+template <class Letter>
+bool scanCustomPattern(std::string_view f, QuotedBackslash backslash, std::string& out, const Letter& letter) {
+  for (size_t i = 0; i < f.size();) {
+    const char ch = f[i];
+    size_t len = 0;
+    if (ch == '\'' || ch == '"') {
+      len = quotedLiteral(f, i, backslash, out);
+    } else if (ch == '%') {
+      if (i + 1 >= f.size() || f[i + 1] == '%') return false;
+      if (!scanCustomPattern(f.substr(i + 1, 1), backslash, out, letter)) return false;
+      len = 2;
+    } else if (ch == '\\') {
+      if (i + 1 >= f.size()) return false;
+      out += f[i + 1];
+      len = 2;
+    } else {
+      len = repeatCount(f, i);
+      if (!letter(ch, len)) return false;
+    }
+    if (len == 0) return false;
+    i += len;
+  }
+  return true;
+}
+
 bool formatDateCustom(DateTime d, std::string_view f, std::string& out) {
   const int year = d.year(), month = d.month(), day = d.day(), hour = d.hour();
   const int64_t fraction = d.ticks % DateTime::kTicksPerSecond;
-  for (size_t i = 0; i < f.size();) {
-    char ch = f[i];
-    size_t len = 1;
+  auto letter = [&](char ch, size_t len) {
     switch (ch) {
       case 'g':
-        len = repeatCount(f, i);
         out += "A.D.";
-        break;
+        return true;
       case 'h': {
-        len = repeatCount(f, i);
         int h = hour % 12;
         appendPadded(out, static_cast<uint64_t>(h == 0 ? 12 : h), len >= 2 ? 2 : 1);
-        break;
+        return true;
       }
       case 'H':
-        len = repeatCount(f, i);
         appendPadded(out, static_cast<uint64_t>(hour), len >= 2 ? 2 : 1);
-        break;
+        return true;
       case 'm':
-        len = repeatCount(f, i);
         appendPadded(out, static_cast<uint64_t>(d.minute()), len >= 2 ? 2 : 1);
-        break;
+        return true;
       case 's':
-        len = repeatCount(f, i);
         appendPadded(out, static_cast<uint64_t>(d.second()), len >= 2 ? 2 : 1);
-        break;
+        return true;
       case 'f':
       case 'F':
-        len = repeatCount(f, i);
         if (len > 7) return false;
         if (ch == 'F' && fraction / kPow10[7 - len] == 0) {
           // Nothing to show: drop the point before it too.
@@ -619,73 +662,36 @@ bool formatDateCustom(DateTime d, std::string_view f, std::string& out) {
         } else {
           appendFraction(out, fraction, static_cast<int>(len), ch == 'F');
         }
-        break;
+        return true;
       case 't':
-        len = repeatCount(f, i);
         if (len == 1) out += hour < 12 ? 'A' : 'P';
         else out += hour < 12 ? "AM" : "PM";
-        break;
+        return true;
       case 'd':
-        len = repeatCount(f, i);
         if (len <= 2) appendPadded(out, static_cast<uint64_t>(day), static_cast<int>(len));
         else if (len == 3) out.append(kDayNames[d.dayOfWeek()], 3);
         else out += kDayNames[d.dayOfWeek()];
-        break;
+        return true;
       case 'M':
-        len = repeatCount(f, i);
         if (len <= 2) appendPadded(out, static_cast<uint64_t>(month), static_cast<int>(len));
         else if (len == 3) out.append(kMonthNames[month - 1], 3);
         else out += kMonthNames[month - 1];
-        break;
+        return true;
       case 'y':
-        len = repeatCount(f, i);
         if (len <= 2) appendPadded(out, static_cast<uint64_t>(year % 100), static_cast<int>(len));
         else appendPadded(out, static_cast<uint64_t>(year), static_cast<int>(std::min<size_t>(len, 16)));
-        break;
+        return true;
       case 'z':
         return false;  // needs the zone of the reading, which a DateTime does not carry
       case 'K':
-        if (d.kind == DateKind::Utc) out += 'Z';
-        break;
-      case '\'':
-      case '"': {
-        size_t j = i + 1;
-        bool closed = false;
-        while (j < f.size()) {
-          char c = f[j++];
-          if (c == ch) {
-            closed = true;
-            break;
-          }
-          if (c == '\\') {
-            if (j == f.size()) return false;
-            out += f[j++];
-          } else {
-            out += c;
-          }
-        }
-        if (!closed) return false;
-        len = j - i;
-        break;
-      }
-      case '%':
-        // "%d": the next character as a pattern of its own.
-        if (i + 1 >= f.size() || f[i + 1] == '%') return false;
-        if (!formatDateCustom(d, f.substr(i + 1, 1), out)) return false;
-        len = 2;
-        break;
-      case '\\':
-        if (i + 1 >= f.size()) return false;
-        out += f[i + 1];
-        len = 2;
-        break;
+        if (d.kind == DateKind::Utc) out.append(len, 'Z');
+        return true;
       default:
-        out += ch;
-        break;
+        out.append(len, ch);  // any other character is a literal
+        return true;
     }
-    i += len;
-  }
-  return true;
+  };
+  return scanCustomPattern(f, QuotedBackslash::escapes, out, letter);
 }
 
 std::string_view standardDatePattern(char c) {
@@ -759,54 +765,30 @@ SpanParts splitSpan(TimeSpan s) {
 }
 
 bool formatSpanCustom(const SpanParts& p, std::string_view f, std::string& out) {
-  for (size_t i = 0; i < f.size();) {
-    char ch = f[i];
-    size_t len = 1;
+  auto letter = [&](char ch, size_t len) {
     switch (ch) {
       case 'd':
-        len = repeatCount(f, i);
         if (len > 8) return false;
         appendPadded(out, p.days, static_cast<int>(len));
-        break;
+        return true;
       case 'h':
       case 'm':
       case 's': {
-        len = repeatCount(f, i);
         if (len > 2) return false;
         int v = ch == 'h' ? p.hours : ch == 'm' ? p.minutes : p.seconds;
         appendPadded(out, static_cast<uint64_t>(v), static_cast<int>(len));
-        break;
+        return true;
       }
       case 'f':
       case 'F':
-        len = repeatCount(f, i);
         if (len > 7) return false;
         appendFraction(out, p.fraction, static_cast<int>(len), ch == 'F');
-        break;
-      case '\'':
-      case '"': {
-        size_t close = f.find(ch, i + 1);
-        if (close == std::string_view::npos) return false;
-        out.append(f.substr(i + 1, close - i - 1));
-        len = close + 1 - i;
-        break;
-      }
-      case '%':
-        if (i + 1 >= f.size() || f[i + 1] == '%') return false;
-        if (!formatSpanCustom(p, f.substr(i + 1, 1), out)) return false;
-        len = 2;
-        break;
-      case '\\':
-        if (i + 1 >= f.size()) return false;
-        out += f[i + 1];
-        len = 2;
-        break;
+        return true;
       default:
         return false;  // literals must be quoted or escaped
     }
-    i += len;
-  }
-  return true;
+  };
+  return scanCustomPattern(f, QuotedBackslash::isLiteral, out, letter);
 }
 
 bool formatSpan(TimeSpan s, std::string_view spec, std::string& out) {

@@ -1,5 +1,6 @@
 #include "host/console.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -125,156 +126,220 @@ std::optional<ScreenRect> screenRect(const engine::Renderer& renderer, const eng
   return r;
 }
 
-const char* kForms[][2] = {
-    {"wait", "wait SECONDS"},
-    {"step", "step [FRAMES]"},
-    {"tap", "tap X Y"},
-    {"drag", "drag X1 Y1 X2 Y2 [SECONDS]"},
-    {"swipe", "swipe X1 Y1 X2 Y2 | swipe left|right|up|down [PIXELS]"},
-    {"pinch", "pinch X Y FROM TO"},
-    {"tilt", "tilt X Y Z"},
-    {"back", "back"},
-    {"type", "type TEXT"},
-    {"clock", "clock +HOURS | clock set YYYY-MM-DD HH:MM"},
-    {"look", "look"},
-    {"get", "get PATH COMPONENT FIELD"},
-    {"scene", "scene"},
-    {"load", "load SCENE"},
-    {"shadows", "shadows on|off"},
-    {"help", "help"},
-    {"quit", "quit"},
-};
-
-const char* form(const std::string& command) {
-  for (auto& f : kForms)
-    if (command == f[0]) return f[1];
-  return "";
-}
+// Where a command's help text starts on its line, unless its form is too long for that.
+constexpr size_t kHelpColumn = 31;
+constexpr size_t kAnyCount = std::numeric_limits<size_t>::max();
 
 }  // namespace
 
 Console::Console(engine::World& world, Transcript& transcript, Runner runner)
     : world_(world), out_(transcript), runner_(std::move(runner)) {}
 
-const char* Console::help() {
-  return "commands, one a line (screen points in pixels from the bottom left; # starts a comment):\n"
-         "  wait SECONDS                 run SECONDS of game time (at most a day)\n"
-         "  step [FRAMES]                run FRAMES frames (1; at most a day of frames)\n"
-         "  tap X Y                      touch a screen point and lift the finger\n"
-         "  drag X1 Y1 X2 Y2 [SECONDS]   move a finger from one point to another over SECONDS (0.5; at most 60)\n"
-         "  swipe X1 Y1 X2 Y2            a quick flick from one point to another\n"
-         "  swipe left|right|up|down [PIXELS]   a quick flick from the screen's centre (300)\n"
-         "  pinch X Y FROM TO            two fingers around a point, moving from FROM to TO pixels apart\n"
-         "  tilt X Y Z                   the accelerometer reading, in g\n"
-         "  back                         the back key\n"
-         "  type TEXT                    type TEXT into the open on-screen keyboard and confirm it\n"
-         "  clock +HOURS                 move the device clock on by HOURS (days: 24 hours each)\n"
-         "  clock set YYYY-MM-DD HH:MM   set the device clock's local date and time\n"
-         "  look                         the active objects, their screen rectangles, visible texts and sounds\n"
-         "  get PATH COMPONENT FIELD     a configured field's value; PATH from the top (\"stanzetta/Baby\"),\n"
-         "                               COMPONENT a type name, Type[N] for the N-th of that type\n"
-         "  scene                        the loaded scenes and the objects kept across scene loads\n"
-         "  load SCENE                   change scene (through the scene manager once there is one)\n"
-         "  shadows on|off               the settings' shadow switch (stored in the save)\n"
-         "  help                         this list\n"
-         "  quit                         end the session\n";
+// One command: how it is dispatched (its name, its handler, how many words may follow the name and whether
+// they must be numbers; other words are malformed before the handler runs) and its forms, each with its help
+// text ("\n" goes on at the help column).
+struct Console::Command {
+  struct Dispatch {
+    const char* name;
+    Done (Console::*handler)(const Args& a);
+    size_t minWords = 0, maxWords = 0;
+    bool numbers = false;
+  } dispatch;
+  std::vector<std::pair<const char*, const char*>> forms;
+};
+
+const std::vector<Console::Command>& Console::commands() {
+  static const std::vector<Command> table = {
+      {{"wait", &Console::waitCommand, 1, 1, true}, {{"wait SECONDS", "run SECONDS of game time (at most a day)"}}},
+      {{"step", &Console::stepCommand, 0, 1}, {{"step [FRAMES]", "run FRAMES frames (1; at most a day of frames)"}}},
+      {{"tap", &Console::tapCommand, 2, 2, true}, {{"tap X Y", "touch a screen point and lift the finger"}}},
+      {{"drag", &Console::dragCommand, 4, 5, true},
+       {{"drag X1 Y1 X2 Y2 [SECONDS]", "move a finger from one point to another over SECONDS (0.5; at most 60)"}}},
+      {{"swipe", &Console::swipeCommand, 0, kAnyCount},
+       {{"swipe X1 Y1 X2 Y2", "a quick flick from one point to another"},
+        {"swipe left|right|up|down [PIXELS]", "a quick flick from the screen's centre (300)"}}},
+      {{"pinch", &Console::pinchCommand, 4, 4, true},
+       {{"pinch X Y FROM TO", "two fingers around a point, moving from FROM to TO pixels apart"}}},
+      {{"tilt", &Console::tiltCommand, 3, 3, true}, {{"tilt X Y Z", "the accelerometer reading, in g"}}},
+      {{"back", &Console::backCommand}, {{"back", "the back key"}}},
+      {{"type", &Console::typeCommand, 1, kAnyCount},
+       {{"type TEXT", "type TEXT into the open on-screen keyboard and confirm it"}}},
+      {{"clock", &Console::clockCommand, 0, kAnyCount},
+       {{"clock +HOURS", "move the device clock on by HOURS (days: 24 hours each)"},
+        {"clock set YYYY-MM-DD HH:MM", "set the device clock's local date and time"}}},
+      {{"look", &Console::lookCommand},
+       {{"look", "the active objects, their screen rectangles, visible texts and sounds"}}},
+      {{"get", &Console::getCommand, 0, kAnyCount},
+       {{"get PATH COMPONENT FIELD",
+         "a configured field's value; PATH from the top (\"stanzetta/Baby\"),\n"
+         "COMPONENT a type name, Type[N] for the N-th of that type"}}},
+      {{"scene", &Console::sceneCommand}, {{"scene", "the loaded scenes and the objects kept across scene loads"}}},
+      {{"load", &Console::loadCommand, 1, 1},
+       {{"load SCENE", "change scene (through the scene manager once there is one)"}}},
+      {{"shadows", &Console::shadowsCommand, 1, 1},
+       {{"shadows on|off", "the settings' shadow switch (stored in the save)"}}},
+      {{"help", &Console::helpCommand}, {{"help", "this list"}}},
+      {{"quit", &Console::quitCommand}, {{"quit", "end the session"}}},
+  };
+  return table;
 }
 
-bool Console::malformed(const std::string& line, const char* right) {
+const Console::Command* Console::command(const std::string& name) {
+  for (const Command& c : commands())
+    if (name == c.dispatch.name) return &c;
+  return nullptr;
+}
+
+std::string Console::form(const std::string& name) {
+  std::string forms;
+  if (const Command* c = command(name))
+    for (auto& [form, text] : c->forms) forms += (forms.empty() ? "" : " | ") + std::string(form);
+  return forms;
+}
+
+const char* Console::help() {
+  static const std::string text = [] {
+    std::string t = "commands, one a line (screen points in pixels from the bottom left; # starts a comment):\n";
+    for (const Command& c : commands())
+      for (auto& [form, what] : c.forms) {
+        std::string item = "  " + std::string(form);
+        item.resize(std::max(kHelpColumn, item.size() + 3), ' ');
+        t += item;
+        for (const char* p = what; *p; ++p)
+          if (*p == '\n') t += "\n" + std::string(kHelpColumn, ' ');
+          else t += *p;
+        t += '\n';
+      }
+    return t;
+  }();
+  return text.c_str();
+}
+
+Console::Done Console::malformed(const std::string& line, const std::string& right) {
   out_.error("\"" + line + "\": use " + right);
-  return true;
+  return Done::ok;
 }
 
 bool Console::run(const std::string& line) {
   const Words w = split(line);
   if (w.empty() || w[0][0] == '#') return true;
-  const std::string& cmd = w[0];
-  const char* right = form(cmd);
-  std::vector<double> v;
   try {
-    auto& in = world_.service<engine::Input>();
-    if (cmd == "quit") {
-      if (w.size() != 1) return malformed(line, right);
-      return false;
+    const Command* c = command(w[0]);
+    if (!c) {
+      out_.error("unknown command \"" + w[0] + "\" (type help for the commands)");
+      return true;
     }
-    if (cmd == "help") {
-      if (w.size() != 1) return malformed(line, right);
-      std::string text = help();
-      text.pop_back();  // the transcript ends the line
-      out_.reply(text);
-    } else if (cmd == "wait") {
-      if (!numbers(w, 1, 1, v) || v[0] < 0 || v[0] > kMaxWaitSeconds) return malformed(line, right);
-      runner_.wait(v[0]);
-    } else if (cmd == "step") {
-      std::optional<int> frames = 1;
-      if (w.size() > 2) return malformed(line, right);
-      if (w.size() == 2) frames = engine::parseInt(w[1]);
-      const double maxFrames = kMaxWaitSeconds / world_.config().frameDelta;
-      if (!frames || *frames < 0 || *frames > maxFrames) return malformed(line, right);
-      step(*frames);
-    } else if (cmd == "tap") {
-      if (!numbers(w, 1, 2, v)) return malformed(line, right);
-      tap(static_cast<float>(v[0]), static_cast<float>(v[1]));
-    } else if (cmd == "drag") {
-      double seconds = 0.5;
-      if (w.size() == 6) {
-        if (!numbers(w, 1, 5, v) || !(v[4] > 0) || v[4] > kMaxDragSeconds) return malformed(line, right);
-        seconds = v[4];
-      } else if (!numbers(w, 1, 4, v)) {
-        return malformed(line, right);
-      }
-      drag(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3]),
-           seconds);
-    } else if (cmd == "swipe") {
-      swipe(w);
-    } else if (cmd == "pinch") {
-      if (!numbers(w, 1, 4, v) || !(v[2] > 0) || !(v[3] > 0)) return malformed(line, right);
-      pinch(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3]));
-    } else if (cmd == "tilt") {
-      if (!numbers(w, 1, 3, v)) return malformed(line, right);
-      in.setAcceleration({static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])});
-      runner_.frame();
-    } else if (cmd == "back") {
-      if (w.size() != 1) return malformed(line, right);
-      in.pressKey(engine::KeyCode::Escape);
-      runner_.frame();
-      runner_.frame();
-    } else if (cmd == "type") {
-      if (w.size() < 2) return malformed(line, right);
-      type(rest(line));
-    } else if (cmd == "clock") {
-      clock(w);
-    } else if (cmd == "look") {
-      if (w.size() != 1) return malformed(line, right);
-      look();
-    } else if (cmd == "get") {
-      get(w);
-    } else if (cmd == "scene") {
-      if (w.size() != 1) return malformed(line, right);
-      scenes();
-    } else if (cmd == "load") {
-      if (w.size() != 2) return malformed(line, right);
-      if (auto* manager = game::MySceneManager::getManager()) manager->loadScene(w[1]);
-      else world_.loadScene(w[1]);
-    } else if (cmd == "shadows") {
-      if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return malformed(line, right);
-      auto* manager = game::MySceneManager::getManager();
-      if (!manager) {
-        out_.error("\"" + line + "\": there is no scene manager yet");
-      } else {
-        manager->setupShadows(w[1] == "on");
-        out_.reply("shadows " + w[1] + ": quality level \"" + world_.service<engine::QualitySettings>().levelName() +
-                   "\"");
-      }
-    } else {
-      out_.error("unknown command \"" + cmd + "\" (type help for the commands)");
-    }
+    const Command::Dispatch& d = c->dispatch;
+    Args a{w, line, {}};
+    const size_t count = w.size() - 1;
+    const bool fits = count >= d.minWords && count <= d.maxWords && (!d.numbers || numbers(w, 1, count, a.v));
+    const Done done = fits ? (this->*d.handler)(a) : Done::malformed;
+    if (done == Done::malformed) malformed(line, form(d.name));
+    return done != Done::quit;
   } catch (const std::exception& e) {
     // Frames guard the game's own hooks; this catches what a command itself cannot do.
     out_.error("\"" + line + "\" failed: " + e.what());
   }
   return true;
 }
+
+// ---- The commands ----
+
+Console::Done Console::waitCommand(const Args& a) {
+  if (a.v[0] < 0 || a.v[0] > kMaxWaitSeconds) return Done::malformed;
+  runner_.wait(a.v[0]);
+  return Done::ok;
+}
+
+Console::Done Console::stepCommand(const Args& a) {
+  std::optional<int> frames = 1;
+  if (a.w.size() == 2) frames = engine::parseInt(a.w[1]);
+  const double maxFrames = kMaxWaitSeconds / world_.config().frameDelta;
+  if (!frames || *frames < 0 || *frames > maxFrames) return Done::malformed;
+  step(*frames);
+  return Done::ok;
+}
+
+Console::Done Console::tapCommand(const Args& a) {
+  tap(static_cast<float>(a.v[0]), static_cast<float>(a.v[1]));
+  return Done::ok;
+}
+
+Console::Done Console::dragCommand(const Args& a) {
+  const std::vector<double>& v = a.v;
+  double seconds = 0.5;
+  if (v.size() == 5) {
+    if (!(v[4] > 0) || v[4] > kMaxDragSeconds) return Done::malformed;
+    seconds = v[4];
+  }
+  drag(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3]), seconds);
+  return Done::ok;
+}
+
+Console::Done Console::pinchCommand(const Args& a) {
+  const std::vector<double>& v = a.v;
+  if (!(v[2] > 0) || !(v[3] > 0)) return Done::malformed;
+  pinch(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3]));
+  return Done::ok;
+}
+
+Console::Done Console::tiltCommand(const Args& a) {
+  world_.service<engine::Input>().setAcceleration(
+      {static_cast<float>(a.v[0]), static_cast<float>(a.v[1]), static_cast<float>(a.v[2])});
+  runner_.frame();
+  return Done::ok;
+}
+
+Console::Done Console::backCommand(const Args&) {
+  world_.service<engine::Input>().pressKey(engine::KeyCode::Escape);
+  runner_.frame();
+  runner_.frame();
+  return Done::ok;
+}
+
+Console::Done Console::typeCommand(const Args& a) {
+  type(rest(a.line));
+  return Done::ok;
+}
+
+Console::Done Console::lookCommand(const Args&) {
+  look();
+  return Done::ok;
+}
+
+Console::Done Console::sceneCommand(const Args&) {
+  scenes();
+  return Done::ok;
+}
+
+Console::Done Console::loadCommand(const Args& a) {
+  if (auto* manager = game::MySceneManager::getManager()) manager->loadScene(a.w[1]);
+  else world_.loadScene(a.w[1]);
+  return Done::ok;
+}
+
+Console::Done Console::shadowsCommand(const Args& a) {
+  const std::string& setting = a.w[1];
+  if (setting != "on" && setting != "off") return Done::malformed;
+  auto* manager = game::MySceneManager::getManager();
+  if (!manager) {
+    out_.error("\"" + a.line + "\": there is no scene manager yet");
+    return Done::ok;
+  }
+  manager->setupShadows(setting == "on");
+  out_.reply("shadows " + setting + ": quality level \"" + world_.service<engine::QualitySettings>().levelName() +
+             "\"");
+  return Done::ok;
+}
+
+Console::Done Console::helpCommand(const Args&) {
+  std::string text = help();
+  text.pop_back();  // the transcript ends the line
+  out_.reply(text);
+  return Done::ok;
+}
+
+Console::Done Console::quitCommand(const Args&) { return Done::quit; }
 
 void Console::step(int frames) {
   for (int i = 0; i < frames && !world_.app().quitRequested; ++i) runner_.frame();
@@ -304,19 +369,20 @@ void Console::drag(float x0, float y0, float x1, float y1, double seconds) {
   runner_.frame();
 }
 
-void Console::swipe(const Words& w) {
-  const char* right = form("swipe");
+Console::Done Console::swipeCommand(const Args& a) {
+  const Words& w = a.w;
+  const std::string right = form("swipe");
   const std::string line = joined(w);
   std::vector<double> v;
   if (numbers(w, 1, 4, v)) {
     drag(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3]), 0.1);
-    return;
+    return Done::ok;
   }
-  if (w.size() < 2 || w.size() > 3) return (void)malformed(line, right);
+  if (w.size() < 2 || w.size() > 3) return malformed(line, right);
   float d = 300;
   if (w.size() == 3) {
     auto length = floatNumber(w[2]);
-    if (!length || !(*length > 0)) return (void)malformed(line, right);
+    if (!length || !(*length > 0)) return malformed(line, right);
     d = static_cast<float>(*length);
   }
   const std::string& dir = w[1];
@@ -325,9 +391,10 @@ void Console::swipe(const Words& w) {
                     : dir == "up"    ? engine::Vec2(0, d)
                     : dir == "down"  ? engine::Vec2(0, -d)
                                      : engine::Vec2(0);
-  if (by == engine::Vec2(0)) return (void)malformed(line, right);
+  if (by == engine::Vec2(0)) return malformed(line, right);
   float cx = world_.app().screenWidth / 2.0f, cy = world_.app().screenHeight / 2.0f;
   drag(cx, cy, cx + by.x, cy + by.y, 0.1);
+  return Done::ok;
 }
 
 void Console::pinch(float x, float y, float from, float to) {
@@ -361,54 +428,58 @@ void Console::type(const std::string& text) {
   runner_.frame();
 }
 
-void Console::clock(const Words& w) {
-  const char* right = form("clock");
+Console::Done Console::clockCommand(const Args& a) {
+  const Words& w = a.w;
+  const std::string right = form("clock");
   const std::string line = joined(w);
   auto* fake = dynamic_cast<engine::FakeClock*>(&world_.clock());
   if (!fake) {
     out_.error("\"" + line + "\": the device clock is the system's and cannot be moved");
-    return;
+    return Done::ok;
   }
   std::optional<engine::DateTime> next;
   const engine::DateTime now = fake->localNow();
   if (w.size() == 2 && w[1].size() > 1 && w[1][0] == '+') {
     auto hours = finiteNumber(w[1].substr(1));
-    if (!hours || *hours < 0) return (void)malformed(line, right);
+    if (!hours || *hours < 0) return malformed(line, right);
     double room = static_cast<double>(kLatestClock.ticks - now.ticks) / engine::TimeSpan::kTicksPerHour;
     if (*hours > room) {
       out_.error("\"" + line + "\": the clock cannot go past " + engine::format("{0:yyyy-MM-dd HH:mm}", kLatestClock));
-      return;
+      return Done::ok;
     }
     next = now + engine::TimeSpan::fromHours(*hours);
   } else if (w.size() == 4 && w[1] == "set") {
     auto date = engine::parseDateTime(w[2] + " " + w[3] + ":00");
-    if (!date || w[2].size() != 10 || w[3].size() != 5) return (void)malformed(line, right);
+    if (!date || w[2].size() != 10 || w[3].size() != 5) return malformed(line, right);
     if (*date < kEarliestClock || *date > kLatestClock) {
       out_.error("\"" + line + "\": the clock holds dates from " + engine::format("{0:yyyy-MM-dd}", kEarliestClock) +
                  " to " + engine::format("{0:yyyy-MM-dd HH:mm}", kLatestClock));
-      return;
+      return Done::ok;
     }
     next = engine::DateTime{date->ticks, now.kind};
   } else {
-    return (void)malformed(line, right);
+    return malformed(line, right);
   }
   fake->setLocal(*next);
   const std::string reading = engine::format("{0:yyyy-MM-dd HH:mm:ss}", fake->localNow());
   out_.emit("reply", "clock: " + reading, {{"clock", reading}});
+  return Done::ok;
 }
 
-void Console::get(const Words& w) {
+Console::Done Console::getCommand(const Args& a) {
+  const Words& w = a.w;
   const std::string line = joined(w);
-  if (w.size() != 4) return (void)malformed(line, form("get"));
+  if (w.size() != 4) return malformed(line, form("get"));
   std::string error;
   auto value = fieldValue(world_, w[1], w[2], w[3], error);
   if (!value) {
     out_.error("\"" + line + "\": " + error);
-    return;
+    return Done::ok;
   }
   const std::string shown = value->dump(-1, ' ', false, engine::Json::error_handler_t::replace);
   out_.emit("value", w[1] + " " + w[2] + "." + w[3] + " = " + shown,
             {{"path", w[1]}, {"component", w[2]}, {"field", w[3]}, {"value", *value}});
+  return Done::ok;
 }
 
 void Console::look() {

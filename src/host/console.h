@@ -47,18 +47,52 @@ class Console {
 
  private:
   using Words = std::vector<std::string>;
+  // What a command's handler gets: the words (w[0] the command), the line as typed and, for a command of
+  // numbers, the words after the command as numbers.
+  struct Args {
+    const Words& w;
+    const std::string& line;
+    std::vector<double> v;
+  };
+  // A handler's outcome: done (also when it reported an error itself), malformed (the caller reports the
+  // command's right form) or the end of the session.
+  enum class Done { ok, malformed, quit };
+  // The commands in the order help lists them: the one table that runs them, checks their words and writes
+  // their help and their right forms.
+  struct Command;
+  static const std::vector<Command>& commands();
+  static const Command* command(const std::string& name);
+  // A command's forms, " | " between them; empty for an unknown name.
+  static std::string form(const std::string& name);
+
+  // The handlers, one a command.
+  Done waitCommand(const Args& a);
+  Done stepCommand(const Args& a);
+  Done tapCommand(const Args& a);
+  Done dragCommand(const Args& a);
+  Done swipeCommand(const Args& a);
+  Done pinchCommand(const Args& a);
+  Done tiltCommand(const Args& a);
+  Done backCommand(const Args& a);
+  Done typeCommand(const Args& a);
+  Done clockCommand(const Args& a);
+  Done lookCommand(const Args& a);
+  Done getCommand(const Args& a);
+  Done sceneCommand(const Args& a);
+  Done loadCommand(const Args& a);
+  Done shadowsCommand(const Args& a);
+  Done helpCommand(const Args& a);
+  Done quitCommand(const Args& a);
+
   void step(int frames);
   void tap(float x, float y);
   void drag(float x0, float y0, float x1, float y1, double seconds);
   void pinch(float x, float y, float from, float to);
-  void swipe(const Words& w);
-  void clock(const Words& w);
-  void get(const Words& w);
   void type(const std::string& line);
   // One "look" event for the object at `depth` below a top object, `path` its path from the top.
   void describe(engine::Object& o, int depth, const std::string& path);
-  // Reports a malformed command with its right form; always true (the session goes on).
-  bool malformed(const std::string& line, const char* form);
+  // Reports a malformed command with its right form; the session goes on.
+  Done malformed(const std::string& line, const std::string& form);
   engine::World& world_;
   Transcript& out_;
   Runner runner_;

@@ -1,6 +1,7 @@
 #include "scene/swap_scene.h"
 
 #include <set>
+#include <type_traits>
 
 #include "care/objective_manager.h"
 #include "care/shop.h"
@@ -36,28 +37,26 @@ T* firstChildWith(engine::Object* parent) {
   return nullptr;
 }
 
-// Makes a service from its resource under `parent` and takes its component with `take`. A missing resource,
-// or one without the component, gives none (with one error line per root and resource).
-template <class T, class Take>
-T* createService(SwapScene& root, const std::string& resource, engine::Object* parent, Take take,
+// The service's component on a made object: a `Preferred` one first when it is another type.
+template <class T, class Preferred = T>
+T* takeComponent(engine::Object& o) {
+  if constexpr (!std::is_same_v<T, Preferred>)
+    if (T* p = o.getComponent<Preferred>()) return p;
+  return o.getComponent<T>();
+}
+
+// Makes a service from its resource under `parent` and takes its component. A missing resource, or one without
+// the component, gives none (with one error line per root and resource).
+template <class T, class Preferred>
+T* createService(SwapScene& root, const std::string& resource, engine::Object* parent,
                  std::set<std::string>& reported) {
   engine::Object* o = root.world().instantiate(resource, parent);
-  T* t = o ? take(*o) : nullptr;
+  T* t = o ? takeComponent<T, Preferred>(*o) : nullptr;
   if (!t && reported.insert(resource).second)
     engine::Log::error("Scene \"" + root.sceneName + "\": the service resource \"" + resource + "\" is " +
                        (o ? "missing its component" : "missing"));
   if (o && !t) root.world().destroy(o);
   return t;
-}
-
-template <class T>
-T* takeComponent(engine::Object& o) {
-  return o.getComponent<T>();
-}
-
-InternationalizationBase* takeLocalisation(engine::Object& o) {
-  if (auto* s = o.getComponent<LanguageSelector>()) return s;
-  return o.getComponent<InternationalizationBase>();
 }
 
 }  // namespace
@@ -117,87 +116,50 @@ engine::Object* SwapScene::servicesParent() {
   return m ? m : &object();
 }
 
-Data* SwapScene::data() {
-  if (!_data) {
-    Data* d = firstChildWith<Data>(managerObject());
-    if (!d) d = createService<Data>(*this, dataString, servicesParent(), takeComponent<Data>, reportedServices_);
-    _data = d;
+template <class T, class Preferred>
+T* SwapScene::service(engine::Ref<T>& cache, const std::string& resource, Lookup lookup, bool underRoot) {
+  if (cache) return cache.get();
+  T* s = nullptr;
+  if (lookup == Lookup::children) {
+    engine::Object* m = managerObject();
+    s = firstChildWith<Preferred>(m);
+    if constexpr (!std::is_same_v<T, Preferred>)
+      if (!s) s = firstChildWith<T>(m);
+  } else if (lookup == Lookup::descendants) {
+    engine::Object* m = managerObject();
+    s = m ? m->getComponentInChildren<T>() : nullptr;
   }
-  return _data.get();
+  if (!s) s = createService<T, Preferred>(*this, resource, underRoot ? &object() : servicesParent(), reportedServices_);
+  cache = s;
+  return cache.get();
 }
+
+Data* SwapScene::data() { return service(_data, dataString, Lookup::children); }
 
 InternationalizationBase* SwapScene::internationalization() {
-  if (!_internationalization) {
-    InternationalizationBase* i = firstChildWith<LanguageSelector>(managerObject());
-    if (!i) i = firstChildWith<InternationalizationBase>(managerObject());
-    if (!i)
-      i = createService<InternationalizationBase>(*this, internationalizationString, servicesParent(), takeLocalisation,
-                                                  reportedServices_);
-    _internationalization = i;
-  }
-  return _internationalization.get();
+  return service<InternationalizationBase, LanguageSelector>(_internationalization, internationalizationString,
+                                                             Lookup::children);
 }
 
-Wait* SwapScene::waiter() {
-  if (!_waiter) {
-    Wait* w = firstChildWith<Wait>(managerObject());
-    if (!w) w = createService<Wait>(*this, waiterString, servicesParent(), takeComponent<Wait>, reportedServices_);
-    _waiter = w;
-  }
-  return _waiter.get();
-}
+Wait* SwapScene::waiter() { return service(_waiter, waiterString, Lookup::children); }
 
 Destroyer* SwapScene::destroyer() {
   creationStep();
-  if (!_destroyer) {
-    Destroyer* d = firstChildWith<Destroyer>(managerObject());
-    if (!d)
-      d = createService<Destroyer>(*this, destroyerString, servicesParent(), takeComponent<Destroyer>,
-                                   reportedServices_);
-    _destroyer = d;
-  }
-  return _destroyer.get();
+  return service(_destroyer, destroyerString, Lookup::children);
 }
 
-Shop* SwapScene::shop() {
-  if (!_shop) {
-    Shop* s = firstChildWith<Shop>(managerObject());
-    if (!s) s = createService<Shop>(*this, shopString, servicesParent(), takeComponent<Shop>, reportedServices_);
-    _shop = s;
-  }
-  return _shop.get();
-}
+Shop* SwapScene::shop() { return service(_shop, shopString, Lookup::children); }
 
-PlayGames* SwapScene::playGames() {
-  if (!_playGames) {
-    engine::Object* m = managerObject();
-    PlayGames* p = m ? m->getComponentInChildren<PlayGames>() : nullptr;
-    if (!p)
-      p = createService<PlayGames>(*this, playGamesString, servicesParent(), takeComponent<PlayGames>,
-                                   reportedServices_);
-    _playGames = p;
-  }
-  return _playGames.get();
-}
+PlayGames* SwapScene::playGames() { return service(_playGames, playGamesString, Lookup::descendants); }
 
 BackStack* SwapScene::backStack() {
-  if (!_backStack) {
-    BackStack* b = recreateBackStack ? nullptr : firstChildWith<BackStack>(managerObject());
-    if (!b)
-      b = createService<BackStack>(*this, backStackString, recreateBackStack ? &object() : servicesParent(),
-                                   takeComponent<BackStack>, reportedServices_);
-    _backStack = b;
-  }
-  return _backStack.get();
+  return service(_backStack, backStackString, recreateBackStack ? Lookup::none : Lookup::children, recreateBackStack);
 }
 
 InputManager* SwapScene::input() {
-  if (!_input) {
-    _input = createService<InputManager>(*this, inputString, &object(), takeComponent<InputManager>, reportedServices_);
-    if (_input)
-      engine::Log::info("Scene \"" + sceneName + "\": input manager " + _input->typeName() + " on \"" +
-                        _input->object().name() + "\"");
-  }
+  if (!_input && service(_input, inputString, Lookup::none, true))
+    engine::Log::info("Scene \"" + sceneName + "\": input manager " + _input->typeName() + " on \"" +
+                      _input->object().name() + "\"");
   return _input.get();
 }
 

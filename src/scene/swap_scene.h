@@ -105,6 +105,12 @@ class SwapScene : public ExtendedBehaviour {
   void creationStep();
   engine::Object* servicesParent();
   engine::Object* managerObject();
+  // Where a service is looked for below the scene manager's object before one is made.
+  enum class Lookup { none, children, descendants };
+  // The cached service; else one found by `lookup` (among direct children a `Preferred` one before any other), else
+  // one made from `resource` under the services parent (under the root when `underRoot`). Caches what it gives.
+  template <class T, class Preferred = T>
+  T* service(engine::Ref<T>& cache, const std::string& resource, Lookup lookup, bool underRoot = false);
   engine::Routine mixerRoutine();
   void moveMixer(double seconds);
   void startPipeline(bool fadeIn);

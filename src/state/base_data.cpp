@@ -260,12 +260,6 @@ void BaseData::saveMember(std::string_view name, Json value) {
   w.members.emplace_back(std::string(name), std::move(value));
 }
 
-template <class Same, class Make>
-void BaseData::putMember(std::string_view name, Same same, Make make) {
-  if (const Json* m = reusableMember(name); m && same(*m)) keepMember();
-  else saveMember(name, make());
-}
-
 const Json* BaseData::oldMember(std::string_view name, bool isChanging, bool* hasBase) const {
   *hasBase = isChanging && oldNode_ && oldNode_->is_object();
   if (!*hasBase) return nullptr;
@@ -278,42 +272,6 @@ const Json* BaseData::oldMember(std::string_view name, bool isChanging, bool* ha
 }
 
 namespace {
-// Whether an array member differs from the values as a load would read it (an element that does not
-// convert differs); `same(item, v)` compares one element.
-template <class V, class Same>
-bool arrayDiffers(const Json& old, const std::vector<V>& value, Same same) {
-  if (!old.is_array() || old.size() != value.size()) return true;
-  auto& items = old.get_ref<const Json::array_t&>();
-  for (size_t i = 0; i < items.size(); ++i)
-    if (!same(items[i], value[i])) return true;
-  return false;
-}
-
-// Whether a map differs from the old member: entry count, a name of the old object missing from the map,
-// or a value that differs as a load would read it.
-template <class V, class Same>
-bool mapDiffers(const OrderedMap<V>& value, const Json& old, Same same) {
-  if (!old.is_object()) return true;
-  auto& members = old.get_ref<const Json::object_t&>();
-  if (members.size() != value.size()) return true;
-  // Usually the old object holds the map's entries in the map's order.
-  auto entry = value.begin();
-  bool inOrder = true;
-  for (auto& [name, item] : members) {
-    if (!sameKey(entry->first, name) || !same(item, entry->second)) {
-      inOrder = false;
-      break;
-    }
-    ++entry;
-  }
-  if (inOrder) return false;
-  for (auto& [name, item] : members) {
-    const V* now = value.find(name);
-    if (!now || !same(item, *now)) return true;
-  }
-  return false;
-}
-
 bool sameText(const Json& item, const std::string& v) { return textOf(item) == v; }
 bool sameInt(const Json& item, int v) {
   if (item.type() == Json::value_t::number_integer) return item.get<int64_t>() == v;  // what saves write
@@ -334,24 +292,40 @@ bool holdsFloat(const Json& m, const Json& written) {
 }
 bool holdsInt(const Json& m, int v) { return m.type() == Json::value_t::number_integer && m.get<int64_t>() == v; }
 
-template <class V, class Holds>
-bool holdsArray(const Json& m, const std::vector<V>& value, Holds holds) {
+// Whether a member is an array of the values' length whose items all `match(item, v)` their value.
+template <class V, class Match>
+bool arrayMatches(const Json& m, const std::vector<V>& value, Match match) {
   if (!m.is_array() || m.size() != value.size()) return false;
   auto& items = m.get_ref<const Json::array_t&>();
   for (size_t i = 0; i < items.size(); ++i)
-    if (!holds(items[i], value[i])) return false;
+    if (!match(items[i], value[i])) return false;
   return true;
 }
 
-template <class V, class Holds>
-bool holdsMap(const Json& m, const OrderedMap<V>& value, Holds holds) {
+// Whether a member is an object holding the map's entries in the map's order, each value matching.
+template <class V, class Match>
+bool mapMatchesInOrder(const Json& m, const OrderedMap<V>& value, Match match) {
   if (!m.is_object() || m.size() != value.size()) return false;
   auto entry = value.begin();
   for (auto& [name, item] : m.get_ref<const Json::object_t&>()) {
-    if (!sameKey(entry->first, name) || !holds(item, entry->second)) return false;
+    if (!sameKey(entry->first, name) || !match(item, entry->second)) return false;
     ++entry;
   }
   return true;
+}
+
+// Whether a map differs from the old member: entry count, a name of the old object missing from the map,
+// or a value that differs as a load would read it (`same(item, v)`).
+template <class V, class Same>
+bool mapDiffers(const OrderedMap<V>& value, const Json& old, Same same) {
+  // Usually the old object holds the map's entries in the map's order.
+  if (mapMatchesInOrder(old, value, same)) return false;
+  if (!old.is_object() || old.size() != value.size()) return true;
+  for (auto& [name, item] : old.get_ref<const Json::object_t&>()) {
+    const V* now = value.find(name);
+    if (!now || !same(item, *now)) return true;
+  }
+  return false;
 }
 
 // Decimal text in a caller's buffer.
@@ -380,50 +354,169 @@ Json mapOf(const OrderedMap<V>& value) {
 }  // namespace
 
 // ---- typed operations ----
-// Each loads when loading_, else compares with the comparison base (a missing old member marks a scalar
-// as changed but never an array or a map) and writes the member. A member kept from a base that is the
-// object checked holds exactly what the base holds, so the comparison with the base can be skipped.
 
-void BaseData::dataString(std::string& value, std::string_view name, bool isChanging) {
+namespace {
+// How one value type is kept in a record's member. A codec is made from the value being saved and holds
+// its written form once, for the checks and the write:
+//   read(member, value)  a load: assigns what the member converts to (or leaves the value);
+//   differs(old)         the value differs from the member as a load would read it;
+//   holds(m)             the member holds exactly what writing the value gives (same JSON type and value);
+//   json()               the member written;
+//   kMissingChanges      a missing old member counts as a change (scalars) or not (arrays and maps);
+//   kKeptIsSame          holds(m) implies !differs(m), so a kept member that is the base's own needs no check.
+
+struct TextCodec {
+  const std::string& value;
+  static void read(const Json& m, std::string& value) { value = textOf(m); }
+  bool differs(const Json& old) const { return !sameText(old, value); }
+  bool holds(const Json& m) const { return holdsText(m, value); }
+  Json json() const { return Json(value); }
+  static constexpr bool kMissingChanges = true, kKeptIsSame = true;
+};
+
+struct BoolCodec {
+  const bool value;
+  static bool of(const Json& m) { return m.is_boolean() && m.get<bool>(); }
+  static void read(const Json& m, bool& value) { value = of(m); }
+  bool differs(const Json& old) const { return of(old) != value; }
+  bool holds(const Json& m) const { return m.is_boolean() && m.get<bool>() == value; }
+  Json json() const { return Json(value); }
+  static constexpr bool kMissingChanges = true, kKeptIsSame = true;
+};
+
+// Ints and 64-bit ints as decimal text.
+template <class N, std::optional<N> (*readN)(const Json&)>
+struct DecimalCodec {
+  const N value;
+  char buffer[24];
+  const std::string_view text;  // in buffer
+  explicit DecimalCodec(N v) : value(v), text(decimalIn(v, buffer)) {}
+  DecimalCodec(const DecimalCodec&) = delete;
+  static void read(const Json& m, N& value) {
+    if (auto v = readN(m)) value = *v;
+  }
+  bool differs(const Json& old) const {
+    std::optional<N> before = readN(old);
+    return !before || *before != value;
+  }
+  bool holds(const Json& m) const { return holdsText(m, text); }
+  Json json() const { return Json(std::string(text)); }
+  static constexpr bool kMissingChanges = true, kKeptIsSame = true;
+};
+
+// A non-finite float is written as 0 but compares as itself, so a kept member can still differ.
+struct FloatCodec {
+  const float value;
+  const Json written = floatNumber(value);
+  static void read(const Json& m, float& value) {
+    if (!m.is_number()) value = 0;
+    else if (auto v = readFloat(m)) value = *v;
+  }
+  bool differs(const Json& old) const {
+    bool ok = true;
+    return floatOf(old, &ok) != value || !ok;
+  }
+  bool holds(const Json& m) const { return holdsFloat(m, written); }
+  Json json() const { return written; }
+  static constexpr bool kMissingChanges = true, kKeptIsSame = false;
+};
+
+struct DateCodec {
+  const std::string text;
+  explicit DateCodec(const engine::DateTime& value) : text(engine::toUniversalSortable(value)) {}
+  static void read(const Json& m, engine::DateTime& value) {
+    if (m.is_string())
+      if (auto d = engine::parseUniversalSortable(m.get_ref<const std::string&>()))
+        value = d->withKind(engine::DateKind::Local);
+  }
+  bool differs(const Json& old) const { return textOf(old) != text; }
+  bool holds(const Json& m) const { return holdsText(m, text); }
+  Json json() const { return Json(text); }
+  static constexpr bool kMissingChanges = true, kKeptIsSame = true;
+};
+
+// Elements of arrays and values of maps: read (an optional), same (as a load reads it), holds, json.
+struct IntElement {
+  using Value = int;
+  static std::optional<int> read(const Json& item) { return readInt(item); }
+  static bool same(const Json& item, int v) { return sameInt(item, v); }
+  static bool holds(const Json& item, int v) { return holdsInt(item, v); }
+  static Json json(int v) { return Json(v); }
+  static constexpr bool kKeptIsSame = true;
+};
+struct TextElement {
+  using Value = std::string;
+  static std::optional<std::string> read(const Json& item) { return elementText(item); }
+  static bool same(const Json& item, const std::string& v) { return sameText(item, v); }
+  static bool holds(const Json& item, const std::string& v) { return holdsText(item, v); }
+  static Json json(const std::string& v) { return Json(v); }
+  static constexpr bool kKeptIsSame = true;
+};
+struct FloatElement {
+  using Value = float;
+  static std::optional<float> read(const Json& item) { return elementFloat(item); }
+  static bool same(const Json& item, float v) { return sameFloat(item, v); }
+  static bool holds(const Json& item, float v) { return holdsFloat(item, floatNumber(v)); }
+  static Json json(float v) { return floatNumber(v); }
+  static constexpr bool kKeptIsSame = false;
+};
+
+template <class E>
+struct ArrayCodec {
+  using V = typename E::Value;
+  const std::vector<V>& value;
+  static void read(const Json& m, std::vector<V>& value) {
+    if (auto v = readArray<V>(m, E::read)) value = std::move(*v);
+  }
+  bool differs(const Json& old) const { return !arrayMatches(old, value, E::same); }
+  bool holds(const Json& m) const { return arrayMatches(m, value, E::holds); }
+  Json json() const { return arrayOf(value, E::json); }
+  static constexpr bool kMissingChanges = false, kKeptIsSame = E::kKeptIsSame;
+};
+
+template <class E>
+struct MapCodec {
+  using V = typename E::Value;
+  const OrderedMap<V>& value;
+  static void read(const Json& m, OrderedMap<V>& value) {
+    if (auto v = readMap<V>(m, E::read)) value = std::move(*v);
+  }
+  bool differs(const Json& old) const { return mapDiffers(value, old, E::same); }
+  bool holds(const Json& m) const { return mapMatchesInOrder(m, value, E::holds); }
+  Json json() const { return mapOf(value); }
+  static constexpr bool kMissingChanges = false, kKeptIsSame = E::kKeptIsSame;
+};
+}  // namespace
+
+// Loads when loading_, else compares with the comparison base and writes the member: the one of the
+// object written last is kept when it holds what writing gives.
+template <class Codec, class V>
+void BaseData::dataValue(V& value, std::string_view name, bool isChanging) {
   if (loading_) {
-    if (const Json* m = loadMember(name)) value = textOf(*m);
+    if (const Json* m = loadMember(name)) Codec::read(*m, value);
     return;
   }
+  const Codec codec{value};
   bool base;
   const Json* old = oldMember(name, isChanging, &base);
-  if (base && (!old || textOf(*old) != value)) changed_ = true;
-  putMember(
-      name, [&](const Json& m) { return holdsText(m, value); }, [&] { return Json(value); });
+  const Json* kept = reusableMember(name);
+  const bool holds = kept && codec.holds(*kept);
+  if (base && (old ? !(Codec::kKeptIsSame && holds && old == kept) && codec.differs(*old) : Codec::kMissingChanges))
+    changed_ = true;
+  if (holds) keepMember();
+  else saveMember(name, codec.json());
+}
+
+void BaseData::dataString(std::string& value, std::string_view name, bool isChanging) {
+  dataValue<TextCodec>(value, name, isChanging);
 }
 
 void BaseData::dataBool(bool& value, std::string_view name, bool isChanging) {
-  if (loading_) {
-    if (const Json* m = loadMember(name)) value = m->is_boolean() && m->get<bool>();
-    return;
-  }
-  bool base;
-  const Json* old = oldMember(name, isChanging, &base);
-  if (base && (!old || (old->is_boolean() && old->get<bool>()) != value)) changed_ = true;
-  putMember(
-      name, [&](const Json& m) { return m.is_boolean() && m.get<bool>() == value; }, [&] { return Json(value); });
+  dataValue<BoolCodec>(value, name, isChanging);
 }
 
 void BaseData::dataInt(int& value, std::string_view name, bool isChanging) {
-  if (loading_) {
-    if (const Json* m = loadMember(name))
-      if (auto v = readInt(*m)) value = *v;
-    return;
-  }
-  bool base;
-  const Json* old = oldMember(name, isChanging, &base);
-  if (base) {
-    std::optional<int> before = old ? readInt(*old) : std::nullopt;
-    if (!before || *before != value) changed_ = true;
-  }
-  char buffer[24];
-  std::string_view text = decimalIn(value, buffer);
-  putMember(
-      name, [&](const Json& m) { return holdsText(m, text); }, [&] { return Json(std::string(text)); });
+  dataValue<DecimalCodec<int, readInt>>(value, name, isChanging);
 }
 
 void BaseData::dataIntWithin(int& value, std::string_view name, int lo, int hi, bool isChanging) {
@@ -437,133 +530,35 @@ void BaseData::dataIntWithin(int& value, std::string_view name, int lo, int hi, 
 }
 
 void BaseData::dataInt64(int64_t& value, std::string_view name, bool isChanging) {
-  if (loading_) {
-    if (const Json* m = loadMember(name))
-      if (auto v = readInt64(*m)) value = *v;
-    return;
-  }
-  bool base;
-  const Json* old = oldMember(name, isChanging, &base);
-  if (base) {
-    std::optional<int64_t> before = old ? readInt64(*old) : std::nullopt;
-    if (!before || *before != value) changed_ = true;
-  }
-  char buffer[24];
-  std::string_view text = decimalIn(value, buffer);
-  putMember(
-      name, [&](const Json& m) { return holdsText(m, text); }, [&] { return Json(std::string(text)); });
+  dataValue<DecimalCodec<int64_t, readInt64>>(value, name, isChanging);
 }
 
 void BaseData::dataFloat(float& value, std::string_view name, bool isChanging) {
-  if (loading_) {
-    if (const Json* m = loadMember(name)) {
-      if (!m->is_number()) value = 0;
-      else if (auto v = readFloat(*m)) value = *v;
-    }
-    return;
-  }
-  bool base;
-  const Json* old = oldMember(name, isChanging, &base);
-  if (base) {
-    bool ok = true;
-    if (!old || floatOf(*old, &ok) != value || !ok) changed_ = true;
-  }
-  Json written = floatNumber(value);
-  putMember(
-      name, [&](const Json& m) { return holdsFloat(m, written); }, [&] { return written; });
+  dataValue<FloatCodec>(value, name, isChanging);
 }
 
 void BaseData::dataFloatArray(std::vector<float>& value, std::string_view name, bool isChanging) {
-  if (loading_) {
-    if (const Json* m = loadMember(name))
-      if (auto v = readArray<float>(*m, elementFloat)) value = std::move(*v);
-    return;
-  }
-  bool base;
-  const Json* old = oldMember(name, isChanging, &base);
-  if (base && old && arrayDiffers(*old, value, sameFloat)) changed_ = true;
-  putMember(
-      name,
-      [&](const Json& m) {
-        return holdsArray(m, value, [](const Json& i, float f) { return holdsFloat(i, floatNumber(f)); });
-      },
-      [&] { return arrayOf(value, floatNumber); });
+  dataValue<ArrayCodec<FloatElement>>(value, name, isChanging);
 }
 
 void BaseData::dataIntArray(std::vector<int>& value, std::string_view name, bool isChanging) {
-  if (loading_) {
-    if (const Json* m = loadMember(name))
-      if (auto v = readArray<int>(*m, readInt)) value = std::move(*v);
-    return;
-  }
-  bool base;
-  const Json* old = oldMember(name, isChanging, &base);
-  const Json* m = reusableMember(name);
-  bool holds = m && holdsArray(*m, value, holdsInt);
-  if (base && old && !(holds && old == m) && arrayDiffers(*old, value, sameInt)) changed_ = true;
-  if (holds) keepMember();
-  else saveMember(name, arrayOf(value, [](int i) { return Json(i); }));
+  dataValue<ArrayCodec<IntElement>>(value, name, isChanging);
 }
 
 void BaseData::dataStringArray(std::vector<std::string>& value, std::string_view name, bool isChanging) {
-  if (loading_) {
-    if (const Json* m = loadMember(name))
-      if (auto v = readArray<std::string>(*m, elementText)) value = std::move(*v);
-    return;
-  }
-  bool base;
-  const Json* old = oldMember(name, isChanging, &base);
-  const Json* m = reusableMember(name);
-  bool holds = m && holdsArray(*m, value, [](const Json& i, const std::string& s) { return holdsText(i, s); });
-  if (base && old && !(holds && old == m) && arrayDiffers(*old, value, sameText)) changed_ = true;
-  if (holds) keepMember();
-  else saveMember(name, arrayOf(value, [](const std::string& s) { return Json(s); }));
+  dataValue<ArrayCodec<TextElement>>(value, name, isChanging);
 }
 
 void BaseData::dataStringDictionary(StringDictionary& value, std::string_view name, bool isChanging) {
-  if (loading_) {
-    if (const Json* m = loadMember(name))
-      if (auto v = readMap<std::string>(*m, elementText)) value = std::move(*v);
-    return;
-  }
-  bool base;
-  const Json* old = oldMember(name, isChanging, &base);
-  const Json* m = reusableMember(name);
-  bool holds = m && holdsMap(*m, value, [](const Json& i, const std::string& s) { return holdsText(i, s); });
-  if (base && old && !(holds && old == m) && mapDiffers(value, *old, sameText)) changed_ = true;
-  if (holds) keepMember();
-  else saveMember(name, mapOf(value));
+  dataValue<MapCodec<TextElement>>(value, name, isChanging);
 }
 
 void BaseData::dataIntDictionary(IntDictionary& value, std::string_view name, bool isChanging) {
-  if (loading_) {
-    if (const Json* m = loadMember(name))
-      if (auto v = readMap<int>(*m, readInt)) value = std::move(*v);
-    return;
-  }
-  bool base;
-  const Json* old = oldMember(name, isChanging, &base);
-  const Json* m = reusableMember(name);
-  bool holds = m && holdsMap(*m, value, holdsInt);
-  if (base && old && !(holds && old == m) && mapDiffers(value, *old, sameInt)) changed_ = true;
-  if (holds) keepMember();
-  else saveMember(name, mapOf(value));
+  dataValue<MapCodec<IntElement>>(value, name, isChanging);
 }
 
 void BaseData::dataDateTime(engine::DateTime& value, std::string_view name, bool isChanging) {
-  if (loading_) {
-    if (const Json* m = loadMember(name))
-      if (m->is_string())
-        if (auto d = engine::parseUniversalSortable(m->get_ref<const std::string&>()))
-          value = d->withKind(engine::DateKind::Local);
-    return;
-  }
-  std::string text = engine::toUniversalSortable(value);
-  bool base;
-  const Json* old = oldMember(name, isChanging, &base);
-  if (base && (!old || textOf(*old) != text)) changed_ = true;
-  putMember(
-      name, [&](const Json& m) { return holdsText(m, text); }, [&] { return Json(std::move(text)); });
+  dataValue<DateCodec>(value, name, isChanging);
 }
 
 // ---- named properties ----

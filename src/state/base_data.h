@@ -158,9 +158,9 @@ class BaseData {
   };
   void stream(Writer& writer);
   static void startWriting(Writer& writer);
-  // Keeps the next member of the object written last when `same` holds for it, else writes make().
-  template <class Same, class Make>
-  void putMember(std::string_view name, Same same, Make make);
+  // One typed operation: `Codec` says how values of type V are read, compared and written.
+  template <class Codec, class V>
+  void dataValue(V& value, std::string_view name, bool isChanging);
 
   DataNode currentNode_;
   DataNode oldNode_;

@@ -208,6 +208,8 @@ TEST(Format, Table) {
       {"{0:HH:mm:ss.FFF}", {kAfternoon}, "15:05:09"},
       {"{0:ss.FFFF}", {kMorning}, "30.123"},
       {"{0:yyyyMMddTHHmmss}", {kMorning}, "20240501T102030"},
+      {"{0:'a\\'b' \"at\" HH--mm}", {kMorning}, "a'b at 10--20"},  // a backslash escapes inside quotes too
+      {"{0:KK|}", {kMorning.withKind(DateKind::Utc)}, "ZZ|"},
       // Time spans.
       {"{0}", {TimeSpan::make(0, 1, 2, 3)}, "01:02:03"},
       {"{0}", {TimeSpan::make(1, 2, 3, 4, 500)}, "1.02:03:04.5000000"},
@@ -222,6 +224,7 @@ TEST(Format, Table) {
       {"{0:%d}", {TimeSpan::make(12, 0, 0, 0)}, "12"},
       {"{0:ddd}", {TimeSpan::make(12, 0, 0, 0)}, "012"},
       {"{0:%h}", {TimeSpan::fromHours(-5)}, "5"},
+      {"{0:'a\\'\"h\"hh}", {kSpan}, "a\\h01"},  // in a span's quotes a backslash is itself
   };
   LogCapture log;
   for (const auto& c : cases) {
@@ -252,6 +255,11 @@ TEST(Format, BadFormatStringsAreCopiedAndLogged) {
       {"{0:hh:mm}", {kSpan}, "{0:hh:mm}"},
       {"{0:hhh}", {kSpan}, "{0:hhh}"},
       {"{0:x}", {kSpan}, "{0:x}"},
+      {"{0:'open}", {kSpan}, "{0:'open}"},
+      {"{0:HH 'a\\'}", {kMorning}, "{0:HH 'a\\'}"},
+      {"{0:HH\\}", {kMorning}, "{0:HH\\}"},
+      {"{0:hh%}", {kSpan}, "{0:hh%}"},
+      {"{0:%%}", {kMorning}, "{0:%%}"},
       {"{5} and {6} of {0}", {1}, "{5} and {6} of 1"},
   };
   for (const auto& c : cases) {

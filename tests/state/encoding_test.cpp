@@ -267,6 +267,7 @@ TEST_F(Encoding, aKeptObjectIsExactlyWhatANewWriteGives) {
       {"zero and negative zero", [](Probe& p) { p.f = 0; }, [](Probe& p) { p.f = -0.0f; }, false},
       {"a float that is not finite", [](Probe& p) { p.f = 0; }, [](Probe& p) { p.f = NAN; }, true},
       {"a float array element", none, [](Probe& p) { p.fa = {7.5f}; }, false},
+      {"a float array element that is not finite", [](Probe& p) { p.fa = {0}; }, [](Probe& p) { p.fa = {NAN}; }, true},
       {"an int array that grew", none, [](Probe& p) { p.ia.push_back(7); }, false},
       {"a text array emptied", none, [](Probe& p) { p.sa.clear(); }, false},
       {"map entries reordered", [](Probe& p) { p.sd["a"] = "1"; },
