@@ -41,29 +41,28 @@ engine::Vec2 screenSize(engine::World& w) {
   auto& app = w.app();
   return {static_cast<float>(app.screenWidth), static_cast<float>(app.screenHeight)};
 }
-}  // namespace
-
-engine::Vec3 MyButton::position() const {
-  engine::Vec3 p = transform().position();
-  engine::Vec2 s = screenSize(world());
+// Between the screen fractions of the transform and pixels; depth is kept.
+engine::Vec3 toPixels(engine::World& w, engine::Vec3 p) {
+  engine::Vec2 s = screenSize(w);
   return {p.x * s.x, p.y * s.y, p.z};
 }
+engine::Vec3 fromPixels(engine::World& w, engine::Vec3 p) {
+  engine::Vec2 s = screenSize(w);
+  return {p.x / s.x, p.y / s.y, p.z};
+}
+}  // namespace
+
+engine::Vec3 MyButton::position() const { return toPixels(world(), transform().position()); }
 
 void MyButton::setPosition(engine::Vec3 p) {
-  engine::Vec2 s = screenSize(world());
-  transform().setPosition({p.x / s.x, p.y / s.y, p.z});
+  transform().setPosition(fromPixels(world(), p));
   updateTouchRect();
 }
 
-engine::Vec3 MyButton::localPosition() const {
-  engine::Vec3 p = transform().localPosition();
-  engine::Vec2 s = screenSize(world());
-  return {p.x * s.x, p.y * s.y, p.z};
-}
+engine::Vec3 MyButton::localPosition() const { return toPixels(world(), transform().localPosition()); }
 
 void MyButton::setLocalPosition(engine::Vec3 p) {
-  engine::Vec2 s = screenSize(world());
-  transform().setLocalPosition({p.x / s.x, p.y / s.y, p.z});
+  transform().setLocalPosition(fromPixels(world(), p));
   updateTouchRect();
 }
 

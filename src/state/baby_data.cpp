@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "engine/format.h"
@@ -66,34 +67,34 @@ void BabyData::setTeethNextCouples(std::vector<int> value) {
   change();
 }
 
+namespace {
+// The hair tables of one colour: main and extra, for boys and girls.
+struct HairTables {
+  std::vector<int> BabyData::*male;
+  std::vector<int> BabyData::*female;
+  std::vector<int> BabyData::*maleExtra;
+  std::vector<int> BabyData::*femaleExtra;
+};
+constexpr HairTables kHairTables[] = {
+    {&BabyData::blackHairMale, &BabyData::blackHairFemale, &BabyData::blackHairMaleExtra,
+     &BabyData::blackHairFemaleExtra},
+    {&BabyData::blondHairMale, &BabyData::blondHairFemale, &BabyData::blondHairMaleExtra,
+     &BabyData::blondHairFemaleExtra},
+    {&BabyData::redHairMale, &BabyData::redHairFemale, &BabyData::redHairMaleExtra, &BabyData::redHairFemaleExtra},
+    {&BabyData::brownHairMale, &BabyData::brownHairFemale, &BabyData::brownHairMaleExtra,
+     &BabyData::brownHairFemaleExtra},
+};
+const std::vector<int> kNoHair;
+}  // namespace
+
 const std::vector<int>& BabyData::mainTable(int colour) const {
-  static const std::vector<int> none;
-  switch (colour) {
-    case 0:
-      return male ? blackHairMale : blackHairFemale;
-    case 1:
-      return male ? blondHairMale : blondHairFemale;
-    case 2:
-      return male ? redHairMale : redHairFemale;
-    case 3:
-      return male ? brownHairMale : brownHairFemale;
-  }
-  return none;
+  if (colour < 0 || colour >= static_cast<int>(std::size(kHairTables))) return kNoHair;
+  return this->*(male ? kHairTables[colour].male : kHairTables[colour].female);
 }
 
 const std::vector<int>& BabyData::extraTable(int colour) const {
-  static const std::vector<int> none;
-  switch (colour) {
-    case 0:
-      return male ? blackHairMaleExtra : blackHairFemaleExtra;
-    case 1:
-      return male ? blondHairMaleExtra : blondHairFemaleExtra;
-    case 2:
-      return male ? redHairMaleExtra : redHairFemaleExtra;
-    case 3:
-      return male ? brownHairMaleExtra : brownHairFemaleExtra;
-  }
-  return none;
+  if (colour < 0 || colour >= static_cast<int>(std::size(kHairTables))) return kNoHair;
+  return this->*(male ? kHairTables[colour].maleExtra : kHairTables[colour].femaleExtra);
 }
 
 int BabyData::HairColor() const {
