@@ -51,6 +51,7 @@ static_assert(std::has_unique_object_representations_v<AnimationBooleanTests>,
 
 class AnimationBoolean : public engine::Behaviour, public AnimationBooleanTests {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<AnimationBoolean>& b);
 
   std::vector<engine::Ref<AnimationBoolean>> nextElements;  // chained conditions

@@ -10,6 +10,7 @@ namespace game {
 
 class CharacterStateViewer : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<CharacterStateViewer>& b);
 
 #define GAME_CHARACTER_STATE_MEMBER(type, name, init) type name = init;

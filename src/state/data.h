@@ -41,6 +41,7 @@ namespace game {
 
 class Data : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Data>& b);
 
   // The defaults of the configured values that a store checks at its set-up.
