@@ -33,6 +33,7 @@ class Empty : public engine::Behaviour {
 
 class Target : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Target>& b) { b.method("receive", &Target::receive); }
   virtual void receive() { ++received; }
   int received = 0;
@@ -40,6 +41,7 @@ class Target : public engine::Behaviour {
 
 class Bystander : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Bystander>& b) { b.method("other", &Bystander::other); }
   void other() {}
 };
@@ -81,8 +83,8 @@ BENCHMARK(BM_DirectCall);
 
 void BM_MessageByName(benchmark::State& state) {
   engine::Registry registry;
-  registry.add<Target, engine::Behaviour>("Target");
-  registry.add<Bystander, engine::Behaviour>("Bystander");
+  registry.add<Target>("Target");
+  registry.add<Bystander>("Bystander");
   engine::World world(registry);
   engine::Object* o = world.createObject("o");
   for (int i = 0; i < 2; ++i) o->addComponent<Bystander>();

@@ -238,6 +238,7 @@ using state_fields::kCharacterStateFields;
 
 class AnimationBoolean : public engine::Behaviour, public AnimationBooleanTests {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<AnimationBoolean>& b);
 
   std::vector<engine::Ref<AnimationBoolean>> nextElements;  // chained conditions

@@ -18,6 +18,7 @@ class SwapScene;
 
 class AnimationSet : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<AnimationSet>& b) { b.field("clips", &AnimationSet::clips); }
   std::vector<std::string> clips;  // clip names, each loaded as baseName formatted with the name
 };
@@ -26,6 +27,7 @@ class AnimationSetManager;
 
 class AnimationSetObject : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<AnimationSetObject>& b);
   bool mainObject = false;  // the character's master model
   std::vector<std::shared_ptr<engine::AnimationClip>> currentClips;
@@ -47,6 +49,7 @@ class AnimationSetObject : public engine::Behaviour {
 
 class AnimationSetManager : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<AnimationSetManager>& b);
   engine::Ref<SwapScene> scene;
   std::string baseName = "animations/{0}";

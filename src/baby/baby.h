@@ -48,6 +48,7 @@ void registerClothesReferences(engine::World& world);
 // The saved id of the object that carries it.
 class ObjectSavingReference : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<ObjectSavingReference>& b) {
     b.field("reference", &ObjectSavingReference::reference);
   }
@@ -56,6 +57,7 @@ class ObjectSavingReference : public engine::Behaviour {
 
 class Baby : public ExtendedBehaviour {
  public:
+  using Base = ExtendedBehaviour;
   struct HairModel {
     int number = 0;
     std::shared_ptr<engine::TemplateResource> model;
@@ -148,6 +150,7 @@ struct CompleteBabyData {
 
 class InstantiateBaby : public ExtendedBehaviour {
  public:
+  using Base = ExtendedBehaviour;
   static void describe(engine::TypeBuilder<InstantiateBaby>& b);
   std::shared_ptr<engine::TemplateResource> baby;  // a template whose root carries Baby
   std::vector<CompleteBabyData> babyData;

@@ -42,6 +42,7 @@ class CharacterModifier;
 
 class Character : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Character>& b);
 
   // The kind of scene a character belongs to; plug-ins match against it.
@@ -136,6 +137,7 @@ class Character : public engine::Behaviour {
 // Relays the clip-end event from a master model whose object does not carry the character.
 class RouteStopAnimation : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<RouteStopAnimation>& b);
   engine::Ref<Character> character;
   void StopAnimationInternal(engine::Animation* model);

@@ -17,6 +17,7 @@ namespace game {
 
 class CharacterAddInstance : public CharacterModifier {
  public:
+  using Base = CharacterModifier;
   static void describe(engine::TypeBuilder<CharacterAddInstance>& b);
   std::shared_ptr<engine::TemplateResource> model;
   engine::Ref<engine::Object> position;       // the target transform
@@ -48,6 +49,7 @@ class CharacterAddInstance : public CharacterModifier {
 
 class CharacterHideWithLayer : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<CharacterHideWithLayer>& b);
   int layer = 0;
   std::vector<engine::Ref<engine::Renderer>> renderers;  // empty: every renderer below, found on first use

@@ -13,6 +13,7 @@ namespace game {
 
 class CharacterAddModel : public LinkedModifier {
  public:
+  using Base = LinkedModifier;
   static void describe(engine::TypeBuilder<CharacterAddModel>& b);
   engine::Ref<engine::Animation> model;
 
@@ -25,6 +26,7 @@ class CharacterAddModel : public LinkedModifier {
 
 class CharacterAddReferencedModel : public LinkedModifier {
  public:
+  using Base = LinkedModifier;
   static void describe(engine::TypeBuilder<CharacterAddReferencedModel>& b);
   std::string model;  // resource name of the object template
 
@@ -45,6 +47,7 @@ class CharacterAddReferencedModel : public LinkedModifier {
 
 class CharacterActivate : public LinkedModifier {
  public:
+  using Base = LinkedModifier;
   static void describe(engine::TypeBuilder<CharacterActivate>& b);
   std::vector<engine::Ref<engine::Object>> gameObjects;
 
@@ -57,6 +60,7 @@ class CharacterActivate : public LinkedModifier {
 
 class CharacterActivateReferenced : public LinkedModifier {
  public:
+  using Base = LinkedModifier;
   static void describe(engine::TypeBuilder<CharacterActivateReferenced>& b);
   std::vector<engine::Ref<CharacterAddReferencedModel>> gameObjects;
 

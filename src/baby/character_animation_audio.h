@@ -13,6 +13,7 @@ namespace game {
 
 class CharacterAudioName : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<CharacterAudioName>& b);
   std::string audioName;  // a clip name
   std::shared_ptr<engine::AudioClip> audioClip;
@@ -21,6 +22,7 @@ class CharacterAudioName : public engine::Behaviour {
 
 class CharacterAnimationAudio : public CharacterModifier {
  public:
+  using Base = CharacterModifier;
   static void describe(engine::TypeBuilder<CharacterAnimationAudio>& b) {}
   void initialize(Character* c) override;
   void newAnimation(const std::string& name) override;

@@ -11,6 +11,7 @@ namespace game {
 
 class CharacterAnimationBroadcast : public CharacterModifier {
  public:
+  using Base = CharacterModifier;
   static void describe(engine::TypeBuilder<CharacterAnimationBroadcast>& b) {}
   void newAnimation(const std::string& name) override;
 
@@ -20,6 +21,7 @@ class CharacterAnimationBroadcast : public CharacterModifier {
 
 class CharacterSendAnimationInfo : public CharacterModifier {
  public:
+  using Base = CharacterModifier;
   static void describe(engine::TypeBuilder<CharacterSendAnimationInfo>& b) {}
   void newAnimation(const std::string& name) override;
 

@@ -41,6 +41,7 @@ class QuiltState;
 
 class CharacterBase : public CharacterModifier {
  public:
+  using Base = CharacterModifier;
   static void describe(engine::TypeBuilder<CharacterBase>& b);
 
   // The baby's behaviour record, passed by value. Not saved: every start begins from the default.

@@ -40,6 +40,7 @@ class CharacterBase;
 
 class CharacterComplexAnimation : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<CharacterComplexAnimation>& b);
 
   // ---- Configured ----
@@ -139,6 +140,7 @@ class CharacterComplexAnimation : public engine::Behaviour {
 
 class CharacterComplexAnimationList : public CharacterComplexAnimation {
  public:
+  using Base = CharacterComplexAnimation;
   static void describe(engine::TypeBuilder<CharacterComplexAnimationList>& b);
   std::vector<std::string> animationStrings;
   std::vector<engine::Ref<CharacterComplexAnimation>> animationList;
@@ -162,6 +164,7 @@ class CharacterComplexAnimationList : public CharacterComplexAnimation {
 
 class CharacterComplexAnimationSelect : public CharacterComplexAnimation {
  public:
+  using Base = CharacterComplexAnimation;
   static void describe(engine::TypeBuilder<CharacterComplexAnimationSelect>& b);
   engine::Ref<AnimationBoolean> playFirst;  // missing: the second pair
   std::string firstAnimationString, secondAnimationString;
@@ -183,6 +186,7 @@ class CharacterComplexAnimationSelect : public CharacterComplexAnimation {
 
 class CharacterComplexAnimationSequence : public CharacterComplexAnimation {
  public:
+  using Base = CharacterComplexAnimation;
   static void describe(engine::TypeBuilder<CharacterComplexAnimationSequence>& b);
   std::vector<std::string> animationStrings;
   std::vector<engine::Ref<CharacterComplexAnimation>> animationList;
@@ -203,6 +207,7 @@ class CharacterComplexAnimationSequence : public CharacterComplexAnimation {
 
 class CharacterComplexAnimationGrowthEvent : public CharacterComplexAnimation {
  public:
+  using Base = CharacterComplexAnimation;
   static void describe(engine::TypeBuilder<CharacterComplexAnimationGrowthEvent>& b);
   engine::Ref<CharacterComplexAnimation> baseAnimation;
   std::vector<std::string> eventList;

@@ -12,6 +12,7 @@ namespace game {
 
 class CharacterDeformations : public CharacterModifier {
  public:
+  using Base = CharacterModifier;
   static void describe(engine::TypeBuilder<CharacterDeformations>& b);
 
   bool setOnStart = true;

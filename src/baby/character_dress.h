@@ -14,6 +14,7 @@ namespace game {
 
 class CharacterDress : public AreaActionBase {
  public:
+  using Base = AreaActionBase;
   static void describe(engine::TypeBuilder<CharacterDress>& b);
 
   // ---- Configured ----

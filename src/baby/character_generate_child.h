@@ -18,6 +18,7 @@ class CharacterManageDresses;
 
 class CharacterGenerateChild : public CharacterModifier {
  public:
+  using Base = CharacterModifier;
   static void describe(engine::TypeBuilder<CharacterGenerateChild>& b);
   CharacterGenerateChild();
 

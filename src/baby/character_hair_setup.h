@@ -9,6 +9,7 @@ namespace game {
 
 class CharacterHairSetup : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<CharacterHairSetup>& b) {
     b.field("male", &CharacterHairSetup::male)
         .field("hairColors", &CharacterHairSetup::hairColors)

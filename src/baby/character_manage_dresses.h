@@ -27,6 +27,7 @@ class SwapScene;
 
 class CharacterManageDresses : public CharacterModifier {
  public:
+  using Base = CharacterModifier;
   // The saved record, section "dressed": the item keys of the worn garments, in the order put on.
   class DressingData : public BaseData {
    public:

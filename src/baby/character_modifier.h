@@ -16,6 +16,7 @@ namespace game {
 
 class CharacterModifier : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<CharacterModifier>& b);
 
   float priority = 0;
@@ -33,6 +34,7 @@ class CharacterModifier : public engine::Behaviour {
 // an active object: at its initialisation while enabled, or at a later enable.
 class LinkedModifier : public CharacterModifier {
  public:
+  using Base = CharacterModifier;
   static void describe(engine::TypeBuilder<LinkedModifier>& b) {}
   engine::Ref<Character> character;
 
@@ -46,6 +48,7 @@ class LinkedModifier : public CharacterModifier {
 // Remembers its character; the nursery movements build on it.
 class ChildrenBase : public CharacterModifier {
  public:
+  using Base = CharacterModifier;
   static void describe(engine::TypeBuilder<ChildrenBase>& b) {}
   engine::Ref<Character> character;
   void initialize(Character* c) override { character = c; }

@@ -19,6 +19,7 @@ class CharacterAddInstance;
 // A source of materials.
 class CharacterMaterialReference : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<CharacterMaterialReference>& b) {}
   virtual std::shared_ptr<engine::Material> getMaterial() = 0;
   virtual std::vector<std::shared_ptr<engine::Material>> getMaterials() { return {getMaterial()}; }
@@ -27,6 +28,7 @@ class CharacterMaterialReference : public engine::Behaviour {
 // The own material of a renderer, or with `multiple` of each renderer of a list.
 class CharacterMaterialReferenceFromModel : public CharacterMaterialReference {
  public:
+  using Base = CharacterMaterialReference;
   static void describe(engine::TypeBuilder<CharacterMaterialReferenceFromModel>& b);
   engine::Ref<engine::Renderer> materialRenderer;
   std::vector<engine::Ref<engine::Renderer>> materialRenderers;
@@ -38,6 +40,7 @@ class CharacterMaterialReferenceFromModel : public CharacterMaterialReference {
 // The own material of the renderer on the object named `targetName` inside an instance.
 class CharacterMaterialReferenceFromInstance : public CharacterMaterialReference {
  public:
+  using Base = CharacterMaterialReference;
   static void describe(engine::TypeBuilder<CharacterMaterialReferenceFromInstance>& b);
   engine::Ref<CharacterAddInstance> instance;
   std::string targetName;
@@ -46,6 +49,7 @@ class CharacterMaterialReferenceFromInstance : public CharacterMaterialReference
 
 class CharacterSetTexture : public CharacterModifier {
  public:
+  using Base = CharacterModifier;
   static void describe(engine::TypeBuilder<CharacterSetTexture>& b);
   engine::Ref<CharacterMaterialReference> material;
   std::shared_ptr<engine::Texture> texture;

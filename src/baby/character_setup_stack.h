@@ -11,6 +11,7 @@ namespace game {
 
 class CharacterSetupStack : public LinkedModifier {
  public:
+  using Base = LinkedModifier;
   static void describe(engine::TypeBuilder<CharacterSetupStack>& b);
   std::vector<std::string> animations;
   bool substitute = false;

@@ -10,6 +10,7 @@ namespace game {
 
 class CharacterStateViewer : public engine::Behaviour, public CharacterBase::State {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<CharacterStateViewer>& b);
 
   using engine::Behaviour::awake;

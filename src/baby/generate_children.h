@@ -44,6 +44,7 @@ class SwipeAction;
 
 class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
  public:
+  using Base = ExtendedBehaviour;
   static void describe(engine::TypeBuilder<GenerateChildren>& b);
 
   static constexpr float kDaySeconds = 86400;
@@ -214,12 +215,14 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
 // A start-up step of the room: the controller runs each one on its own object once, at its first light update.
 class GenerateChildrenOperation : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   virtual void operate() = 0;
 };
 
 // Gives the games slot below it (found by reference number) the viewer it fills from.
 class slotPositioningOperation : public GenerateChildrenOperation {
  public:
+  using Base = GenerateChildrenOperation;
   static void describe(engine::TypeBuilder<slotPositioningOperation>& b);
   engine::Ref<ObjectViewer> viewer;
   int reference = 0;

@@ -16,6 +16,7 @@ namespace game {
 
 class GrowthEvent : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<GrowthEvent>& b);
 
   std::string eventName;  // sent with the event; also the key the manager's skip list names

@@ -13,6 +13,7 @@ namespace game {
 
 class GrowthEventRepeated : public GrowthEvent {
  public:
+  using Base = GrowthEvent;
   // The payload of "growthRepeatedEvent".
   struct Event : engine::MessagePayload {
     std::string name;

@@ -15,6 +15,7 @@ class CharacterBase;
 
 class GrowthEventSimple : public GrowthEvent {
  public:
+  using Base = GrowthEvent;
   // The payload of "growthSimpleEvent".
   struct Event : engine::MessagePayload {
     std::string name;

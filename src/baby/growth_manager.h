@@ -21,6 +21,7 @@ class GrowthEvent;
 
 class GrowthManager : public ExtendedBehaviour {
  public:
+  using Base = ExtendedBehaviour;
   static void describe(engine::TypeBuilder<GrowthManager>& b);
 
   std::string babyStatusDataString = "babyStatus";

@@ -29,6 +29,7 @@ class SyncronizeText;
 
 class GrowthDeform : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<GrowthDeform>& b);
   std::string eventName;
   engine::Ref<CharacterDeformations> deformator;
@@ -38,6 +39,7 @@ class GrowthDeform : public engine::Behaviour {
 
 class GrowthShowModel : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<GrowthShowModel>& b);
   std::string eventName;
   engine::Ref<engine::Renderer> target;
@@ -49,6 +51,7 @@ class GrowthShowModel : public engine::Behaviour {
 
 class GrowthTransformation : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<GrowthTransformation>& b);
   std::string eventName;
   engine::Ref<engine::Object> start, stop;  // the two poses
@@ -57,6 +60,7 @@ class GrowthTransformation : public engine::Behaviour {
 
 class GrowthChangeSyncronizeText : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<GrowthChangeSyncronizeText>& b);
   std::string eventName;
   std::string newString;               // the text key
@@ -66,6 +70,7 @@ class GrowthChangeSyncronizeText : public engine::Behaviour {
 
 class GrowthTooth : public ExtendedBehaviour {
  public:
+  using Base = ExtendedBehaviour;
   static void describe(engine::TypeBuilder<GrowthTooth>& b);
   std::string eventName;
   std::string babyDataString = "baby";

@@ -18,6 +18,7 @@ class DataField;
 
 class GrowthWeight : public ExtendedBehaviour {
  public:
+  using Base = ExtendedBehaviour;
   static void describe(engine::TypeBuilder<GrowthWeight>& b);
   std::string eventName;
   float minimumIncrement = 0.01f;

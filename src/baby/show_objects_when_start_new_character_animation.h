@@ -14,6 +14,7 @@ namespace game {
 
 class ShowObjectsWhenStartNewCharacterAnimation : public CharacterModifier {
  public:
+  using Base = CharacterModifier;
   static void describe(engine::TypeBuilder<ShowObjectsWhenStartNewCharacterAnimation>& b);
   std::vector<std::string> animationNames;
   std::vector<engine::Ref<engine::Object>> show;

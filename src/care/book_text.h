@@ -15,6 +15,7 @@ namespace game {
 
 class BookText : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<BookText>& b);
 
   std::shared_ptr<engine::Texture> texture;  // the page texture; its size sets the render size

@@ -10,13 +10,13 @@
 
 namespace game {
 void registerCareTypes(engine::Registry& registry) {
-  registry.add<Shop, engine::Behaviour>("Shop");
-  registry.add<QuiltState, engine::Behaviour>("QuiltState");
-  registry.add<BookText, engine::Behaviour>("BookText");
-  registry.add<ChildAnimationOnDragGeneric, engine::Behaviour>("ChildAnimationOnDragGeneric");
-  registry.add<Dress, engine::Behaviour>("Dress");
-  registry.add<Dressable, engine::Behaviour>("Dressable");
-  registry.add<Objective, engine::Behaviour>("Objective");
-  registry.add<ObjectiveManager, engine::Behaviour>("ObjectiveManager");
+  registry.add<Shop>("Shop");
+  registry.add<QuiltState>("QuiltState");
+  registry.add<BookText>("BookText");
+  registry.add<ChildAnimationOnDragGeneric>("ChildAnimationOnDragGeneric");
+  registry.add<Dress>("Dress");
+  registry.add<Dressable>("Dressable");
+  registry.add<Objective>("Objective");
+  registry.add<ObjectiveManager>("ObjectiveManager");
 }
 }  // namespace game

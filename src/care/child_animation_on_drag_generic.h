@@ -11,6 +11,7 @@ class DropArea;
 
 class ChildAnimationOnDragGeneric : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<ChildAnimationOnDragGeneric>& b);
   engine::Ref<DropArea> babyArea;
   engine::Ref<engine::Object> receiver;

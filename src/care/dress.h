@@ -12,6 +12,7 @@ class ConnectedTemplate;
 
 class Dress : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Dress>&) {}
   // Links the item to itself with a ConnectedObject on its object; an item with a descriptor (unless it
   // is not for outdoors and `outdoor` is set) is counted as inserted and in use; then the garment goes on
@@ -21,6 +22,7 @@ class Dress : public engine::Behaviour {
 
 class Dressable : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Dressable>& b) {
     b.field("layer", &Dressable::layer)
         .field("hideNames", &Dressable::hideNames)

@@ -16,6 +16,7 @@ namespace game {
 
 class Objective : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Objective>& b);
 
   std::string actionString;               // key of the objective's action text

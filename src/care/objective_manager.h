@@ -17,6 +17,7 @@ class Objective;
 
 class ObjectiveManager : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   // The saved record, section "objectives": the game-day anchor and the day's objectives.
   class ObjectiveData : public BaseData {
    public:

@@ -21,6 +21,7 @@ class SwapScene;
 
 class QuiltState : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<QuiltState>& b);
 
   std::string roomDataString = "room";  // section of the room record

@@ -9,6 +9,7 @@ namespace game {
 
 class Shop : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Shop>& b);
 
   std::string objectsDataString = "objects";  // the section of the items and coins record

@@ -18,6 +18,7 @@ class GUIInfo;
 
 class BarDragInfo : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   enum class Alignment { LeftOrUp = 0, RightOrDown = 1, Centered = 2 };
   static void describe(engine::TypeBuilder<BarDragInfo>& b);
 

@@ -22,6 +22,7 @@ class BoxButton;
 
 class Box : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Box>& b);
 
   // The button sets.
@@ -57,6 +58,7 @@ class Box : public engine::Behaviour {
 // A button of a box: a click of the canvas button on its object reports it to the box among its parents.
 class BoxButton : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<BoxButton>& b);
   void Click();
   void awake() override;

@@ -13,6 +13,7 @@ class MyButton;
 
 class ButtonInput : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<ButtonInput>& b);
 
   bool clickable = false;  // taps click the button
@@ -52,6 +53,7 @@ class ButtonInput : public engine::Behaviour {
 // A parent of buttons that turns a click into the clicked button's own action ("clickAction").
 class ButtonContainer : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<ButtonContainer>& b);
   engine::Ref<GUIInfo> guiInfo;  // refreshed after a click, when set
   void ButtonClicked(engine::Object* button);
@@ -60,6 +62,7 @@ class ButtonContainer : public engine::Behaviour {
 // A tap target that sends "ActionSelected" to its own object.
 class SimpleButton : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<SimpleButton>& b);
   void act();
 };

@@ -17,25 +17,26 @@
 
 namespace game {
 void registerControlsTypes(engine::Registry& registry) {
-  registry.add<GUIInfo, engine::Behaviour>("GUIInfo");
-  registry.add<GUIState, engine::Behaviour>("GUIState");
-  registry.add<Wait, engine::Behaviour>("Wait");
-  registry.add<MyButton, engine::Behaviour>("MyButton");
-  registry.add<ButtonInput, engine::Behaviour>("ButtonInput");
-  registry.add<ButtonContainer, engine::Behaviour>("ButtonContainer");
-  registry.add<SimpleButton, engine::Behaviour>("SimpleButton");
-  registry.add<BarDragInfo, engine::Behaviour>("BarDragInfo");
-  registry.add<Box, engine::Behaviour>("Box");
-  registry.add<BoxButton, engine::Behaviour>("BoxButton");
-  registry.add<SelectableText, engine::Behaviour>("SelectableText");
-  registry.add<PushableGUI, engine::Behaviour>("PushableGUI");
-  registry.add<resizeText, engine::Behaviour>("resizeText");
-  registry.add<TextBox, engine::Behaviour>("TextBox");
-  registry.add<ToggleButton, ExtendedBehaviour>("ToggleButton");
-  registry.add<PanelManager, engine::Behaviour>("PanelManager");
-  registry.add<Icon, engine::Behaviour>("Icon");
-  registry.add<DraggableIcon, Icon>("DraggableIcon");
-  registry.add<IconPannel, engine::Behaviour>("IconPannel");
-  registry.add<DraggableInputStateMachine, engine::Behaviour>("DraggableInputStateMachine");
+  registry.add<GUIInfo>("GUIInfo");
+  registry.add<GUIState>("GUIState");
+  registry.add<Wait>("Wait");
+  registry.add<MyButton>("MyButton");
+  registry.add<ButtonInput>("ButtonInput");
+  registry.add<ButtonContainer>("ButtonContainer");
+  registry.add<SimpleButton>("SimpleButton");
+  registry.add<BarDragInfo>("BarDragInfo");
+  registry.add<Box>("Box");
+  registry.add<BoxButton>("BoxButton");
+  registry.add<SelectableText>("SelectableText");
+  registry.add<PushButtonBase>("PushButtonBase");
+  registry.add<PushableGUI>("PushableGUI");
+  registry.add<resizeText>("resizeText");
+  registry.add<TextBox>("TextBox");
+  registry.add<ToggleButton>("ToggleButton");
+  registry.add<PanelManager>("PanelManager");
+  registry.add<Icon>("Icon");
+  registry.add<DraggableIcon>("DraggableIcon");
+  registry.add<IconPannel>("IconPannel");
+  registry.add<DraggableInputStateMachine>("DraggableInputStateMachine");
 }
 }  // namespace game

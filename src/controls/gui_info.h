@@ -11,6 +11,7 @@ class DropArea;
 
 class GUIInfo : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<GUIInfo>& b);
 
   GUIState::Place place = GUIState::Place::None;

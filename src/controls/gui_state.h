@@ -8,6 +8,7 @@ namespace game {
 
 class GUIState : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   enum class Place {
     None = 0,
     Room = 1,

@@ -17,6 +17,7 @@ class DropArea;
 
 class Icon : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Icon>& b);
 
   // Action records, made for one call.
@@ -66,6 +67,7 @@ class Icon : public engine::Behaviour {
 
 class DraggableIcon : public Icon {
  public:
+  using Base = Icon;
   static void describe(engine::TypeBuilder<DraggableIcon>& b);
   struct DragAction : Action {
     DragAction(Icon* i, DropArea* a);

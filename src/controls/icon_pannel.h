@@ -12,6 +12,7 @@ class DraggableInputStateMachine;
 
 class IconPannel : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<IconPannel>& b);
 
   float IconSizeX = 0, IconSizeY = 0;
@@ -31,6 +32,7 @@ class IconPannel : public engine::Behaviour {
 // A bar of the sliding icon bar.
 class DraggableInputStateMachine : public engine::Behaviour, public Icon::IAction {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<DraggableInputStateMachine>& b);
   // The IconPannel on the transform's object or its nearest ancestor; null when none.
   static IconPannel* getPannel(engine::Transform* t);

@@ -20,6 +20,7 @@ class DropAreaRect;
 
 class MyButton : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<MyButton>& b);
 
   // Sent with the drag messages: the dragged button's object and its new position in pixels.

@@ -15,6 +15,7 @@ namespace game {
 
 class PanelManager : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<PanelManager>& b);
 
   engine::Ref<engine::CanvasGroup> basicGroup;  // the manager's own content

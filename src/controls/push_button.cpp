@@ -7,17 +7,16 @@
 
 namespace game {
 
-template <class T>
-void PushButtonBase::describeBase(engine::TypeBuilder<T>& b) {
-  b.field("resizeFactor", &T::resizeFactor)
-      .field("resizeTime", &T::resizeTime)
-      .field("leftPad", &T::leftPad)
-      .field("topPad", &T::topPad)
-      .field("rightPad", &T::rightPad)
-      .field("bottomPad", &T::bottomPad)
-      .field("referenceCamera", &T::referenceCamera)
-      .field("scalePadWithHeight", &T::scalePadWithHeight)
-      .method("generateRectMessage", &T::generateRectMessage);
+void PushButtonBase::describe(engine::TypeBuilder<PushButtonBase>& b) {
+  b.field("resizeFactor", &PushButtonBase::resizeFactor)
+      .field("resizeTime", &PushButtonBase::resizeTime)
+      .field("leftPad", &PushButtonBase::leftPad)
+      .field("topPad", &PushButtonBase::topPad)
+      .field("rightPad", &PushButtonBase::rightPad)
+      .field("bottomPad", &PushButtonBase::bottomPad)
+      .field("referenceCamera", &PushButtonBase::referenceCamera)
+      .field("scalePadWithHeight", &PushButtonBase::scalePadWithHeight)
+      .method("generateRectMessage", &PushButtonBase::generateRectMessage);
 }
 
 void PushButtonBase::storeRect(engine::Rect r) {
@@ -39,7 +38,6 @@ void PushButtonBase::dragStep(engine::Vec2 endPosition, bool first, bool last) {
 // ---- PushableGUI ----
 
 void PushableGUI::describe(engine::TypeBuilder<PushableGUI>& b) {
-  describeBase(b);
   b.field("selfSufficient", &PushableGUI::selfSufficient)
       .field("showTime", &PushableGUI::showTime)
       .field("dontShow", &PushableGUI::dontShow)
@@ -96,7 +94,6 @@ engine::Routine PushableGUI::pressAnimation(bool grow) {
 // ---- resizeText ----
 
 void resizeText::describe(engine::TypeBuilder<resizeText>& b) {
-  describeBase(b);
   b.field("scalePadWithWidth", &resizeText::scalePadWithWidth)
       .field("maximumWidthRatio", &resizeText::maximumWidthRatio)
       .field("baseImage", &resizeText::baseImage)

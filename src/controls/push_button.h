@@ -22,6 +22,8 @@ class DropAreaRect;
 // The pressing shared by both kinds: one drag step, its end position in pixels.
 class PushButtonBase : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
+  static void describe(engine::TypeBuilder<PushButtonBase>& b);
   float resizeFactor = 0.2f;                                   // grows to 1 + this while pressed
   float resizeTime = 0.2f;                                     // seconds to grow or shrink fully
   float leftPad = 5, topPad = 5, rightPad = 5, bottomPad = 5;  // pixels added on each side
@@ -33,10 +35,11 @@ class PushButtonBase : public engine::Behaviour {
   void dragStep(engine::Vec2 endPosition, bool first, bool last);
   engine::Rect touchRect() const { return touchRect_; }
   bool updated() const { return updated_; }
+  // Recomputes the touch rectangle (again on the next frame unless fast).
+  virtual void generateRect(bool fast) = 0;
+  void generateRectMessage() { generateRect(false); }
 
  protected:
-  template <class T>
-  static void describeBase(engine::TypeBuilder<T>& b);
   virtual bool onButton(engine::Vec2 point) const { return touchRect_.contains(point); }
   virtual engine::Routine pressAnimation(bool grow) = 0;
   void storeRect(engine::Rect r);
@@ -49,6 +52,7 @@ class PushButtonBase : public engine::Behaviour {
 
 class PushableGUI : public PushButtonBase {
  public:
+  using Base = PushButtonBase;
   static void describe(engine::TypeBuilder<PushableGUI>& b);
   bool selfSufficient = false;  // fade in when enabled and out when disabled
   float showTime = 1;
@@ -58,8 +62,7 @@ class PushableGUI : public PushButtonBase {
   // The picture's alpha on the full-strength scale (screen-space pictures show full strength at 0.5).
   float alpha() const;
   void setAlpha(float value);
-  void generateRect(bool fast);
-  void generateRectMessage() { generateRect(false); }
+  void generateRect(bool fast) override;
   void setupPushable();
 
   void awake() override;
@@ -76,6 +79,7 @@ class PushableGUI : public PushButtonBase {
 // The 3D text button. Enabling it recomputes its touch rectangle from the text's rendered bounds.
 class resizeText : public PushButtonBase {
  public:
+  using Base = PushButtonBase;
   static void describe(engine::TypeBuilder<resizeText>& b);
   float scalePadWithWidth = 0;
   float maximumWidthRatio = 2;
@@ -86,8 +90,7 @@ class resizeText : public PushButtonBase {
   engine::Ref<DropArea> dropArea;  // when set, it decides whether the finger is on the button
 
   // Recomputes the touch rectangle from the renderer's bounds (again on the next frame unless fast).
-  void generateRect(bool fast);
-  void generateRectMessage() { generateRect(false); }
+  void generateRect(bool fast) override;
   void changeTexture(bool selected, bool fast);
 
   void onEnable() override { generateRect(false); }

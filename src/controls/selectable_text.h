@@ -16,6 +16,7 @@ namespace game {
 
 class SelectableText : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<SelectableText>& b);
 
   std::vector<engine::Ref<SelectableText>> disableTexts;           // the rest of its radio group

@@ -16,6 +16,7 @@ class SelectableText;
 
 class TextBox : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<TextBox>& b);
 
   int charMax = 10;                                  // the longest text kept, in characters

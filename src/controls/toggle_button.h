@@ -11,6 +11,7 @@ namespace game {
 
 class ToggleButton : public ExtendedBehaviour {
  public:
+  using Base = ExtendedBehaviour;
   static void describe(engine::TypeBuilder<ToggleButton>& b);
 
   bool changeStatusAtStart = true;

@@ -14,6 +14,7 @@ namespace game {
 
 class Wait : public engine::Behaviour, public engine::IImmediateGui {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Wait>& b);
 
   std::shared_ptr<engine::Texture> texture;  // the spinner picture

@@ -85,6 +85,7 @@ class Component : public Lifetime {
 
 class Behaviour : public Component {
  public:
+  using Base = Component;
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
   // Enabled on an object active in the hierarchy (and not destroyed).

@@ -13,7 +13,7 @@
 namespace engine {
 // Component and Behaviour are registered by the registry itself; the media areas add theirs here.
 void registerEngineTypes(Registry& r) {
-  r.add<GestureManager, Behaviour>("GestureManager");
+  r.add<GestureManager>("GestureManager");
   registerRenderTypes(r);
   registerTextTypes(r);
   registerUiTypes(r);

@@ -1,5 +1,9 @@
 #include "engine/registry.h"
 
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/log.h"
@@ -30,26 +34,89 @@ bool TypeInfo::isA(const TypeInfo* other) const {
 }
 
 Registry::Registry() {
-  addType("Component", typeid(Component), nullptr);
-  addType("Behaviour", typeid(Behaviour), find<Component>()).hookMask = 0;
+  TypeInfo& root = addType("Component", typeid(Component), typeid(void));
+  root.isInstance = [](const Component&) { return true; };
+  link(root);
+  add<Behaviour>("Behaviour").factory = nullptr;  // a plain behaviour does nothing: scene data never makes one
 }
 
-TypeInfo& Registry::addType(std::string name, std::type_index t, const TypeInfo* base) {
+TypeInfo& Registry::addType(std::string name, std::type_index t, std::type_index base) {
   if (byName_.count(name)) Log::error("Type \"" + name + "\" is registered twice");
   auto info = std::make_unique<TypeInfo>();
   info->name = std::move(name);
   info->type = t;
-  info->base = base;
-  if (base) {
-    info->fields = base->fields;
-    info->methodsById = base->methodsById;
-    info->routines = base->routines;
-  }
+  info->baseType = base;
   TypeInfo& ref = *info;
   byName_[ref.name] = &ref;
   byType_[t] = &ref;
   types_.push_back(std::move(info));
   return ref;
+}
+
+namespace {
+// The base's resolved tables, then the type's own entries over them.
+void resolve(TypeInfo& t) {
+  if (t.base) {
+    t.fields = t.base->fields;
+    t.methodsById = t.base->methodsById;
+    t.routines = t.base->routines;
+  } else {
+    t.fields.clear();
+    t.methodsById.clear();
+    t.routines.clear();
+  }
+  for (const FieldInfo& f : t.ownFields) {
+    auto same = std::find_if(t.fields.begin(), t.fields.end(), [&](const FieldInfo& e) { return e.name == f.name; });
+    if (same != t.fields.end()) *same = f;
+    else t.fields.push_back(f);
+  }
+  for (const auto& m : t.ownMethods) {
+    if (static_cast<int>(t.methodsById.size()) <= m->id) t.methodsById.resize(m->id + 1, nullptr);
+    t.methodsById[m->id] = m.get();
+  }
+  for (const RoutineMethodInfo& r : t.ownRoutines) t.routines[r.name] = r;
+}
+
+std::string readableName(std::type_index t) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> s(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && s ? s.get() : t.name();
+}
+}  // namespace
+
+void Registry::link(TypeInfo& t) {
+  if (t.baseType != typeid(void)) {
+    auto it = byType_.find(t.baseType);
+    t.base = it == byType_.end() ? nullptr : it->second;
+  }
+  // Resolves t, then every type below it, breadth first: a type's base is always resolved before it.
+  std::vector<TypeInfo*> pending{&t};
+  for (size_t i = 0; i < pending.size(); ++i) {
+    TypeInfo& u = *pending[i];
+    resolve(u);
+    for (auto& d : types_)
+      if (d->baseType == u.type && d.get() != &u) {
+        d->base = &u;
+        pending.push_back(d.get());
+      }
+  }
+}
+
+bool Registry::check() {
+  bool complete = true;
+  for (const auto& t : types_) {
+    if (t->base || t->baseType == typeid(void)) continue;
+    complete = false;
+    if (std::find(reported_.begin(), reported_.end(), t.get()) != reported_.end()) continue;
+    reported_.push_back(t.get());
+    const std::string base = readableName(t->baseType);
+    const std::string unqualified = base.substr(base.find_last_of(':') + 1);  // npos + 1 is 0
+    Log::error("Type \"" + t->name + "\": its base class " + base +
+               " is not registered, so the type lacks the base's fields and methods; register the base too, "
+               "abstract bases as well: registry.add<" +
+               base + ">(\"" + unqualified + "\")");
+  }
+  return complete;
 }
 
 const TypeInfo* Registry::find(std::string_view name) const {
@@ -87,12 +154,12 @@ int Registry::methodId(std::string_view name) const {
 
 namespace detail {
 void setField(TypeInfo& t, FieldInfo f) {
-  for (auto& existing : t.fields)
+  for (auto& existing : t.ownFields)
     if (existing.name == f.name) {
       existing = std::move(f);
       return;
     }
-  t.fields.push_back(std::move(f));
+  t.ownFields.push_back(std::move(f));
 }
 
 void setMethod(Registry& r, TypeInfo& t, const std::string& name,
@@ -101,14 +168,12 @@ void setMethod(Registry& r, TypeInfo& t, const std::string& name,
   m->name = name;
   m->id = r.internMethod(name);
   m->call = std::move(call);
-  if (static_cast<int>(t.methodsById.size()) <= m->id) t.methodsById.resize(m->id + 1, nullptr);
-  t.methodsById[m->id] = m.get();
   t.ownMethods.push_back(std::move(m));
 }
 
 void setRoutine(TypeInfo& t, const std::string& name,
                 std::function<bool(Component&, const MessageArg&, Routine&)> call) {
-  t.routines[name] = RoutineMethodInfo{name, std::move(call)};
+  t.ownRoutines.push_back(RoutineMethodInfo{name, std::move(call)});
 }
 }  // namespace detail
 

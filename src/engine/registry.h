@@ -1,8 +1,11 @@
 #pragma once
 // The type registry. Each class registers once, explicitly, from its folder's registration function:
-// its name, its base, a factory, its configured fields (scene data sets them; clones copy them) and its
-// named methods (messages, scene events, delayed calls and routines started by name). A class's entry holds
-// its base's fields and methods too.
+// its name, a factory, its configured fields (scene data sets them; clones copy them) and its named methods
+// (messages, scene events, delayed calls and routines started by name). Its base is the class's own
+// `using Base = Parent;`, declared in its body; abstract bases register too. Registration order is free: a
+// class's entry keeps what it describes itself apart from what it inherits, and its resolved tables (the
+// base's resolved ones, then its own overriding) are rebuilt whenever its base registers, down the types
+// below it. A class whose base never registers is reported by check(), which every new world calls.
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -56,10 +59,14 @@ struct RoutineMethodInfo {
 class TypeInfo {
  public:
   std::string name;
-  const TypeInfo* base = nullptr;
+  const TypeInfo* base = nullptr;  // null for the root and while the base is not registered
   std::type_index type = typeid(void);
+  std::type_index baseType = typeid(void);              // the class's `Base`; void for the root
   std::function<std::unique_ptr<Component>()> factory;  // null for abstract classes
+  // Whether a component is an instance of this class (a dynamic_cast), whatever its registered type.
+  bool (*isInstance)(const Component&) = nullptr;
   uint8_t hookMask = 0;
+  // Resolved: the base's, then this class's own (an own entry of the same name takes the base's place).
   std::vector<FieldInfo> fields;
   std::unordered_map<std::string, RoutineMethodInfo> routines;
 
@@ -71,8 +78,12 @@ class TypeInfo {
   const RoutineMethodInfo* routine(std::string_view n) const;
   bool isA(const TypeInfo* other) const;
 
-  std::vector<const MethodInfo*> methodsById;
+  std::vector<const MethodInfo*> methodsById;  // resolved, by method id
+
+  // What the class's describe lists itself, in order.
+  std::vector<FieldInfo> ownFields;
   std::vector<std::unique_ptr<MethodInfo>> ownMethods;
+  std::vector<RoutineMethodInfo> ownRoutines;
 };
 
 namespace detail {
@@ -241,9 +252,11 @@ class TypeBuilder {
 class Registry {
  public:
   Registry();
-  // Registers T under `name` with base B (registered before it). Calls T::describe(TypeBuilder<T>&) if any.
-  template <class T, class B>
+  // Registers T under `name`, below its `T::Base`. Calls T::describe(TypeBuilder<T>&) if any.
+  template <class T>
   TypeInfo& add(std::string name);
+  // Reports each class whose base is not registered, with how to mend it; once per class. False if any.
+  bool check();
 
   const TypeInfo* find(std::string_view name) const;
   const TypeInfo* find(std::type_index t) const;
@@ -261,7 +274,10 @@ class Registry {
   const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
 
  private:
-  TypeInfo& addType(std::string name, std::type_index t, const TypeInfo* base);
+  TypeInfo& addType(std::string name, std::type_index t, std::type_index base);
+  // Links a newly described type to its base and the types waiting for it, and resolves them all.
+  void link(TypeInfo& t);
+  std::vector<const TypeInfo*> reported_;  // the types check() has reported
   struct NameHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -280,19 +296,21 @@ class Registry {
   mutable CacheEntry cache_[256];
 };
 
-template <class T, class B>
+template <class T>
 TypeInfo& Registry::add(std::string name) {
-  static_assert(std::is_base_of_v<B, T> && std::is_base_of_v<Component, T>);
-  const TypeInfo* base = find<B>();
-  if (!base) Log::error("Type \"" + name + "\": its base class is not registered (register it first)");
-  TypeInfo& t = addType(std::move(name), typeid(T), base);
+  using B = typename T::Base;
+  static_assert(std::is_base_of_v<Component, B> && std::is_base_of_v<B, T> && !std::is_same_v<B, T>,
+                "T::Base must name T's direct base, a component: declare `using Base = Parent;` in T");
+  TypeInfo& t = addType(std::move(name), typeid(T), typeid(B));
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
     t.factory = [] { return std::unique_ptr<Component>(new T()); };
+  t.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
   t.hookMask = hookMaskOf<T>();
   if constexpr (requires(TypeBuilder<T> & b) { T::describe(b); }) {
     TypeBuilder<T> b(*this, t);
     T::describe(b);
   }
+  link(t);
   return t;
 }
 

@@ -54,6 +54,7 @@ World::World(Registry& registry, WorldConfig config)
   persistent_->name = "DontDestroyOnLoad";
   persistent_->persistent = true;
   g_current = this;
+  registry_.check();
   for (auto& setup : registry_.worldSetups()) setup(*this);
 }
 

@@ -13,6 +13,7 @@ namespace host {
 
 class BabyStateLogger : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<BabyStateLogger>& b);
   std::string label = "baby";
   engine::Ref<game::CharacterBase> character;  // missing: the one on this object

@@ -11,6 +11,7 @@ namespace host {
 
 class CharacterClipLogger : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<CharacterClipLogger>& b);
   std::string label = "character";
   engine::Ref<game::Character> character;  // missing: the character on this object

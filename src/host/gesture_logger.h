@@ -8,6 +8,7 @@ namespace host {
 
 class GestureLogger : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<GestureLogger>& b);
   // Opens the on-screen keyboard at start and logs what is typed.
   bool askName = false;

@@ -14,6 +14,7 @@ class InputLogger : public engine::Behaviour,
                     public game::TouchGesture::ITouchGesture,
                     public game::DragGesture::IDragGesture {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<InputLogger>& b);
   std::string label = "input";
 

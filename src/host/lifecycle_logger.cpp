@@ -53,11 +53,11 @@ engine::Routine LifecycleLogger::changeScene() {
 }
 
 void registerHostTypes(engine::Registry& registry) {
-  registry.add<LifecycleLogger, engine::Behaviour>("LifecycleLogger");
-  registry.add<GestureLogger, engine::Behaviour>("GestureLogger");
-  registry.add<CharacterClipLogger, engine::Behaviour>("CharacterClipLogger");
-  registry.add<BabyStateLogger, engine::Behaviour>("BabyStateLogger");
-  registry.add<InputLogger, engine::Behaviour>("InputLogger");
+  registry.add<LifecycleLogger>("LifecycleLogger");
+  registry.add<GestureLogger>("GestureLogger");
+  registry.add<CharacterClipLogger>("CharacterClipLogger");
+  registry.add<BabyStateLogger>("BabyStateLogger");
+  registry.add<InputLogger>("InputLogger");
 }
 
 }  // namespace host

@@ -9,6 +9,7 @@ namespace host {
 
 class LifecycleLogger : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<LifecycleLogger>& b);
 
   std::string label = "logger";

@@ -8,6 +8,7 @@ namespace game {
 
 class AccelerationInput : public InputSpecialization {
  public:
+  using Base = InputSpecialization;
   class IAccelerationInput {
    public:
     virtual ~IAccelerationInput() = default;
@@ -25,6 +26,7 @@ class AccelerationInput : public InputSpecialization {
 // that catches pointers raise no gestures while it is on).
 class UICompatibility : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<UICompatibility>& b);
   void SetCompatibility(bool value);
 };
@@ -32,6 +34,7 @@ class UICompatibility : public engine::Behaviour {
 // Marks a place of the canvas interface onto which buttons may be dragged.
 class DraggableArea : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<DraggableArea>&) {}
 };
 

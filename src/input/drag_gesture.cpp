@@ -6,9 +6,7 @@
 
 namespace game {
 
-void DragGesture::describe(engine::TypeBuilder<DragGesture>& b) {
-  b.field("area", &DragGesture::area).field("sendPing", &DragGesture::sendPing);
-}
+void DragGesture::describe(engine::TypeBuilder<DragGesture>& b) { b.field("sendPing", &DragGesture::sendPing); }
 
 bool DragGesture::send(const Gesture& gesture, bool start, bool stop) {
   if (sendPing) {

@@ -9,6 +9,7 @@ namespace game {
 
 class DragGesture : public FollowingGesture {
  public:
+  using Base = FollowingGesture;
   static void describe(engine::TypeBuilder<DragGesture>& b);
   bool sendPing = false;  // configured: a ping before every report, reported or not
 
@@ -26,6 +27,7 @@ class DragGesture : public FollowingGesture {
 
 class DirectionalDragGesture : public DragGesture {
  public:
+  using Base = DragGesture;
   static void describe(engine::TypeBuilder<DirectionalDragGesture>& b);
   engine::Vec2 direction{0, 1};  // the axis (or, with `directional`, the way) the drag must follow
   float coerenceMultiplier = 1;  // scales the options' cosine threshold

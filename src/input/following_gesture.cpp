@@ -5,6 +5,8 @@
 
 namespace game {
 
+void FollowingGesture::describe(engine::TypeBuilder<FollowingGesture>& b) { b.field("area", &FollowingGesture::area); }
+
 void FollowingGesture::awake() { gestures.collect(object()); }
 
 void FollowingGesture::OnInitialize() {

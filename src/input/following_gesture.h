@@ -13,6 +13,8 @@ class DropArea;
 
 class FollowingGesture : public InputSpecialization {
  public:
+  using Base = InputSpecialization;
+  static void describe(engine::TypeBuilder<FollowingGesture>& b);
   // What the targets get at each report.
   struct DragInfo {
     bool start = false;          // the first report of this drag

@@ -8,6 +8,7 @@ namespace game {
 
 class InputManager : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<InputManager>&) {}
 };
 

@@ -15,6 +15,7 @@ class InputStack;
 
 class InputObject : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<InputObject>& b);
 
   // Configured.

@@ -20,6 +20,7 @@ struct InputTuning {
 
 class InputOptions : public engine::Behaviour, public InputTuning {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<InputOptions>& b);
   // The options made last (null when none is alive).
   static engine::Ref<InputOptions> current;

@@ -49,6 +49,7 @@ class GestureTargets {
 
 class InputSpecialization : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   using Gesture = engine::Gesture;
   // The answer to a routed event.
   enum class State : int32_t {

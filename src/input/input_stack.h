@@ -27,6 +27,7 @@ class InputObject;
 
 class InputStack : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   using Gesture = engine::Gesture;
   using State = InputSpecialization::State;
   // A handler's answer to one event kind.

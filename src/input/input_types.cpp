@@ -2,6 +2,7 @@
 #include "game.h"
 #include "input/acceleration_input.h"
 #include "input/drag_gesture.h"
+#include "input/following_gesture.h"
 #include "input/input_manager.h"
 #include "input/input_object.h"
 #include "input/input_options.h"
@@ -14,19 +15,20 @@
 
 namespace game {
 void registerInputTypes(engine::Registry& registry) {
-  registry.add<InputStack, engine::Behaviour>("InputStack");
-  registry.add<InputObject, engine::Behaviour>("InputObject");
-  registry.add<InputOptions, engine::Behaviour>("InputOptions");
-  registry.add<InputSpecialization, engine::Behaviour>("InputSpecialization");
-  registry.add<DragGesture, InputSpecialization>("DragGesture");
-  registry.add<DirectionalDragGesture, DragGesture>("DirectionalDragGesture");
-  registry.add<LongPressGesture, InputSpecialization>("LongPressGesture");
-  registry.add<InputManager, engine::Behaviour>("InputManager");
-  registry.add<SwipeGesture, InputSpecialization>("SwipeGesture");
-  registry.add<TouchGesture, InputSpecialization>("TouchGesture");
-  registry.add<TwoFingersGestures, InputSpecialization>("TwoFingersGestures");
-  registry.add<AccelerationInput, InputSpecialization>("AccelerationInput");
-  registry.add<UICompatibility, engine::Behaviour>("UICompatibility");
-  registry.add<DraggableArea, engine::Behaviour>("DraggableArea");
+  registry.add<InputStack>("InputStack");
+  registry.add<InputObject>("InputObject");
+  registry.add<InputOptions>("InputOptions");
+  registry.add<InputSpecialization>("InputSpecialization");
+  registry.add<FollowingGesture>("FollowingGesture");
+  registry.add<DragGesture>("DragGesture");
+  registry.add<DirectionalDragGesture>("DirectionalDragGesture");
+  registry.add<LongPressGesture>("LongPressGesture");
+  registry.add<InputManager>("InputManager");
+  registry.add<SwipeGesture>("SwipeGesture");
+  registry.add<TouchGesture>("TouchGesture");
+  registry.add<TwoFingersGestures>("TwoFingersGestures");
+  registry.add<AccelerationInput>("AccelerationInput");
+  registry.add<UICompatibility>("UICompatibility");
+  registry.add<DraggableArea>("DraggableArea");
 }
 }  // namespace game

@@ -7,7 +7,7 @@ namespace game {
 
 class LongPressGesture : public FollowingGesture {
  public:
-  static void describe(engine::TypeBuilder<LongPressGesture>& b);
+  using Base = FollowingGesture;
 
   float basePriority() const override { return 0.5f; }
   State OnTouchStart(const Gesture& gesture) override { return begin(gesture); }

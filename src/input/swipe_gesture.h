@@ -13,6 +13,7 @@ class DropArea;
 
 class SwipeGesture : public InputSpecialization {
  public:
+  using Base = InputSpecialization;
   class ISwipeGesture {
    public:
     virtual ~ISwipeGesture() = default;

@@ -9,6 +9,7 @@ class DropArea;
 
 class TouchGesture : public InputSpecialization {
  public:
+  using Base = InputSpecialization;
   class ITouchGesture {
    public:
     virtual ~ITouchGesture() = default;

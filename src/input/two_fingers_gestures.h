@@ -9,6 +9,7 @@ namespace game {
 
 class TwoFingersGestures : public InputSpecialization {
  public:
+  using Base = InputSpecialization;
   struct RotoScaleInfo {
     bool start = false;             // the first report of a two-finger gesture
     bool stop = false;              // its last one

@@ -7,6 +7,7 @@ namespace game {
 
 class BuggyMover : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<BuggyMover>& b);
 
   float stopPauseTime = 2;  // seconds from a resume to moving again

@@ -10,6 +10,7 @@ namespace game {
 
 class DynamicCollider : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<DynamicCollider>& b);
 
   engine::Vec3 pos{0};  // its local position when first active

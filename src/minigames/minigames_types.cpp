@@ -6,9 +6,9 @@
 
 namespace game {
 void registerMinigamesTypes(engine::Registry& registry) {
-  registry.add<DynamicCollider, engine::Behaviour>("DynamicCollider");
-  registry.add<BuggyMover, engine::Behaviour>("BuggyMover");
-  registry.add<OpenBuggy, engine::Behaviour>("OpenBuggy");
-  registry.add<BuggyTouch, engine::Behaviour>("BuggyTouch");
+  registry.add<DynamicCollider>("DynamicCollider");
+  registry.add<BuggyMover>("BuggyMover");
+  registry.add<OpenBuggy>("OpenBuggy");
+  registry.add<BuggyTouch>("BuggyTouch");
 }
 }  // namespace game

@@ -38,6 +38,7 @@ class OpenBuggyAutomata {
 
 class OpenBuggy : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<OpenBuggy>& b);
   std::shared_ptr<OpenBuggyAutomata> automata = std::make_shared<OpenBuggyAutomata>();
 };
@@ -45,6 +46,7 @@ class OpenBuggy : public engine::Behaviour {
 // On each touchable part of the hood: hands the 3D touch bank's messages to the hood's machine.
 class BuggyTouch : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<BuggyTouch>& b);
   engine::Ref<OpenBuggy> buggy;
 

@@ -9,6 +9,7 @@ namespace game {
 
 class AreaActionBase : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   using DraggingType = InputHighlighterButton::DraggingType;
   static void describe(engine::TypeBuilder<AreaActionBase>& b);
 
@@ -27,6 +28,7 @@ class AreaActionBase : public engine::Behaviour {
 // The renderers an area lights while a dragged button hovers over it: those below `target`.
 class AreaSelector : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<AreaSelector>& b);
   engine::Ref<engine::Object> target;
 };

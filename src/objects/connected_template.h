@@ -11,6 +11,7 @@ namespace game {
 
 class ConnectedTemplate : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<ConnectedTemplate>& b);
   std::string baseName;
   std::string templateName;  // resource path ("/"-separated) of the template to place
@@ -28,6 +29,7 @@ class ConnectedTemplate : public engine::Behaviour {
 
 class ConnectedObject : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<ConnectedObject>& b);
   engine::Ref<engine::Object> connectedObject;  // the viewer item the placed object came from
 };

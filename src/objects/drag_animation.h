@@ -9,6 +9,7 @@ namespace game {
 
 class DragAnimation : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<DragAnimation>& b);
 
   engine::Ref<engine::Object> receiver;  // told "changeExpansion"(bool) when a state is applied

@@ -12,6 +12,7 @@ namespace game {
 
 class DropArea : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   using DraggingType = InputHighlighterButton::DraggingType;
   static void describe(engine::TypeBuilder<DropArea>& b);
 
@@ -33,6 +34,7 @@ class DropArea : public engine::Behaviour {
 // A screen rectangle; buttons and text fields write `rect` themselves.
 class DropAreaRect : public DropArea {
  public:
+  using Base = DropArea;
   static void describe(engine::TypeBuilder<DropAreaRect>& b);
   engine::Rect rect;
   float priorityValue = 0;
@@ -45,6 +47,7 @@ class DropAreaRect : public DropArea {
 // Many areas under one object, answering in descending priority.
 class DropAreaCollection : public DropArea {
  public:
+  using Base = DropArea;
   static void describe(engine::TypeBuilder<DropAreaCollection>& b);
   std::vector<engine::Ref<DropArea>> overrideAreas;
   bool useOverriding = false;

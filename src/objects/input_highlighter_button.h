@@ -8,6 +8,7 @@ namespace game {
 
 class InputHighlighterButton : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   enum class DraggingType {
     Observe = 0,
     Object = 1,

@@ -6,8 +6,14 @@
 
 namespace game {
 
-class ObjectOwnerCollection : public engine::Behaviour {};
+class ObjectOwnerCollection : public engine::Behaviour {
+ public:
+  using Base = engine::Behaviour;
+};
 
-class ObjectOwnerDresses : public engine::Behaviour {};
+class ObjectOwnerDresses : public engine::Behaviour {
+ public:
+  using Base = engine::Behaviour;
+};
 
 }  // namespace game

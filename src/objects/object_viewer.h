@@ -20,6 +20,7 @@ class ReorderableListBoxCollider;
 
 class ObjectViewer : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<ObjectViewer>& b);
 
   engine::Ref<ReorderableListBoxCollider> objectsToExpand;  // the items; the list on this object when unset
@@ -66,6 +67,7 @@ class ObjectViewer : public engine::Behaviour {
 // The viewer's input: `blocked` while the viewer opens, cleared by the gift button.
 class ObjectViewerInput : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<ObjectViewerInput>& b);
   bool blocked = false;
 };
@@ -73,6 +75,7 @@ class ObjectViewerInput : public engine::Behaviour {
 // The ordered list of box colliders that make a viewer's items.
 class ReorderableListBoxCollider : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<ReorderableListBoxCollider>& b);
   std::vector<engine::Ref<engine::BoxCollider>> list;
 };

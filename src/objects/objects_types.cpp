@@ -13,23 +13,23 @@
 
 namespace game {
 void registerObjectsTypes(engine::Registry& registry) {
-  registry.add<DropArea, engine::Behaviour>("DropArea");
-  registry.add<DropAreaCollection, DropArea>("DropAreaCollection");
-  registry.add<DropAreaRect, DropArea>("DropAreaRect");
-  registry.add<InputHighlighterButton, engine::Behaviour>("InputHighlighterButton");
-  registry.add<DragAnimation, engine::Behaviour>("DragAnimation");
-  registry.add<AreaActionBase, engine::Behaviour>("AreaActionBase");
-  registry.add<AreaSelector, engine::Behaviour>("AreaSelector");
-  registry.add<ConnectedTemplate, engine::Behaviour>("ConnectedTemplate");
-  registry.add<ConnectedObject, engine::Behaviour>("ConnectedObject");
-  registry.add<ObjectViewer, engine::Behaviour>("ObjectViewer");
-  registry.add<ObjectViewerInput, engine::Behaviour>("ObjectViewerInput");
-  registry.add<ReorderableListBoxCollider, engine::Behaviour>("ReorderableListBoxCollider");
-  registry.add<OpenObjectViewer, AreaActionBase>("OpenObjectViewer");
-  registry.add<SlotPositioning, AreaActionBase>("SlotPositioning");
-  registry.add<SlotPositioningGames, AreaActionBase>("SlotPositioningGames");
-  registry.add<SwipeAction, engine::Behaviour>("SwipeAction");
-  registry.add<ObjectOwnerCollection, engine::Behaviour>("ObjectOwnerCollection");
-  registry.add<ObjectOwnerDresses, engine::Behaviour>("ObjectOwnerDresses");
+  registry.add<DropArea>("DropArea");
+  registry.add<DropAreaCollection>("DropAreaCollection");
+  registry.add<DropAreaRect>("DropAreaRect");
+  registry.add<InputHighlighterButton>("InputHighlighterButton");
+  registry.add<DragAnimation>("DragAnimation");
+  registry.add<AreaActionBase>("AreaActionBase");
+  registry.add<AreaSelector>("AreaSelector");
+  registry.add<ConnectedTemplate>("ConnectedTemplate");
+  registry.add<ConnectedObject>("ConnectedObject");
+  registry.add<ObjectViewer>("ObjectViewer");
+  registry.add<ObjectViewerInput>("ObjectViewerInput");
+  registry.add<ReorderableListBoxCollider>("ReorderableListBoxCollider");
+  registry.add<OpenObjectViewer>("OpenObjectViewer");
+  registry.add<SlotPositioning>("SlotPositioning");
+  registry.add<SlotPositioningGames>("SlotPositioningGames");
+  registry.add<SwipeAction>("SwipeAction");
+  registry.add<ObjectOwnerCollection>("ObjectOwnerCollection");
+  registry.add<ObjectOwnerDresses>("ObjectOwnerDresses");
 }
 }  // namespace game

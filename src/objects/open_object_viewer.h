@@ -10,6 +10,7 @@ class ObjectViewer;
 
 class OpenObjectViewer : public AreaActionBase {
  public:
+  using Base = AreaActionBase;
   static void describe(engine::TypeBuilder<OpenObjectViewer>& b);
   engine::Ref<ObjectViewer> target;  // the viewer on this object when unset
 

@@ -17,6 +17,7 @@ class ObjectViewer;
 
 class SlotPositioning : public AreaActionBase {
  public:
+  using Base = AreaActionBase;
   static void describe(engine::TypeBuilder<SlotPositioning>& b);
 
   DraggingType slot = DraggingType::SlotRoom;
@@ -44,6 +45,7 @@ class SlotPositioning : public AreaActionBase {
 
 class SlotPositioningGames : public AreaActionBase {
  public:
+  using Base = AreaActionBase;
   static void describe(engine::TypeBuilder<SlotPositioningGames>& b);
   engine::Ref<ObjectViewer> viewer;  // set by the room's start-up
   bool forRoom = false;

@@ -7,6 +7,7 @@ namespace game {
 
 class SwipeAction : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   // The item groups by which viewers and gift draws sort items.
   enum class Cathegory {
     None = 0,

@@ -16,6 +16,7 @@ class GameData;
 // it does nothing, unless permitted, and then it works once.
 class BackButton : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<BackButton>& b);
   std::string gameDataString = "game";
   bool permitInTutorial = false;
@@ -32,6 +33,7 @@ class BackButton : public engine::Behaviour {
 // A panel that goes on the back stack while enabled; closing it plays its hide animation or disables it.
 class BackableObject : public engine::Behaviour, public IBackStack {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<BackableObject>& b);
   engine::Ref<engine::Animator> showHideAnimator;  // optional
   std::string showTrigger = "Show";

@@ -20,6 +20,7 @@ class IBackStack {
 
 class BackStack : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<BackStack>& b);
 
   // The open elements (components implementing IBackStack), the last opened at the back.

@@ -11,6 +11,7 @@ namespace game {
 
 class ChangeShadows : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<ChangeShadows>& b) { b.field("renderers", &ChangeShadows::renderers); }
   std::vector<engine::Ref<engine::Renderer>> renderers;
   void castShadows(bool shadows) {}

@@ -11,6 +11,7 @@ namespace game {
 
 class Destroyer : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Destroyer>& b);
 
   // Period of the timed pass, in seconds, when not continuous; 0 or less: none.

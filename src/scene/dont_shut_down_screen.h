@@ -8,6 +8,7 @@ namespace game {
 
 class DontShutDownScreen : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<DontShutDownScreen>&) {}
 
   bool Pause() const { return _pause; }

@@ -16,6 +16,7 @@ class EaserExampleSceneCube;
 
 class EaserExampleScene : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<EaserExampleScene>& b);
   EaserEase _ease = EaserEase::InSine;
   std::vector<engine::Ref<EaserExampleSceneCube>> _cubes;
@@ -35,6 +36,7 @@ class EaserExampleSceneCube : public engine::Behaviour,
                               public engine::IPointerExitHandler,
                               public engine::IPointerDownHandler {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<EaserExampleSceneCube>& b);
   engine::Vec3 initPos{0};
   EaserEase _ease = EaserEase::OutBounce;

@@ -13,6 +13,7 @@ void switchBehaviours(const std::vector<engine::Ref<engine::Behaviour>>& list, b
 
 class EnableComponentsInFade : public SwapSceneAction {
  public:
+  using Base = SwapSceneAction;
   static void describe(engine::TypeBuilder<EnableComponentsInFade>& b);
   std::vector<engine::Ref<engine::Behaviour>> components;
   engine::Routine fadeIn() override;
@@ -20,6 +21,7 @@ class EnableComponentsInFade : public SwapSceneAction {
 
 class DisableComponentsInFade : public SwapSceneAction {
  public:
+  using Base = SwapSceneAction;
   static void describe(engine::TypeBuilder<DisableComponentsInFade>& b);
   std::vector<engine::Ref<engine::Behaviour>> components;
   engine::Routine fadeOut() override;
@@ -27,6 +29,7 @@ class DisableComponentsInFade : public SwapSceneAction {
 
 class SceneEnableBehaviours : public SwapSceneAction {
  public:
+  using Base = SwapSceneAction;
   static void describe(engine::TypeBuilder<SceneEnableBehaviours>& b);
   std::vector<engine::Ref<engine::Behaviour>> behaviours;
   engine::Routine fadeIn() override;
@@ -36,6 +39,7 @@ class SceneEnableBehaviours : public SwapSceneAction {
 // "sceneCompletelyLoaded" to its hierarchy.
 class EnableInScene : public SwapSceneAction {
  public:
+  using Base = SwapSceneAction;
   static void describe(engine::TypeBuilder<EnableInScene>&) {}
   engine::Routine fadeIn() override;
 };

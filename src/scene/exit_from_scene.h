@@ -9,6 +9,7 @@ namespace game {
 
 class ExitFromScene : public ExtendedBehaviour {
  public:
+  using Base = ExtendedBehaviour;
   static void describe(engine::TypeBuilder<ExitFromScene>& b);
   engine::Ref<engine::Animator> fadeOutAnimator;
   bool justExit = false;
@@ -23,6 +24,7 @@ class ExitFromScene : public ExtendedBehaviour {
 
 class Exit : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Exit>&) {}
   void update() override;
 };

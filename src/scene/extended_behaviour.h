@@ -29,6 +29,7 @@ std::string readableTypeName(const std::type_info& type);
 
 class ExtendedBehaviour : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<ExtendedBehaviour>& b);
 
   // Typed and named record lookup over one save store.

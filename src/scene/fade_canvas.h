@@ -13,6 +13,7 @@ namespace game {
 
 class FadeCanvas : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<FadeCanvas>& b);
 
   float fadeTime = 1;
@@ -28,6 +29,7 @@ class FadeCanvas : public engine::Behaviour {
 
 class Fade : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Fade>& b);
 
   float fadeTime = 1;

@@ -24,6 +24,7 @@ class FadeClock {
 
 class FadeScene : public SwapSceneAction {
  public:
+  using Base = SwapSceneAction;
   static void describe(engine::TypeBuilder<FadeScene>& b);
 
   bool fadeInFadeIn = true;   // fade from black when entering

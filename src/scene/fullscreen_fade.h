@@ -9,6 +9,7 @@ namespace game {
 
 class FullscreenFade : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<FullscreenFade>& b);
 
   engine::Ref<engine::Renderer> plane;  // the veil; its shared material's colour is the veil

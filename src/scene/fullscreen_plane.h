@@ -11,6 +11,7 @@ namespace game {
 
 class FullscreenPlane : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<FullscreenPlane>& b);
 
   engine::Ref<engine::Renderer> plane;  // the plane to place, scale and make transparent
@@ -35,6 +36,7 @@ class FullscreenPlane : public engine::Behaviour {
 
 class FullscreenPlaneBackground : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<FullscreenPlaneBackground>& b);
   engine::Ref<engine::Renderer> plane;
   void start() override;

@@ -13,6 +13,7 @@ class TextBoxShower;
 
 class GoBackAction : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<GoBackAction>& b);
   engine::Ref<TextBoxShower> shower;
   std::string sceneName;
@@ -23,6 +24,7 @@ class GoBackAction : public engine::Behaviour {
 
 class IntroPlayed : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<IntroPlayed>&) {}
   // Set when the first such component starts; not saved, false at every launch.
   static inline bool played = false;

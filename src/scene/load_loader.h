@@ -10,6 +10,7 @@ namespace game {
 
 class LoadLoader : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<LoadLoader>& b);
   std::string loader = "Loader";
   void start() override;

@@ -12,6 +12,7 @@ namespace game {
 
 class LoadScene : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<LoadScene>& b);
   std::string sceneName;
   // "ActionSelected" from the button on this object: changes to sceneName while enabled.
@@ -20,12 +21,14 @@ class LoadScene : public engine::Behaviour {
 
 class SceneLoader : public ExtendedBehaviour {
  public:
+  using Base = ExtendedBehaviour;
   static void describe(engine::TypeBuilder<SceneLoader>& b);
   void Load(std::string scene) { loadScene(scene); }
 };
 
 class LoadExamples : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<LoadExamples>& b);
   // Loads the scene at once in single mode, without the scene manager.
   void LoadExample(std::string level);

@@ -27,6 +27,7 @@ class SwapScene;
 
 class MySceneManager : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<MySceneManager>& b);
 
   // Configured.

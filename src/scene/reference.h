@@ -10,6 +10,7 @@ namespace game {
 
 class Reference : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Reference>& b) {
     b.field("reference", &Reference::reference).field("referenced", &Reference::referenced);
   }

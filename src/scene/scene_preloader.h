@@ -18,6 +18,7 @@ bool withAccountIn(SwapScene* root, const std::string& section);
 
 class ScenePreloader : public SwapSceneAction {
  public:
+  using Base = SwapSceneAction;
   static void describe(engine::TypeBuilder<ScenePreloader>& b);
   std::vector<std::string> scenes;
   std::vector<std::string> continueScenes;  // instead, when the game can be continued

@@ -11,6 +11,7 @@ namespace game {
 
 class SkipArrow : public ExtendedBehaviour {
  public:
+  using Base = ExtendedBehaviour;
   static void describe(engine::TypeBuilder<SkipArrow>& b);
 
   float seconds = 15;  // negative: only a finished cloud load shows the objects

@@ -40,6 +40,7 @@ class Wait;
 
 class SwapScene : public ExtendedBehaviour {
  public:
+  using Base = ExtendedBehaviour;
   static void describe(engine::TypeBuilder<SwapScene>& b);
 
   // Configured.

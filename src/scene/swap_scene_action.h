@@ -13,6 +13,7 @@ class SwapScene;
 
 class SwapSceneAction : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<SwapSceneAction>& b);
 
   // Run order: lower first; equal levels run together.

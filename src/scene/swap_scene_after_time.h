@@ -11,6 +11,7 @@ namespace game {
 
 class SwapSceneAfterTime : public SwapSceneAction {
  public:
+  using Base = SwapSceneAction;
   static void describe(engine::TypeBuilder<SwapSceneAfterTime>& b);
   float time = 4;  // seconds of game time
   std::string sceneName;
@@ -21,6 +22,7 @@ class SwapSceneAfterTime : public SwapSceneAction {
 
 class SwapSceneAfterTouch : public SwapSceneAction {
  public:
+  using Base = SwapSceneAction;
   static void describe(engine::TypeBuilder<SwapSceneAfterTouch>& b);
   std::string sceneName;
   engine::Ref<engine::Object> dummy;  // when set, touches count only once it is active
@@ -37,6 +39,7 @@ class SwapSceneAfterTouch : public SwapSceneAction {
 // Sends "swapWithMessage" up through its parents when the video player on its object reaches the clip's end.
 class SwapAfterVideo : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<SwapAfterVideo>&) {}
   void awake() override;
   void onDestroy() override;

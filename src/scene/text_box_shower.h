@@ -19,6 +19,7 @@ class SelectableText;
 
 class TextBoxShower : public engine::Behaviour, public TouchGesture::ITouchGesture, public IBackStack {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<TextBoxShower>& b);
 
   engine::Ref<engine::Behaviour> gui;              // the background picture
@@ -62,6 +63,7 @@ class TextBoxShower : public engine::Behaviour, public TouchGesture::ITouchGestu
 // after `waitTime` seconds of game time.
 class TextBoxShowerSync : public TextBoxShower {
  public:
+  using Base = TextBoxShower;
   static void describe(engine::TypeBuilder<TextBoxShowerSync>& b);
   float waitTime = 2;
   void setup(bool enable) override;

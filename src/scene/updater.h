@@ -21,6 +21,7 @@ class UpdaterControl {
 
 class UpdaterWaiter : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<UpdaterWaiter>& b);
   bool finished = false;
   bool Finished() const { return finished; }
@@ -37,6 +38,7 @@ class UpdaterWaiter : public engine::Behaviour {
 
 class Updater : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Updater>& b);
   int updateFrames = 1;  // frame ends to wait after an update
   engine::Ref<UpdaterWaiter> waiter;
@@ -57,6 +59,7 @@ class Updater : public engine::Behaviour {
 
 class CallAtEndOfFrame : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<CallAtEndOfFrame>& b);
   EditorEvent<> onEndOfFrame;
   void onEnable() override;

@@ -201,6 +201,7 @@ engine::RectTransform* rectTransform(const engine::Component* component);
 // The base of the editor-time generator tools; every operation has a neutral default.
 class Generator : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Generator>&) {}
   virtual std::string templatePath(std::string path) { return path; }
   virtual std::string templateName(std::string name) { return name; }

@@ -3,7 +3,5 @@
 #include "sequences/skip_font_animation.h"
 
 namespace game {
-void registerSequencesTypes(engine::Registry& registry) {
-  registry.add<SkipFontAnimation, engine::Behaviour>("SkipFontAnimation");
-}
+void registerSequencesTypes(engine::Registry& registry) { registry.add<SkipFontAnimation>("SkipFontAnimation"); }
 }  // namespace game

@@ -8,6 +8,7 @@ namespace game {
 
 class SkipFontAnimation : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<SkipFontAnimation>& b);
 
   bool finished = false;

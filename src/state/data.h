@@ -60,6 +60,7 @@ struct SaveWriting {
 
 class Data : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Data>& b);
   Data();
   ~Data() override;  // waits for the save being written

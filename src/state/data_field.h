@@ -16,6 +16,7 @@ class SaveSections;
 
 class DataField : public engine::Component {
  public:
+  using Base = engine::Component;
   enum class Type {
     Unknown = 0,
     RoomData = 1,

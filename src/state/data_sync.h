@@ -11,6 +11,7 @@ namespace game {
 
 class DataSync : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   // The saved record, section "sync", in the local store and in the mirror.
   class DataSyncData : public BaseData {
    public:

@@ -25,6 +25,7 @@ class SwapScene;
 
 class ObjectViewerInfo : public ExtendedBehaviour, public ItemCounts {
  public:
+  using Base = ExtendedBehaviour;
   static void describe(engine::TypeBuilder<ObjectViewerInfo>& b);
 
   enum class Cathegory { Home = 0, Games = 1, Dresses = 2 };

@@ -11,6 +11,7 @@ namespace game {
 
 class PlayGames : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   // The saved record, section "playGames": whether to sign in silently at start.
   class PlayGamesData : public BaseData {
    public:

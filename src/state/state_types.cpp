@@ -8,10 +8,10 @@
 
 namespace game {
 void registerStateTypes(engine::Registry& registry) {
-  registry.add<DataField, engine::Component>("DataField");
-  registry.add<Data, engine::Behaviour>("Data");
-  registry.add<DataSync, engine::Behaviour>("DataSync");
-  registry.add<PlayGames, engine::Behaviour>("PlayGames");
-  registry.add<ObjectViewerInfo, ExtendedBehaviour>("ObjectViewerInfo");
+  registry.add<DataField>("DataField");
+  registry.add<Data>("Data");
+  registry.add<DataSync>("DataSync");
+  registry.add<PlayGames>("PlayGames");
+  registry.add<ObjectViewerInfo>("ObjectViewerInfo");
 }
 }  // namespace game

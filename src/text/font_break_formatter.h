@@ -13,6 +13,7 @@ namespace game {
 
 class FontBreakFormatter : public FontFormatter {
  public:
+  using Base = FontFormatter;
   static void describe(engine::TypeBuilder<FontBreakFormatter>& b);
 
   float maxWidth = 0;

@@ -29,6 +29,7 @@ namespace game {
 
 class FontFormatter : public FontFormatterBase {
  public:
+  using Base = FontFormatterBase;
   static void describe(engine::TypeBuilder<FontFormatter>& b);
 
   struct Tag {

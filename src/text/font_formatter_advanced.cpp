@@ -52,7 +52,6 @@ void FontFormatterAdvanced::describe(engine::TypeBuilder<FontFormatterAdvanced>&
       .field("arrowNumbers", &FontFormatterAdvanced::arrowNumbers)
       .field("continueArrow", &FontFormatterAdvanced::continueArrow)
       .field("advancedText", &FontFormatterAdvanced::advancedText)
-      .method("showAll", &FontFormatterAdvanced::showAll)
       .routine("reveal", &FontFormatterAdvanced::reveal);
 }
 

@@ -21,6 +21,7 @@ class SkipFontAnimation;
 
 class FontFormatterAdvanced : public FontFormatterBase {
  public:
+  using Base = FontFormatterBase;
   static void describe(engine::TypeBuilder<FontFormatterAdvanced>& b);
 
   struct SplitData {

@@ -11,6 +11,7 @@ namespace game {
 
 class FontFormatterBase : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<FontFormatterBase>& b);
 
   bool addArrow = false;  // every raw text gets the continue arrow appended

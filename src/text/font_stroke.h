@@ -15,6 +15,7 @@ namespace game {
 
 class FontStroke : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<FontStroke>& b);
 
   engine::Ref<engine::Renderer> line;                     // the bar

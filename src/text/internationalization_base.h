@@ -20,6 +20,7 @@ class Language;
 
 class InternationalizationBase : public ExtendedBehaviour {
  public:
+  using Base = ExtendedBehaviour;
   static void describe(engine::TypeBuilder<InternationalizationBase>& b);
   using Tags = std::vector<std::string>;
 

@@ -18,6 +18,7 @@ class InternationalizationNamed;
 
 class InternationalizationGroup : public InternationalizationBase {
  public:
+  using Base = InternationalizationBase;
   static void describe(engine::TypeBuilder<InternationalizationGroup>& b);
 
   std::unordered_map<std::string, std::vector<engine::Ref<InternationalizationNamed>>> dictionary;
@@ -42,6 +43,7 @@ class InternationalizationGroup : public InternationalizationBase {
 
 class InternationalizationNode : public InternationalizationGroup {
  public:
+  using Base = InternationalizationGroup;
   void start() override;
 };
 

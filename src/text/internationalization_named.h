@@ -9,6 +9,7 @@ namespace game {
 
 class InternationalizationNamed : public InternationalizationBase {
  public:
+  using Base = InternationalizationBase;
   static void describe(engine::TypeBuilder<InternationalizationNamed>& b);
 
   std::string propertyName;  // the key this leaf answers

@@ -9,6 +9,7 @@ namespace game {
 
 class InternationalizationNamedParameter : public InternationalizationStringParameter {
  public:
+  using Base = InternationalizationStringParameter;
   static void describe(engine::TypeBuilder<InternationalizationNamedParameter>& b);
 
   std::string parameterName;

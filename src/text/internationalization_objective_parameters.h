@@ -47,12 +47,14 @@ struct ObjectiveColorSet {
 // One set of the five colours for the objective parameters below it (the book page).
 class InternationalizationObjectiveColors : public engine::Behaviour, public ObjectiveColorSet {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<InternationalizationObjectiveColors>& b);
 };
 
 // What the objective kinds share: the engine lookup and the kept objective.
 class InternationalizationObjectiveParameter : public InternationalizationStringParameter {
  public:
+  using Base = InternationalizationStringParameter;
   static void describe(engine::TypeBuilder<InternationalizationObjectiveParameter>& b);
   int managerReference = 0;
 
@@ -72,6 +74,7 @@ class InternationalizationObjectiveParameter : public InternationalizationString
 // The objective's text form.
 class InternationalizationStringParameterFromObjectiveValue : public InternationalizationObjectiveParameter {
  public:
+  using Base = InternationalizationObjectiveParameter;
   static void describe(engine::TypeBuilder<InternationalizationStringParameterFromObjectiveValue>& b);
   std::string objectiveName;
   int dynamic = -1;  // >= 0: entry of the pool of dynamic objectives
@@ -81,6 +84,7 @@ class InternationalizationStringParameterFromObjectiveValue : public Internation
 // The objective's text form, or with stringIndex >= 0 its indexed text.
 class InternationalizationStringParameterFromObjectiveString : public InternationalizationObjectiveParameter {
  public:
+  using Base = InternationalizationObjectiveParameter;
   static void describe(engine::TypeBuilder<InternationalizationStringParameterFromObjectiveString>& b);
   std::string objectiveName;
   int dynamic = -1;  // >= 0: entry of the pool of dynamic objectives
@@ -92,6 +96,7 @@ class InternationalizationStringParameterFromObjectiveString : public Internatio
 class InternationalizationStringParameterFromObjective : public InternationalizationObjectiveParameter,
                                                          public ObjectiveColorSet {
  public:
+  using Base = InternationalizationObjectiveParameter;
   static void describe(engine::TypeBuilder<InternationalizationStringParameterFromObjective>& b);
   std::string objectiveName;
   int dynamic = -1;                                          // >= 0: entry of the day's drawn dynamic objectives
@@ -104,6 +109,7 @@ class InternationalizationStringParameterFromObjective : public Internationaliza
 class InternationalizationStringParameterFromObjectiveNumeric : public InternationalizationObjectiveParameter,
                                                                 public ObjectiveColorSet {
  public:
+  using Base = InternationalizationObjectiveParameter;
   static void describe(engine::TypeBuilder<InternationalizationStringParameterFromObjectiveNumeric>& b);
   std::vector<std::string> objectiveNames;
   std::string ToString() override;

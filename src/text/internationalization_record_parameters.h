@@ -17,6 +17,7 @@ namespace game {
 // The baby's names and weight.
 class InternationalizationStringParameterFromBaby : public InternationalizationStringParameter {
  public:
+  using Base = InternationalizationStringParameter;
   static void describe(engine::TypeBuilder<InternationalizationStringParameterFromBaby>& b);
   std::string babyDataString = "baby";
   BabyData::Entry entry = BabyData::Entry::Name;
@@ -26,6 +27,7 @@ class InternationalizationStringParameterFromBaby : public InternationalizationS
 // One of two words by the baby's sex.
 class InternationalizationStringParameterFromBabySex : public InternationalizationStringParameter {
  public:
+  using Base = InternationalizationStringParameter;
   static void describe(engine::TypeBuilder<InternationalizationStringParameterFromBabySex>& b);
   std::string babyDataString = "baby";
   std::string maleString;
@@ -36,6 +38,7 @@ class InternationalizationStringParameterFromBabySex : public Internationalizati
 // Happy or parent points.
 class InternationalizationStringParameterFromBabyStatus : public InternationalizationStringParameter {
  public:
+  using Base = InternationalizationStringParameter;
   static void describe(engine::TypeBuilder<InternationalizationStringParameterFromBabyStatus>& b);
   std::string babyStatusString = "babyStatus";
   BabyStatusData::Entry entry = BabyStatusData::Entry::happyPoints;
@@ -45,6 +48,7 @@ class InternationalizationStringParameterFromBabyStatus : public Internationaliz
 // The coin balance.
 class InternationalizationStringParameterFromObjectsData : public InternationalizationStringParameter {
  public:
+  using Base = InternationalizationStringParameter;
   enum class Entry { Coins = 0 };
   static void describe(engine::TypeBuilder<InternationalizationStringParameterFromObjectsData>& b);
   std::string objectsDataString = "objects";
@@ -55,6 +59,7 @@ class InternationalizationStringParameterFromObjectsData : public Internationali
 // The game-day number (with the baby's extra days).
 class InternationalizationStringParameterFromObjectiveData : public InternationalizationStringParameter {
  public:
+  using Base = InternationalizationStringParameter;
   static void describe(engine::TypeBuilder<InternationalizationStringParameterFromObjectiveData>& b);
   std::string objectiveDataString = "objectives";
   ObjectiveManager::ObjectiveData::Entry entry = ObjectiveManager::ObjectiveData::Entry::DaysNumber;
@@ -64,6 +69,7 @@ class InternationalizationStringParameterFromObjectiveData : public Internationa
 // The text form of a section's record. Reads only the scene root given by "changeScene".
 class InternationalizationStringParameterFromData : public InternationalizationStringParameter {
  public:
+  using Base = InternationalizationStringParameter;
   static void describe(engine::TypeBuilder<InternationalizationStringParameterFromData>& b);
   std::string propertyName;  // the section
   std::string ToString() override;
@@ -73,6 +79,7 @@ class InternationalizationStringParameterFromData : public InternationalizationS
 // and type.
 class InternationalizationStringParameterFromObject : public InternationalizationStringParameter {
  public:
+  using Base = InternationalizationStringParameter;
   static void describe(engine::TypeBuilder<InternationalizationStringParameterFromObject>& b);
   engine::Ref<engine::Component> obj;
   std::string ToString() override;
@@ -84,6 +91,7 @@ class InternationalizationStringParameterFromObject : public Internationalizatio
 // The text of a key chosen by the points earned per game day.
 class InternationalizationAffectionIndex : public InternationalizationStringParameter {
  public:
+  using Base = InternationalizationStringParameter;
   static void describe(engine::TypeBuilder<InternationalizationAffectionIndex>& b);
   std::string babyStatusDataString = "babyStatus";
   std::string objectiveDataString = "objectives";

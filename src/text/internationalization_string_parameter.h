@@ -16,6 +16,7 @@ class SwapScene;
 
 class InternationalizationStringParameter : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<InternationalizationStringParameter>& b);
 
   // The parameter's text form.

@@ -17,6 +17,7 @@ class SwapScene;
 
 class InternationalizationValue : public InternationalizationNamed {
  public:
+  using Base = InternationalizationNamed;
   static void describe(engine::TypeBuilder<InternationalizationValue>& b);
 
   std::string propertyValue;  // the text, or a format text ({0}, {1,5}, {{ ...)
@@ -40,6 +41,7 @@ class InternationalizationValue : public InternationalizationNamed {
 
 class LanguagePhrase : public InternationalizationNamed {
  public:
+  using Base = InternationalizationNamed;
   static void describe(engine::TypeBuilder<LanguagePhrase>& b);
 
   engine::Ref<InternationalizationBase> baseString;               // gives the format text

@@ -12,6 +12,7 @@ namespace game {
 
 class Language : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   // The saved choice, section "language": a language name, or empty to follow the device language.
   class LanguageData : public BaseData {
    public:

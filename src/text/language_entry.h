@@ -11,6 +11,7 @@ namespace game {
 
 class LanguageEntry : public InternationalizationBase {
  public:
+  using Base = InternationalizationBase;
   static void describe(engine::TypeBuilder<LanguageEntry>& b);
 
   engine::Ref<Language> language;                // the language of this branch

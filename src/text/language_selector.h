@@ -26,6 +26,7 @@ class LanguageEntry;
 
 class LanguageSelector : public InternationalizationBase {
  public:
+  using Base = InternationalizationBase;
   static void describe(engine::TypeBuilder<LanguageSelector>& b);
 
   engine::Ref<Language> autoLanguage;  // the player's choice; none until one is made in this run
@@ -80,6 +81,7 @@ class Internationalize {
 // Shows the text of a key on a rich text and follows changes of language.
 class InternationalizeText : public ExtendedBehaviour {
  public:
+  using Base = ExtendedBehaviour;
   static void describe(engine::TypeBuilder<InternationalizeText>& b);
 
   std::string referenceString;         // the key

@@ -20,7 +20,6 @@ void SlowShowFontFormatter::describe(engine::TypeBuilder<SlowShowFontFormatter>&
       .field("anim", &SlowShowFontFormatter::anim)
       .field("setArrowTime", &SlowShowFontFormatter::setArrowTime)
       .field("arrowTime", &SlowShowFontFormatter::arrowTime)
-      .method("showAll", &SlowShowFontFormatter::showAll)
       .routine("reveal", &SlowShowFontFormatter::reveal);
 }
 

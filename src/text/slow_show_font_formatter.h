@@ -18,6 +18,7 @@ class SkipFontAnimation;
 
 class SlowShowFontFormatter : public FontBreakFormatter {
  public:
+  using Base = FontBreakFormatter;
   static void describe(engine::TypeBuilder<SlowShowFontFormatter>& b);
 
   float defaultSpeed = 0.1f;            // seconds per entry outside any speed tag

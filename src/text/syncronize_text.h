@@ -36,6 +36,7 @@ class SwapScene;
 
 class SyncronizeText : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<SyncronizeText>& b);
 
   // Configured.
@@ -73,6 +74,7 @@ class SyncronizeText : public engine::Behaviour {
 
 class SyncronizeOverText : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<SyncronizeOverText>& b);
 
   // Configured.

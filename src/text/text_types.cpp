@@ -22,59 +22,50 @@
 namespace game {
 void registerTextTypes(engine::Registry& registry) {
   // Rich-text formatting and the typewriter reveal.
-  registry.add<FontFormatterBase, engine::Behaviour>("FontFormatterBase");
-  registry.add<FontFormatter, FontFormatterBase>("FontFormatter");
-  registry.add<FontBreakFormatter, FontFormatter>("FontBreakFormatter");
-  registry.add<SlowShowFontFormatter, FontBreakFormatter>("SlowShowFontFormatter");
-  registry.add<FontFormatterAdvanced, FontFormatterBase>("FontFormatterAdvanced");
+  registry.add<FontFormatterBase>("FontFormatterBase");
+  registry.add<FontFormatter>("FontFormatter");
+  registry.add<FontBreakFormatter>("FontBreakFormatter");
+  registry.add<SlowShowFontFormatter>("SlowShowFontFormatter");
+  registry.add<FontFormatterAdvanced>("FontFormatterAdvanced");
   // The localisation tree.
-  registry.add<InternationalizationBase, ExtendedBehaviour>("InternationalizationBase");
-  registry.add<InternationalizationNamed, InternationalizationBase>("InternationalizationNamed");
-  registry.add<InternationalizationValue, InternationalizationNamed>("InternationalizationValue");
-  registry.add<LanguagePhrase, InternationalizationNamed>("LanguagePhrase");
-  registry.add<InternationalizationGroup, InternationalizationBase>("InternationalizationGroup");
-  registry.add<InternationalizationNode, InternationalizationGroup>("InternationalizationNode");
-  registry.add<LanguageEntry, InternationalizationBase>("LanguageEntry");
+  registry.add<InternationalizationBase>("InternationalizationBase");
+  registry.add<InternationalizationNamed>("InternationalizationNamed");
+  registry.add<InternationalizationValue>("InternationalizationValue");
+  registry.add<LanguagePhrase>("LanguagePhrase");
+  registry.add<InternationalizationGroup>("InternationalizationGroup");
+  registry.add<InternationalizationNode>("InternationalizationNode");
+  registry.add<LanguageEntry>("LanguageEntry");
   // Language choice.
-  registry.add<Language, engine::Behaviour>("Language");
-  registry.add<LanguageSelector, InternationalizationBase>("LanguageSelector");
-  registry.add<InternationalizeText, ExtendedBehaviour>("InternationalizeText");
+  registry.add<Language>("Language");
+  registry.add<LanguageSelector>("LanguageSelector");
+  registry.add<InternationalizeText>("InternationalizeText");
   // Text parameters.
-  registry.add<InternationalizationStringParameter, engine::Behaviour>("InternationalizationStringParameter");
-  registry.add<InternationalizationStringParameterFromBaby, InternationalizationStringParameter>(
-      "InternationalizationStringParameterFromBaby");
-  registry.add<InternationalizationStringParameterFromBabySex, InternationalizationStringParameter>(
-      "InternationalizationStringParameterFromBabySex");
-  registry.add<InternationalizationStringParameterFromBabyStatus, InternationalizationStringParameter>(
-      "InternationalizationStringParameterFromBabyStatus");
-  registry.add<InternationalizationStringParameterFromObjectsData, InternationalizationStringParameter>(
+  registry.add<InternationalizationStringParameter>("InternationalizationStringParameter");
+  registry.add<InternationalizationStringParameterFromBaby>("InternationalizationStringParameterFromBaby");
+  registry.add<InternationalizationStringParameterFromBabySex>("InternationalizationStringParameterFromBabySex");
+  registry.add<InternationalizationStringParameterFromBabyStatus>("InternationalizationStringParameterFromBabyStatus");
+  registry.add<InternationalizationStringParameterFromObjectsData>(
       "InternationalizationStringParameterFromObjectsData");
-  registry.add<InternationalizationStringParameterFromObjectiveData, InternationalizationStringParameter>(
+  registry.add<InternationalizationStringParameterFromObjectiveData>(
       "InternationalizationStringParameterFromObjectiveData");
-  registry.add<InternationalizationStringParameterFromData, InternationalizationStringParameter>(
-      "InternationalizationStringParameterFromData");
-  registry.add<InternationalizationStringParameterFromObject, InternationalizationStringParameter>(
-      "InternationalizationStringParameterFromObject");
-  registry.add<InternationalizationAffectionIndex, InternationalizationStringParameter>(
-      "InternationalizationAffectionIndex");
-  registry.add<InternationalizationNamedParameter, InternationalizationStringParameter>(
-      "InternationalizationNamedParameter");
+  registry.add<InternationalizationStringParameterFromData>("InternationalizationStringParameterFromData");
+  registry.add<InternationalizationStringParameterFromObject>("InternationalizationStringParameterFromObject");
+  registry.add<InternationalizationAffectionIndex>("InternationalizationAffectionIndex");
+  registry.add<InternationalizationNamedParameter>("InternationalizationNamedParameter");
   // Objective parameters and the colours they paint the objectives book with.
-  registry.add<InternationalizationObjectiveColors, engine::Behaviour>("InternationalizationObjectiveColors");
-  registry.add<InternationalizationObjectiveParameter, InternationalizationStringParameter>(
-      "InternationalizationObjectiveParameter");
-  registry.add<InternationalizationStringParameterFromObjectiveValue, InternationalizationObjectiveParameter>(
+  registry.add<InternationalizationObjectiveColors>("InternationalizationObjectiveColors");
+  registry.add<InternationalizationObjectiveParameter>("InternationalizationObjectiveParameter");
+  registry.add<InternationalizationStringParameterFromObjectiveValue>(
       "InternationalizationStringParameterFromObjectiveValue");
-  registry.add<InternationalizationStringParameterFromObjectiveString, InternationalizationObjectiveParameter>(
+  registry.add<InternationalizationStringParameterFromObjectiveString>(
       "InternationalizationStringParameterFromObjectiveString");
-  registry.add<InternationalizationStringParameterFromObjective, InternationalizationObjectiveParameter>(
-      "InternationalizationStringParameterFromObjective");
-  registry.add<InternationalizationStringParameterFromObjectiveNumeric, InternationalizationObjectiveParameter>(
+  registry.add<InternationalizationStringParameterFromObjective>("InternationalizationStringParameterFromObjective");
+  registry.add<InternationalizationStringParameterFromObjectiveNumeric>(
       "InternationalizationStringParameterFromObjectiveNumeric");
   // Decorations.
-  registry.add<FontStroke, engine::Behaviour>("FontStroke");
+  registry.add<FontStroke>("FontStroke");
   // Localised texts kept on screen.
-  registry.add<SyncronizeText, engine::Behaviour>("SyncronizeText");
-  registry.add<SyncronizeOverText, engine::Behaviour>("SyncronizeOverText");
+  registry.add<SyncronizeText>("SyncronizeText");
+  registry.add<SyncronizeOverText>("SyncronizeOverText");
 }
 }  // namespace game

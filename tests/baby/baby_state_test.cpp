@@ -15,6 +15,7 @@ using game::CharacterBase;
 // Counts the interface context's "updateSync" broadcasts.
 class SyncCounter : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<SyncCounter>& b) { b.method("updateSync", &SyncCounter::updateSync); }
   void updateSync() { ++count; }
   int count = 0;
@@ -22,7 +23,7 @@ class SyncCounter : public engine::Behaviour {
 
 class BabyStateTest : public BabyTest {
  protected:
-  void registerTestTypes(engine::Registry& r) override { r.add<SyncCounter, engine::Behaviour>("SyncCounter"); }
+  void registerTestTypes(engine::Registry& r) override { r.add<SyncCounter>("SyncCounter"); }
   // Without the room clock: no timers write the record.
   void SetUp() override {
     loadRoom(R"(, "stateViewer": "Room/Baby")", false,

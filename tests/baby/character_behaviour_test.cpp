@@ -20,6 +20,7 @@ using Names = std::vector<std::string>;
 // Hears what the graph root's object and the whole scene are told.
 class Heard : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Heard>& b) {
     b.method("animationChange", &Heard::change)
         .method("animationSameWithStateChanged", &Heard::same)
@@ -33,7 +34,7 @@ class Heard : public engine::Behaviour {
 
 class CharacterBehaviourTest : public testing_support::WorldFixture {
  protected:
-  void registerTestTypes(engine::Registry& r) override { r.add<Heard, engine::Behaviour>("Heard"); }
+  void registerTestTypes(engine::Registry& r) override { r.add<Heard>("Heard"); }
   // The graph: crying → "cry"; else a tap → "happy"; else "idle", or "first" for the very first clip.
   void SetUp() override {
     for (const char* c : {"rest", "idle", "cry", "happy", "first"})

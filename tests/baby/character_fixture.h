@@ -18,6 +18,7 @@ namespace chartest {
 // Records its hooks as "<label> <hook> [name]" and, when asked for a clip, queues its next answer.
 class Recorder : public game::CharacterModifier {
  public:
+  using Base = game::CharacterModifier;
   static void describe(engine::TypeBuilder<Recorder>& b) {
     b.field("label", &Recorder::label).field("answers", &Recorder::answers);
   }
@@ -48,7 +49,7 @@ class Recorder : public game::CharacterModifier {
 class CharacterTest : public testing_support::WorldFixture {
  protected:
   CharacterTest() { Recorder::calls.clear(); }
-  void registerTestTypes(engine::Registry& r) override { r.add<Recorder, game::CharacterModifier>("Recorder"); }
+  void registerTestTypes(engine::Registry& r) override { r.add<Recorder>("Recorder"); }
 
   // clips/NAME: x goes from 0 to `length` over the clip.
   void writeClip(const std::string& name, float length = 1) {

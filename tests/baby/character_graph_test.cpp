@@ -27,6 +27,7 @@ using Names = std::vector<std::string>;
 // Hears the graph's end-of-pass announcements.
 class PassListener : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<PassListener>& b) {
     b.method("highLevelAnimationEndedUp", &PassListener::ended);
   }
@@ -36,7 +37,7 @@ class PassListener : public engine::Behaviour {
 
 class CharacterGraphTest : public BabyTest {
  protected:
-  void registerTestTypes(engine::Registry& r) override { r.add<PassListener, engine::Behaviour>("PassListener"); }
+  void registerTestTypes(engine::Registry& r) override { r.add<PassListener>("PassListener"); }
   void SetUp() override {
     loadRoom("", false, R"(, {"type": "PassListener"})");
     initialize();

@@ -21,6 +21,7 @@ using Calls = std::vector<std::string>;
 // Hears "newCharacterAnimation".
 class NewClipListener : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<NewClipListener>& b) {
     b.method("newCharacterAnimation", &NewClipListener::heard);
   }
@@ -32,7 +33,7 @@ class CharacterModifierTest : public CharacterTest {
  protected:
   void registerTestTypes(engine::Registry& r) override {
     CharacterTest::registerTestTypes(r);
-    r.add<NewClipListener, engine::Behaviour>("NewClipListener");
+    r.add<NewClipListener>("NewClipListener");
   }
   int errors() const { return log.count(engine::LogLevel::Error); }
 };

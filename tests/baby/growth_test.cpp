@@ -31,6 +31,7 @@ constexpr int64_t kDay = 86400;
 // Records the growth messages its object receives.
 class GrowthRecorder : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<GrowthRecorder>& b) {
     b.method("growthSimpleEvent", &GrowthRecorder::growthSimpleEvent)
         .method("growthRepeatedEvent", &GrowthRecorder::growthRepeatedEvent);
@@ -54,7 +55,7 @@ class GrowthRecorder : public engine::Behaviour {
 
 class GrowthTest : public BabyTest {
  protected:
-  void registerTestTypes(engine::Registry& r) override { r.add<GrowthRecorder, engine::Behaviour>("GrowthRecorder"); }
+  void registerTestTypes(engine::Registry& r) override { r.add<GrowthRecorder>("GrowthRecorder"); }
   void SetUp() override {
     useShippedResource("data");
     setLocal(12);

@@ -34,6 +34,7 @@ using LightStateEnum = GenerateChildren::LightStateEnum;
 // Counts the controller's start-up calls.
 class CountingOperation : public game::GenerateChildrenOperation {
  public:
+  using Base = game::GenerateChildrenOperation;
   static void describe(engine::TypeBuilder<CountingOperation>&) {}
   void operate() override { ++calls; }
   int calls = 0;
@@ -41,9 +42,7 @@ class CountingOperation : public game::GenerateChildrenOperation {
 
 class RoomControllerTest : public BabyTest {
  protected:
-  void registerTestTypes(engine::Registry& r) override {
-    r.add<CountingOperation, game::GenerateChildrenOperation>("CountingOperation");
-  }
+  void registerTestTypes(engine::Registry& r) override { r.add<CountingOperation>("CountingOperation"); }
 
   // A picture for every texture name the room asks for, in each light folder of `sex`.
   void writeRoomTextures(const std::string& sex) {

@@ -10,7 +10,7 @@ namespace controlstest {
 class ControlsTest : public testing_support::WorldFixture {
  protected:
   ControlsTest() { heard().clear(); }
-  void registerTestTypes(engine::Registry& r) override { r.add<Probe, engine::Behaviour>("Probe"); }
+  void registerTestTypes(engine::Registry& r) override { r.add<Probe>("Probe"); }
 };
 
 }  // namespace controlstest

@@ -16,6 +16,7 @@ inline std::vector<std::string>& heard() {
 
 class Probe : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Probe>& b) {
     b.method("updateSync", &Probe::updateSync)
         .method("clickAction", &Probe::clickAction)

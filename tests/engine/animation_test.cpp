@@ -14,6 +14,7 @@ namespace {
 
 class EventSink : public Behaviour {
  public:
+  using Base = Behaviour;
   static void describe(TypeBuilder<EventSink>& b) {
     b.method("hit", &EventSink::hit).method("count", &EventSink::count).method("stopAll", &EventSink::stopAll);
     b.field("level", &EventSink::level);
@@ -38,7 +39,7 @@ class Marker : public StateMachineBehaviour {
 class AnimationFixture : public testing_support::WorldFixture {
  protected:
   void registerTestTypes(Registry& r) override {
-    r.add<EventSink, Behaviour>("EventSink");
+    r.add<EventSink>("EventSink");
     registerStateBehaviour<Marker>("Marker");
   }
   // A 1 s clip moving x from 0 to 10 linearly.

@@ -97,6 +97,7 @@ TEST_F(Messages, requiredReceiverMissingIsOneErrorLine) {
 // Destroys the other receivers of the message it is handling.
 class Killer : public Behaviour {
  public:
+  using Base = Behaviour;
   static void describe(TypeBuilder<Killer>& b) { b.method("ping", &Killer::ping); }
   void ping() {
     enginetest::journal().push_back("killer:ping");
@@ -106,7 +107,7 @@ class Killer : public Behaviour {
 };
 
 class MessagesReentrant : public Messages {
-  void registerMore(Registry& r) override { r.add<Killer, Behaviour>("Killer"); }
+  void registerMore(Registry& r) override { r.add<Killer>("Killer"); }
 };
 
 TEST_F(MessagesReentrant, receiverDestroyedMeanwhileIsSkipped) {

@@ -33,6 +33,7 @@ std::vector<std::string>& journal() {
 // Journals contacts and pointer presses as "label:what other".
 class ContactProbe : public Behaviour, public IPointerDownHandler {
  public:
+  using Base = Behaviour;
   std::string label = "p";
   bool destroyOther = false;  // destroys the other side's object at once on enter
   std::vector<Collision> collisions;
@@ -54,7 +55,7 @@ class ContactProbe : public Behaviour, public IPointerDownHandler {
 class PhysicsTest : public testing_support::WorldFixture {
  public:
   PhysicsTest() { journal().clear(); }
-  void registerTestTypes(Registry& r) override { r.add<ContactProbe, Behaviour>("ContactProbe"); }
+  void registerTestTypes(Registry& r) override { r.add<ContactProbe>("ContactProbe"); }
   Physics& physics() { return world().service<Physics>(); }
   Object* get(std::string_view path) {
     Object* o = world().find(path);

@@ -14,6 +14,7 @@ namespace {
 // Runs whatever the test puts in `draw`, and records that it ran.
 class GuiClient : public Behaviour, public IImmediateGui {
  public:
+  using Base = Behaviour;
   void onGUI(ImmediateGui& gui) override {
     order->push_back(object().name());
     if (draw) draw(gui);
@@ -24,7 +25,7 @@ class GuiClient : public Behaviour, public IImmediateGui {
 
 class RenderImmediateGui : public RenderFixture {
  protected:
-  void registerMore(Registry& r) override { r.add<GuiClient, Behaviour>("GuiClient"); }
+  void registerMore(Registry& r) override { r.add<GuiClient>("GuiClient"); }
   GuiClient* client(const char* name) {
     auto* c = world().find(name)->getComponent<GuiClient>();
     c->order = &order;

@@ -280,6 +280,7 @@ TEST_F(RenderPicture, readPixelsCopiesTheActiveTargetOrTheScreen) {
 
 class VisibilityProbe : public MeshRenderer {
  public:
+  using Base = MeshRenderer;
   void onBecameVisible() override { events.push_back("visible"); }
   void onBecameInvisible() override { events.push_back("invisible"); }
   std::vector<std::string> events;
@@ -287,7 +288,7 @@ class VisibilityProbe : public MeshRenderer {
 
 class RenderVisibility : public RenderFixture {
  protected:
-  void registerMore(Registry& r) override { r.add<VisibilityProbe, MeshRenderer>("VisibilityProbe"); }
+  void registerMore(Registry& r) override { r.add<VisibilityProbe>("VisibilityProbe"); }
 };
 
 TEST_F(RenderVisibility, hooksRunWhenSomeCameraStartsOrStopsSeeingTheBounds) {

@@ -13,6 +13,7 @@ std::vector<std::string>& J() { return enginetest::journal(); }
 // A behaviour with named routines.
 class Runner : public Behaviour {
  public:
+  using Base = Behaviour;
   static void describe(TypeBuilder<Runner>& b) {
     b.routine("count", &Runner::count).routine("wait", &Runner::wait).method("tick", &Runner::tick);
   }
@@ -32,7 +33,7 @@ class Runner : public Behaviour {
 
 class Routines : public enginetest::EngineTest {
  protected:
-  void registerMore(Registry& r) override { r.add<Runner, Behaviour>("Runner"); }
+  void registerMore(Registry& r) override { r.add<Runner>("Runner"); }
   Runner* runner() {
     if (!runner_) runner_ = world().createObject("R")->addComponent<Runner>();
     return runner_;

@@ -12,6 +12,7 @@ namespace {
 // A component with fields of every kind scene data can set.
 class Holder : public Behaviour {
  public:
+  using Base = Behaviour;
   static void describe(TypeBuilder<Holder>& b) {
     b.field("count", &Holder::count)
         .field("speed", &Holder::speed)
@@ -37,7 +38,7 @@ class Holder : public Behaviour {
 
 class Scenes : public enginetest::EngineTest {
  protected:
-  void registerMore(Registry& r) override { r.add<Holder, Behaviour>("Holder"); }
+  void registerMore(Registry& r) override { r.add<Holder>("Holder"); }
 };
 
 TEST_F(Scenes, fieldsAndReferencesAreSetBeforeCreation) {
@@ -72,6 +73,7 @@ TEST_F(Scenes, fieldsAndReferencesAreSetBeforeCreation) {
 // Looks around in its creation hook.
 class Prober : public Behaviour {
  public:
+  using Base = Behaviour;
   void awake() override {
     auto& j = enginetest::journal();
     j.push_back(std::string("child ") + (object().getComponentInChildren<Recorder>() ? "found" : "missing"));
@@ -84,7 +86,7 @@ class ScenesProbed : public Scenes {
  protected:
   void registerMore(Registry& r) override {
     Scenes::registerMore(r);
-    r.add<Prober, Behaviour>("Prober");
+    r.add<Prober>("Prober");
   }
 };
 

@@ -22,6 +22,7 @@ namespace {
 // Counts the "videoEnded" messages its object receives.
 class VideoEndSink : public Behaviour {
  public:
+  using Base = Behaviour;
   int ended = 0;
   void videoEnded() { ++ended; }
   static void describe(TypeBuilder<VideoEndSink>& b) { b.method("videoEnded", &VideoEndSink::videoEnded); }
@@ -29,7 +30,7 @@ class VideoEndSink : public Behaviour {
 
 class ServicesFixture : public testing_support::WorldFixture {
  protected:
-  void registerTestTypes(Registry& r) override { r.add<VideoEndSink, Behaviour>("VideoEndSink"); }
+  void registerTestTypes(Registry& r) override { r.add<VideoEndSink>("VideoEndSink"); }
   GameServices& games() { return world().service<GameServices>(); }
   Gallery& gallery() { return world().service<Gallery>(); }
   void signedIn() {

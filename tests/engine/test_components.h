@@ -17,6 +17,7 @@ inline std::vector<std::string>& journal() {
 
 class Recorder : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   std::string label = "r";
   static void describe(engine::TypeBuilder<Recorder>& b) { b.field("label", &Recorder::label); }
   void awake() override { note("awake"); }
@@ -37,6 +38,7 @@ struct Poke : engine::MessagePayload {
 // Receives messages and records what arrived.
 class Receiver : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   std::string label = "rx";
   static void describe(engine::TypeBuilder<Receiver>& b) {
     b.field("label", &Receiver::label)
@@ -61,8 +63,8 @@ class EngineTest : public testing_support::WorldFixture {
  protected:
   EngineTest() { journal().clear(); }
   void registerTestTypes(engine::Registry& r) override {
-    r.add<Recorder, engine::Behaviour>("Recorder");
-    r.add<Receiver, engine::Behaviour>("Receiver");
+    r.add<Recorder>("Recorder");
+    r.add<Receiver>("Receiver");
     registerMore(r);
   }
   virtual void registerMore(engine::Registry&) {}

@@ -207,6 +207,7 @@ TEST_F(UiPointer, dragsBeginPastTheThresholdAndCarryTheirMovement) {
 // A button subclass that notes its clicks before the listeners run.
 class LoggingButton : public Button {
  public:
+  using Base = Button;
   void onPointerClick(PointerEventData& data) override {
     uitest::journal().push_back("subclass click");
     Button::onPointerClick(data);
@@ -214,7 +215,7 @@ class LoggingButton : public Button {
 };
 
 class UiButton : public UiFixture {
-  void registerMore(Registry& r) override { r.add<LoggingButton, Button>("LoggingButton"); }
+  void registerMore(Registry& r) override { r.add<LoggingButton>("LoggingButton"); }
 };
 
 const char* kButtonScene = R"({"objects": [

@@ -36,6 +36,7 @@ class UiProbe : public engine::UIBehaviour,
                 public engine::IPointerUpHandler,
                 public engine::IPointerClickHandler {
  public:
+  using Base = engine::UIBehaviour;
   std::string label = "p";
   static void describe(engine::TypeBuilder<UiProbe>& b) { b.field("label", &UiProbe::label); }
   void note(const std::string& what) { journal().push_back(label + ":" + what); }
@@ -53,6 +54,7 @@ class UiDragProbe : public UiProbe,
                     public engine::IEndDragHandler,
                     public engine::IDropHandler {
  public:
+  using Base = UiProbe;
   void onBeginDrag(engine::PointerEventData& d) override { note("begin " + vec(d.delta)); }
   void onDrag(engine::PointerEventData& d) override { note("drag " + vec(d.delta)); }
   void onEndDrag(engine::PointerEventData&) override { note("end"); }
@@ -62,6 +64,7 @@ class UiDragProbe : public UiProbe,
 // Journals the layout hooks.
 class UiHookProbe : public engine::UIBehaviour {
  public:
+  using Base = engine::UIBehaviour;
   std::string label = "h";
   static void describe(engine::TypeBuilder<UiHookProbe>& b) { b.field("label", &UiHookProbe::label); }
   void onRectTransformDimensionsChange() override { journal().push_back(label + ":dimensions"); }
@@ -74,9 +77,9 @@ class UiFixture : public testing_support::WorldFixture {
  protected:
   UiFixture() { journal().clear(); }
   void registerTestTypes(engine::Registry& r) override {
-    r.add<UiProbe, engine::UIBehaviour>("UiProbe");
-    r.add<UiDragProbe, UiProbe>("UiDragProbe");
-    r.add<UiHookProbe, engine::UIBehaviour>("UiHookProbe");
+    r.add<UiProbe>("UiProbe");
+    r.add<UiDragProbe>("UiDragProbe");
+    r.add<UiHookProbe>("UiHookProbe");
     registerMore(r);
   }
   virtual void registerMore(engine::Registry&) {}

@@ -544,6 +544,7 @@ TEST_F(UiLayout, aFitterSizesNestedGroupsToTheirContent) {
 // A vertical group whose subclass places the children itself, bottom up.
 class BottomUpLayout : public VerticalLayoutGroup {
  public:
+  using Base = VerticalLayoutGroup;
   void setLayoutVertical() override {
     float bottom = rectTransform()->rect().height;
     for (RectTransform* child : rectChildren()) {
@@ -555,7 +556,7 @@ class BottomUpLayout : public VerticalLayoutGroup {
 };
 
 class UiLayoutSubclass : public UiLayout {
-  void registerMore(Registry& r) override { r.add<BottomUpLayout, VerticalLayoutGroup>("BottomUpLayout"); }
+  void registerMore(Registry& r) override { r.add<BottomUpLayout>("BottomUpLayout"); }
 };
 
 TEST_F(UiLayoutSubclass, aVerticalGroupSubclassOverridesTheVerticalPlacement) {

@@ -39,6 +39,7 @@ inline std::vector<std::string> takeJournal() {
 // call is journalled as "label kind".
 class Probe : public game::InputSpecialization {
  public:
+  using Base = game::InputSpecialization;
   static void describe(engine::TypeBuilder<Probe>& b) {
     b.field("label", &Probe::label).field("base", &Probe::base).field("answers", &Probe::answers);
   }
@@ -82,6 +83,7 @@ class Target : public engine::Behaviour,
                public game::TwoFingersGestures::ITwoFingersGestures,
                public game::AccelerationInput::IAccelerationInput {
  public:
+  using Base = engine::Behaviour;
   std::vector<game::DragGesture::DragInfo> drags;
   std::vector<engine::Vec2> swipes;
   std::vector<game::TwoFingersGestures::RotoScaleInfo> rotos;
@@ -125,8 +127,8 @@ class InputTest : public testing_support::WorldFixture {
   }
   ~InputTest() override { game::MySceneManager::resetStatics(); }
   void registerTestTypes(engine::Registry& r) override {
-    r.add<Probe, game::InputSpecialization>("Probe");
-    r.add<Target, engine::Behaviour>("Target");
+    r.add<Probe>("Probe");
+    r.add<Target>("Target");
   }
 
   // A scene: the root with the input stack (`stackFields`: comma-led JSON members), then `objects`

@@ -11,6 +11,7 @@ namespace {
 // Notes the moving triggers that reach its object.
 class Reached : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Reached>& b) {
     b.method("dynamicCollision", &Reached::dynamicCollision)
         .method("dynamicCollisionExit", &Reached::dynamicCollisionExit);
@@ -22,7 +23,7 @@ class Reached : public engine::Behaviour {
 
 class PramWalk : public testing_support::WorldFixture {
  protected:
-  void registerTestTypes(engine::Registry& r) override { r.add<Reached, engine::Behaviour>("Reached"); }
+  void registerTestTypes(engine::Registry& r) override { r.add<Reached>("Reached"); }
 };
 
 TEST_F(PramWalk, theMovingTriggerTellsWhatItEntersAndLeavesDownToItsChildrenAndKeepsItsPlaceOnThePram) {

@@ -23,6 +23,7 @@ namespace {
 // stack to close the element below it or another one as well.
 class Panel : public engine::Behaviour, public game::IBackStack {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Panel>& b) { b.field("closes", &Panel::closes); }
   bool closes = true;
   bool takesItselfOff = false;
@@ -44,7 +45,7 @@ class BackKey : public SceneTest {
  protected:
   void registerTestTypes(engine::Registry& r) override {
     SceneTest::registerTestTypes(r);
-    r.add<Panel, engine::Behaviour>("Panel");
+    r.add<Panel>("Panel");
   }
   void SetUp() override {
     SceneTest::SetUp();

@@ -11,6 +11,7 @@ namespace {
 // A control with a value waiting to be shown, when `pending`.
 class Control : public engine::Behaviour, public game::UpdaterControl {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Control>& b) { b.field("pending", &Control::pending); }
   bool pending = false;
   int shown = 0;
@@ -24,6 +25,7 @@ class Control : public engine::Behaviour, public game::UpdaterControl {
 // Counts the "refresh" messages it receives.
 class Refreshed : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Refreshed>& b) { b.method("refresh", &Refreshed::refresh); }
   int count = 0;
   void refresh() { ++count; }
@@ -32,6 +34,7 @@ class Refreshed : public engine::Behaviour {
 // A waiter whose wait lasts `frames` frames.
 class FrameWaiter : public game::UpdaterWaiter {
  public:
+  using Base = game::UpdaterWaiter;
   static void describe(engine::TypeBuilder<FrameWaiter>& b) { b.field("frames", &FrameWaiter::frames); }
   int frames = 3;
   engine::Routine doWaiter() override {
@@ -42,9 +45,9 @@ class FrameWaiter : public game::UpdaterWaiter {
 class Cleaner : public testing_support::WorldFixture {
  protected:
   void registerTestTypes(engine::Registry& r) override {
-    r.add<Control, engine::Behaviour>("Control");
-    r.add<Refreshed, engine::Behaviour>("Refreshed");
-    r.add<FrameWaiter, game::UpdaterWaiter>("FrameWaiter");
+    r.add<Control>("Control");
+    r.add<Refreshed>("Refreshed");
+    r.add<FrameWaiter>("FrameWaiter");
   }
   game::Destroyer* cleaner(const std::string& fields) {
     loadScene(R"({"objects": [{"name": "destroyer", "components": [{"type": "Destroyer")" + fields + "}]}]}");

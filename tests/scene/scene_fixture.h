@@ -49,6 +49,7 @@ inline int countOf(const std::string& what) {
 // manager for that scene at the end of its fade-in.
 class TestStep : public game::SwapSceneAction {
  public:
+  using Base = game::SwapSceneAction;
   static void describe(engine::TypeBuilder<TestStep>& b) {
     b.field("label", &TestStep::label)
         .field("inFrames", &TestStep::inFrames)
@@ -80,6 +81,7 @@ class TestStep : public game::SwapSceneAction {
 // A localisation node that is not a language selector.
 class TestLocalisation : public game::InternationalizationBase {
  public:
+  using Base = game::InternationalizationBase;
   std::optional<std::string> getValue(const std::string&, const game::Language*, const Tags*) override { return "x"; }
   bool match(const std::string&, const game::Language*, const Tags*) override { return true; }
   std::shared_ptr<engine::Material> getFont(const std::string&, const game::Language*, const Tags*) override {
@@ -90,8 +92,8 @@ class TestLocalisation : public game::InternationalizationBase {
 class SceneTest : public testing_support::WorldFixture {
  protected:
   void registerTestTypes(engine::Registry& r) override {
-    r.add<TestStep, game::SwapSceneAction>("TestStep");
-    r.add<TestLocalisation, game::InternationalizationBase>("TestLocalisation");
+    r.add<TestStep>("TestStep");
+    r.add<TestLocalisation>("TestLocalisation");
   }
 
   void SetUp() override {

@@ -312,6 +312,7 @@ TEST_F(SceneRoot, stepsOfALevelRunTogetherAndTheNextLevelBeginsInTheFrameTheLast
 // A step that yields nothing for ever.
 class Spinner : public game::SwapSceneAction {
  public:
+  using Base = game::SwapSceneAction;
   engine::Routine fadeIn() override {
     for (;;) co_yield nullptr;
   }
@@ -321,7 +322,7 @@ class SpinningScene : public SceneRoot {
  protected:
   void registerTestTypes(engine::Registry& r) override {
     SceneRoot::registerTestTypes(r);
-    r.add<Spinner, game::SwapSceneAction>("Spinner");
+    r.add<Spinner>("Spinner");
   }
 };
 

@@ -18,6 +18,7 @@ namespace {
 // Notes the scene messages it receives.
 class Listener : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Listener>& b) {
     b.method("sceneCompletelyShowed", &Listener::sceneCompletelyShowed)
         .method("sceneCompletelyLoaded", &Listener::sceneCompletelyLoaded);
@@ -30,7 +31,7 @@ class Steps : public SceneTest {
  protected:
   void registerTestTypes(engine::Registry& r) override {
     SceneTest::registerTestTypes(r);
-    r.add<Listener, engine::Behaviour>("Listener");
+    r.add<Listener>("Listener");
   }
   void TearDown() override {
     game::DataSync::atLeastOneLoad = false;

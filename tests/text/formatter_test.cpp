@@ -15,6 +15,7 @@ using game::FontFormatter;
 // Counts "setupSubStringMessage" on its object.
 class EmissionCounter : public engine::Behaviour {
  public:
+  using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<EmissionCounter>& b) {
     b.method("setupSubStringMessage", &EmissionCounter::setupSubStringMessage);
   }
@@ -26,7 +27,7 @@ class Formatter : public TextTest {
  protected:
   void registerTestTypes(engine::Registry& r) override {
     TextTest::registerTestTypes(r);
-    r.add<EmissionCounter, engine::Behaviour>("EmissionCounter");
+    r.add<EmissionCounter>("EmissionCounter");
   }
   // A 3D text of font size `size` with a formatter of `type` configured by `fields`.
   template <class F = FontFormatter>

@@ -19,6 +19,7 @@ using engine::Color;
 // An objective with a fixed text form and indexed texts.
 class TestObjective : public game::Objective {
  public:
+  using Base = game::Objective;
   static void describe(engine::TypeBuilder<TestObjective>& b) {
     b.field("text", &TestObjective::text).field("strings", &TestObjective::strings);
   }
@@ -40,7 +41,7 @@ class ObjectiveParameters : public TextTest {
  protected:
   void registerTestTypes(engine::Registry& r) override {
     TextTest::registerTestTypes(r);
-    r.add<TestObjective, game::Objective>("TestObjective");
+    r.add<TestObjective>("TestObjective");
   }
 
   struct Param {

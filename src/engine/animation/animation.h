@@ -51,6 +51,7 @@ class AnimationState : public Lifetime {
 
 class Animation : public Behaviour {
  public:
+  using Base = Behaviour;
   static void describe(TypeBuilder<Animation>& b);
   // Data: "clip" (default), "clips", "playAutomatically", "wrapMode".
   std::shared_ptr<AnimationClip> clip;

@@ -37,8 +37,8 @@ void AnimationSystem::frame() {
 }
 
 void registerAnimationTypes(Registry& r) {
-  r.add<Animation, Behaviour>("Animation");
-  r.add<Animator, Behaviour>("Animator");
+  r.add<Animation>("Animation");
+  r.add<Animator>("Animator");
   r.addWorldSetup([](World& w) {
     Resources& res = w.resources();
     res.addKind("clip", AnimationClip::load);

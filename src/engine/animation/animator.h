@@ -107,6 +107,7 @@ struct AnimatorStateInfo {
 
 class Animator : public Behaviour {
  public:
+  using Base = Behaviour;
   static void describe(TypeBuilder<Animator>& b);
   std::shared_ptr<AnimatorController> controller;  // data: "controller"
   bool applyRootMotion = false;

@@ -26,6 +26,7 @@ class AudioSystem;
 
 class AudioSource : public Behaviour {
  public:
+  using Base = Behaviour;
   std::shared_ptr<AudioClip> clip;
   bool playOnAwake = true;  // plays the clip on enable
   bool loop = false;
@@ -96,6 +97,7 @@ class AudioSource : public Behaviour {
 // The listener: hears every source. Its master volume lives on the world's audio system.
 class AudioListener : public Behaviour {
  public:
+  using Base = Behaviour;
   // The master volume of the current world (1 without one).
   static float volume();
   static void setVolume(float v);

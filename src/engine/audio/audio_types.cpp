@@ -8,8 +8,8 @@
 namespace engine {
 
 void registerAudioTypes(Registry& r) {
-  r.add<AudioSource, Behaviour>("AudioSource");
-  r.add<AudioListener, Behaviour>("AudioListener");
+  r.add<AudioSource>("AudioSource");
+  r.add<AudioListener>("AudioListener");
   r.addWorldSetup([](World& w) { w.service<AudioSystem>(); });
 }
 

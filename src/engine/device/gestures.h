@@ -105,6 +105,7 @@ class TouchGestures {
 // The library's configuration on a scene object; the library runs while one is enabled.
 class GestureManager : public Behaviour {
  public:
+  using Base = Behaviour;
   static void describe(TypeBuilder<GestureManager>& b);
   float tapTime = GestureSettings{}.tapTime;
   float tapDistance = GestureSettings{}.tapDistance;

@@ -11,6 +11,7 @@ namespace engine {
 
 class NavMeshAgent : public Behaviour {
  public:
+  using Base = Behaviour;
   float speed = 3.5f;        // units per second
   float angularSpeed = 120;  // degrees per second
   float acceleration = 8;    // units per second squared

@@ -55,6 +55,7 @@ struct WorldShape {
 
 class Collider : public Behaviour {
  public:
+  using Base = Behaviour;
   Collider();
   static void describe(TypeBuilder<Collider>& b);
   bool isTrigger = false;
@@ -82,6 +83,7 @@ class Collider : public Behaviour {
 
 class BoxCollider : public Collider {
  public:
+  using Base = Collider;
   static void describe(TypeBuilder<BoxCollider>& b);
   Vec3 center{0};
   Vec3 size{1};
@@ -90,6 +92,7 @@ class BoxCollider : public Collider {
 
 class SphereCollider : public Collider {
  public:
+  using Base = Collider;
   static void describe(TypeBuilder<SphereCollider>& b);
   Vec3 center{0};
   float radius = 0.5f;
@@ -98,6 +101,7 @@ class SphereCollider : public Collider {
 
 class CapsuleCollider : public Collider {
  public:
+  using Base = Collider;
   static void describe(TypeBuilder<CapsuleCollider>& b);
   Vec3 center{0};
   float radius = 0.5f;
@@ -109,6 +113,7 @@ class CapsuleCollider : public Collider {
 // Approximated by the box around the mesh's bounds: sharedMesh, else the MeshFilter's mesh on the object.
 class MeshCollider : public Collider {
  public:
+  using Base = Collider;
   static void describe(TypeBuilder<MeshCollider>& b);
   std::shared_ptr<Mesh> sharedMesh;
   bool convex = false;
@@ -118,6 +123,7 @@ class MeshCollider : public Collider {
 // A rectangle in the object's x-y plane: bounds only, never simulated.
 class BoxCollider2D : public Behaviour {
  public:
+  using Base = Behaviour;
   static void describe(TypeBuilder<BoxCollider2D>& b);
   Vec2 offset{0};
   Vec2 size{1};

@@ -14,6 +14,7 @@ namespace engine {
 
 class PhysicsRaycaster : public Behaviour, public IPointerRaycaster {
  public:
+  using Base = Behaviour;
   static void describe(TypeBuilder<PhysicsRaycaster>& b);
   int eventMask = Physics::kDefaultRaycastLayers;
 

@@ -11,15 +11,15 @@
 namespace engine {
 
 void registerPhysicsTypes(Registry& r) {
-  r.add<Rigidbody, Behaviour>("Rigidbody");
-  r.add<Collider, Behaviour>("Collider");
-  r.add<BoxCollider, Collider>("BoxCollider");
-  r.add<SphereCollider, Collider>("SphereCollider");
-  r.add<CapsuleCollider, Collider>("CapsuleCollider");
-  r.add<MeshCollider, Collider>("MeshCollider");
-  r.add<WheelCollider, Collider>("WheelCollider");
-  r.add<BoxCollider2D, Behaviour>("BoxCollider2D");
-  r.add<PhysicsRaycaster, Behaviour>("PhysicsRaycaster");
+  r.add<Rigidbody>("Rigidbody");
+  r.add<Collider>("Collider");
+  r.add<BoxCollider>("BoxCollider");
+  r.add<SphereCollider>("SphereCollider");
+  r.add<CapsuleCollider>("CapsuleCollider");
+  r.add<MeshCollider>("MeshCollider");
+  r.add<WheelCollider>("WheelCollider");
+  r.add<BoxCollider2D>("BoxCollider2D");
+  r.add<PhysicsRaycaster>("PhysicsRaycaster");
   r.addWorldSetup([](World& w) { w.service<Physics>(); });
 }
 

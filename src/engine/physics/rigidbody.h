@@ -37,6 +37,7 @@ enum RigidbodyConstraints : int {
 
 class Rigidbody : public Behaviour {
  public:
+  using Base = Behaviour;
   static void describe(TypeBuilder<Rigidbody>& b);
   float mass = 1;  // kilograms, at least 1e-7
   float drag = 0;

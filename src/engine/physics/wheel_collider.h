@@ -52,6 +52,7 @@ struct WheelHit {
 
 class WheelCollider : public Collider {
  public:
+  using Base = Collider;
   static void describe(TypeBuilder<WheelCollider>& b);
   Vec3 center{0};
   float radius = 0.5f;

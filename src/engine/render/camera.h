@@ -32,6 +32,7 @@ struct FieldCodec<CameraClearFlags> : CopyByValue<CameraClearFlags> {
 
 class Camera : public Behaviour {
  public:
+  using Base = Behaviour;
   static void describe(TypeBuilder<Camera>& b);
   float fieldOfView = 60;  // vertical, degrees
   float nearClipPlane = 0.3f;

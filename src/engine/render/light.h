@@ -23,6 +23,7 @@ struct FieldCodec<LightType> : CopyByValue<LightType> {
 
 class Light : public Behaviour {
  public:
+  using Base = Behaviour;
   static void describe(TypeBuilder<Light>& b);
   LightType type = LightType::Point;  // data: "lightType" ("type" names the component)
   Color color = Color::white;
@@ -32,6 +33,7 @@ class Light : public Behaviour {
 // Probe positions in the object's local space.
 class LightProbeGroup : public Component {
  public:
+  using Base = Component;
   static void describe(TypeBuilder<LightProbeGroup>& b);
   std::vector<Vec3> probePositions;
 };

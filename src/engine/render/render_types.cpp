@@ -10,16 +10,16 @@
 namespace engine {
 
 void registerRenderTypes(Registry& r) {
-  r.add<Camera, Behaviour>("Camera");
-  r.add<Renderer, Behaviour>("Renderer");
-  r.add<MeshFilter, Component>("MeshFilter");
-  r.add<MeshRenderer, Renderer>("MeshRenderer");
-  r.add<SkinnedMeshRenderer, Renderer>("SkinnedMeshRenderer");
-  r.add<SpriteRenderer, Renderer>("SpriteRenderer");
-  r.add<Light, Behaviour>("Light");
-  r.add<LightProbeGroup, Component>("LightProbeGroup");
-  r.add<ScreenPicture, Behaviour>("ScreenPicture");
-  r.add<ScreenText, Behaviour>("ScreenText");
+  r.add<Camera>("Camera");
+  r.add<Renderer>("Renderer");
+  r.add<MeshFilter>("MeshFilter");
+  r.add<MeshRenderer>("MeshRenderer");
+  r.add<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+  r.add<SpriteRenderer>("SpriteRenderer");
+  r.add<Light>("Light");
+  r.add<LightProbeGroup>("LightProbeGroup");
+  r.add<ScreenPicture>("ScreenPicture");
+  r.add<ScreenText>("ScreenText");
   r.addWorldSetup([](World& w) { installRender(w); });
 }
 

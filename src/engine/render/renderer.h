@@ -22,6 +22,7 @@ namespace engine {
 
 class Renderer : public Behaviour {
  public:
+  using Base = Behaviour;
   static void describe(TypeBuilder<Renderer>& b);
   // The slots as set; data: "materials": ["a", "b"] or "material": "a".
   std::vector<std::shared_ptr<Material>> sharedMaterials;
@@ -60,12 +61,14 @@ class Renderer : public Behaviour {
 // The mesh of an object, drawn by its MeshRenderer.
 class MeshFilter : public Component {
  public:
+  using Base = Component;
   static void describe(TypeBuilder<MeshFilter>& b);
   std::shared_ptr<Mesh> mesh;
 };
 
 class MeshRenderer : public Renderer {
  public:
+  using Base = Renderer;
   Bounds bounds() const override;  // the MeshFilter's mesh bounds moved into the world
 };
 
@@ -73,6 +76,7 @@ class MeshRenderer : public Renderer {
 // blended by the weights, in the renderer's local space.
 class SkinnedMeshRenderer : public Renderer {
  public:
+  using Base = Renderer;
   static void describe(TypeBuilder<SkinnedMeshRenderer>& b);
   std::shared_ptr<Mesh> sharedMesh;
   std::vector<Ref<Object>> bones;
@@ -88,6 +92,7 @@ class SkinnedMeshRenderer : public Renderer {
 // A sprite in the object's x-y plane, its pivot at the object's position; flips mirror about the pivot.
 class SpriteRenderer : public Renderer {
  public:
+  using Base = Renderer;
   static void describe(TypeBuilder<SpriteRenderer>& b);
   std::shared_ptr<Sprite> sprite;
   Color color = Color::white;

@@ -17,6 +17,7 @@ class Camera;
 
 class ScreenPicture : public Behaviour {
  public:
+  using Base = Behaviour;
   static void describe(TypeBuilder<ScreenPicture>& b);
   std::shared_ptr<Texture> texture;
   Color color{0.5f, 0.5f, 0.5f, 0.5f};
@@ -30,6 +31,7 @@ class ScreenPicture : public Behaviour {
 // Text at the position of its object (not painted by the software picture); fontSize 0: the font's default.
 class ScreenText : public Behaviour {
  public:
+  using Base = Behaviour;
   static void describe(TypeBuilder<ScreenText>& b);
   std::string text;
   int fontSize = 0;

@@ -8,8 +8,8 @@
 namespace engine {
 
 void registerServiceTypes(Registry& r) {
-  r.add<NavMeshAgent, Behaviour>("NavMeshAgent");
-  r.add<VideoPlayer, Behaviour>("VideoPlayer");
+  r.add<NavMeshAgent>("NavMeshAgent");
+  r.add<VideoPlayer>("VideoPlayer");
   r.addWorldSetup([](World& w) { w.resources().addKind("videoClip", loadVideoClip); });
 }
 

@@ -26,6 +26,7 @@ std::shared_ptr<Resource> loadVideoClip(const Json& content, const std::string& 
 
 class VideoPlayer : public Behaviour {
  public:
+  using Base = Behaviour;
   std::string clipName;
   std::shared_ptr<VideoClip> clip;  // wins over clipName when set
   bool playOnAwake = true;

@@ -25,6 +25,7 @@ class RectTransform;
 
 class Canvas : public UIBehaviour {
  public:
+  using Base = UIBehaviour;
   enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
   static void describe(TypeBuilder<Canvas>& b);
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
@@ -60,6 +61,7 @@ class Canvas : public UIBehaviour {
 // Sets the scale factor of the root canvas on its object.
 class CanvasScaler : public UIBehaviour {
  public:
+  using Base = UIBehaviour;
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
   enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
   static void describe(TypeBuilder<CanvasScaler>& b);
@@ -79,6 +81,7 @@ class CanvasScaler : public UIBehaviour {
 // unless ignoreParentGroups. Only enabled groups count.
 class CanvasGroup : public UIBehaviour {
  public:
+  using Base = UIBehaviour;
   static void describe(TypeBuilder<CanvasGroup>& b);
   float alpha = 1;
   bool interactable = true;

@@ -22,6 +22,7 @@ class Texture;
 
 class Graphic : public UIBehaviour {
  public:
+  using Base = UIBehaviour;
   static void describe(TypeBuilder<Graphic>& b);
   Color color = Color::white;
   bool raycastTarget = true;
@@ -67,6 +68,7 @@ class Graphic : public UIBehaviour {
 // A sprite in the rectangle.
 class Image : public Graphic, public ILayoutElement {
  public:
+  using Base = Graphic;
   enum class Type { Simple, Sliced, Tiled, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
   static void describe(TypeBuilder<Image>& b);
@@ -110,6 +112,7 @@ class Image : public Graphic, public ILayoutElement {
 // A texture in the rectangle, with the part of it shown in texture units.
 class RawImage : public Graphic {
  public:
+  using Base = Graphic;
   static void describe(TypeBuilder<RawImage>& b);
   std::shared_ptr<Texture> texture;
   Rect uvRect{0, 0, 1, 1};
@@ -119,6 +122,7 @@ class RawImage : public Graphic {
 // Clips its descendants to its rectangle (drawing and pointers).
 class RectMask2D : public UIBehaviour {
  public:
+  using Base = UIBehaviour;
   static void describe(TypeBuilder<RectMask2D>& b);
   Vec4 padding{0};  // left, bottom, right, top, shrinking the clip rectangle
 };
@@ -126,6 +130,7 @@ class RectMask2D : public UIBehaviour {
 // Clips its descendants to the graphic on its object; the graphic itself is drawn only when showMaskGraphic.
 class Mask : public UIBehaviour {
  public:
+  using Base = UIBehaviour;
   static void describe(TypeBuilder<Mask>& b);
   bool showMaskGraphic = true;
 };

@@ -76,6 +76,7 @@ void rebuildNow(RectTransform& rt);
 // Sizes set by hand for the object's layout, above the other elements (priority 1).
 class LayoutElement : public UIBehaviour, public ILayoutElement, public ILayoutIgnorer {
  public:
+  using Base = UIBehaviour;
   static void describe(TypeBuilder<LayoutElement>& b);
   bool ignore = false;  // "ignoreLayout": groups leave this object alone
   float minWidthValue = -1, minHeightValue = -1;
@@ -105,6 +106,7 @@ class LayoutElement : public UIBehaviour, public ILayoutElement, public ILayoutI
 // Base of the layout groups: children, padding, alignment and the computed sizes of the group.
 class LayoutGroup : public UIBehaviour, public ILayoutElement, public ILayoutGroup {
  public:
+  using Base = UIBehaviour;
   static void describe(TypeBuilder<LayoutGroup>& b);
   RectOffset padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
@@ -160,6 +162,7 @@ class LayoutGroup : public UIBehaviour, public ILayoutElement, public ILayoutGro
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
  public:
+  using Base = LayoutGroup;
   static void describe(TypeBuilder<HorizontalOrVerticalLayoutGroup>& b);
   float spacing = 0;
   bool childForceExpandWidth = true, childForceExpandHeight = true;
@@ -180,6 +183,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
  public:
+  using Base = HorizontalOrVerticalLayoutGroup;
   static void describe(TypeBuilder<HorizontalLayoutGroup>& b) {}
   void calculateLayoutInputHorizontal() override;
   void calculateLayoutInputVertical() override;
@@ -190,6 +194,7 @@ class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 // Subclasses may override any of the four steps, e.g. setLayoutVertical for their own vertical placement.
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
  public:
+  using Base = HorizontalOrVerticalLayoutGroup;
   static void describe(TypeBuilder<VerticalLayoutGroup>& b) {}
   void calculateLayoutInputHorizontal() override;
   void calculateLayoutInputVertical() override;
@@ -200,6 +205,7 @@ class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 // Children in cells of one size, filled row by row (or column by column) from a start corner.
 class GridLayoutGroup : public LayoutGroup {
  public:
+  using Base = LayoutGroup;
   enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
   enum class StartAxis { Horizontal, Vertical };
   enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
@@ -226,6 +232,7 @@ class GridLayoutGroup : public LayoutGroup {
 // Sizes its own rectangle to the object's min or preferred size.
 class ContentSizeFitter : public UIBehaviour, public ILayoutSelfController {
  public:
+  using Base = UIBehaviour;
   enum class FitMode { Unconstrained, MinSize, PreferredSize };
   static void describe(TypeBuilder<ContentSizeFitter>& b);
   FitMode horizontalFit = FitMode::Unconstrained;

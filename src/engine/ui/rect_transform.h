@@ -28,6 +28,7 @@ class UiSystem;
 
 class RectTransform : public Component {
  public:
+  using Base = Component;
   enum class Axis { Horizontal, Vertical };
   enum class Edge { Left, Right, Top, Bottom };
   static void describe(TypeBuilder<RectTransform>& b);

@@ -22,6 +22,7 @@ class ScrollRect : public UIBehaviour,
                    public IEndDragHandler,
                    public IScrollHandler {
  public:
+  using Base = UIBehaviour;
   enum class MovementType { Unrestricted, Elastic, Clamped };
   static void describe(TypeBuilder<ScrollRect>& b);
   Ref<RectTransform> content;

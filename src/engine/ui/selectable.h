@@ -43,6 +43,7 @@ class Selectable : public UIBehaviour,
                    public ISelectHandler,
                    public IDeselectHandler {
  public:
+  using Base = UIBehaviour;
   enum class Transition { None, ColorTint, SpriteSwap };
   enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
   static void describe(TypeBuilder<Selectable>& b);
@@ -87,6 +88,7 @@ class Selectable : public UIBehaviour,
 // A button: a click (pointer or code) raises onClick. Subclasses may override onPointerClick or press.
 class Button : public Selectable, public IPointerClickHandler {
  public:
+  using Base = Selectable;
   static void describe(TypeBuilder<Button>& b);
   Event<> onClick;
   // A click from code: raises onClick when the button is enabled on an active object and interactable.
@@ -101,6 +103,7 @@ class Button : public Selectable, public IPointerClickHandler {
 // change of isOn, from a pointer, from code or from the group, after the group has switched the others off.
 class Toggle : public Selectable, public IPointerClickHandler {
  public:
+  using Base = Selectable;
   enum class ToggleTransition { None, Fade };
   static void describe(TypeBuilder<Toggle>& b);
   ToggleTransition toggleTransition = ToggleTransition::Fade;
@@ -131,6 +134,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
 // on when none is, and a second one on turns the others off).
 class ToggleGroup : public UIBehaviour {
  public:
+  using Base = UIBehaviour;
   static void describe(TypeBuilder<ToggleGroup>& b);
   bool allowSwitchOff = false;
 

@@ -17,6 +17,7 @@ class UiSystem;
 
 class UIBehaviour : public Behaviour {
  public:
+  using Base = Behaviour;
   ~UIBehaviour() override;
   virtual void onRectTransformDimensionsChange() {}
   virtual void onTransformParentChanged() {}

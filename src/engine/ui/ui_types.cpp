@@ -12,31 +12,31 @@
 namespace engine {
 
 void registerUiTypes(Registry& r) {
-  r.add<UIBehaviour, Behaviour>("UIBehaviour");
-  r.add<RectTransform, Component>("RectTransform");
+  r.add<UIBehaviour>("UIBehaviour");
+  r.add<RectTransform>("RectTransform");
   // Canvases and what sits on them.
-  r.add<Canvas, UIBehaviour>("Canvas");
-  r.add<CanvasScaler, UIBehaviour>("CanvasScaler");
-  r.add<CanvasGroup, UIBehaviour>("CanvasGroup");
-  r.add<Graphic, UIBehaviour>("Graphic");
-  r.add<Image, Graphic>("Image");
-  r.add<RawImage, Graphic>("RawImage");
-  r.add<RectMask2D, UIBehaviour>("RectMask2D");
-  r.add<Mask, UIBehaviour>("Mask");
+  r.add<Canvas>("Canvas");
+  r.add<CanvasScaler>("CanvasScaler");
+  r.add<CanvasGroup>("CanvasGroup");
+  r.add<Graphic>("Graphic");
+  r.add<Image>("Image");
+  r.add<RawImage>("RawImage");
+  r.add<RectMask2D>("RectMask2D");
+  r.add<Mask>("Mask");
   // Controls.
-  r.add<Selectable, UIBehaviour>("Selectable");
-  r.add<Button, Selectable>("Button");
-  r.add<Toggle, Selectable>("Toggle");
-  r.add<ToggleGroup, UIBehaviour>("ToggleGroup");
-  r.add<ScrollRect, UIBehaviour>("ScrollRect");
+  r.add<Selectable>("Selectable");
+  r.add<Button>("Button");
+  r.add<Toggle>("Toggle");
+  r.add<ToggleGroup>("ToggleGroup");
+  r.add<ScrollRect>("ScrollRect");
   // Layout.
-  r.add<LayoutElement, UIBehaviour>("LayoutElement");
-  r.add<LayoutGroup, UIBehaviour>("LayoutGroup");
-  r.add<HorizontalOrVerticalLayoutGroup, LayoutGroup>("HorizontalOrVerticalLayoutGroup");
-  r.add<HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup>("HorizontalLayoutGroup");
-  r.add<VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup>("VerticalLayoutGroup");
-  r.add<GridLayoutGroup, LayoutGroup>("GridLayoutGroup");
-  r.add<ContentSizeFitter, UIBehaviour>("ContentSizeFitter");
+  r.add<LayoutElement>("LayoutElement");
+  r.add<LayoutGroup>("LayoutGroup");
+  r.add<HorizontalOrVerticalLayoutGroup>("HorizontalOrVerticalLayoutGroup");
+  r.add<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+  r.add<VerticalLayoutGroup>("VerticalLayoutGroup");
+  r.add<GridLayoutGroup>("GridLayoutGroup");
+  r.add<ContentSizeFitter>("ContentSizeFitter");
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@ enum class VerticalWrapMode { Truncate, Overflow };
 
 class LegacyText : public Behaviour {
  public:
+  using Base = Behaviour;
   static void describe(TypeBuilder<LegacyText>& b);
 
   std::string text;

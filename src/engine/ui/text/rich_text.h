@@ -17,6 +17,7 @@ namespace engine {
 
 class RichText : public Behaviour {
  public:
+  using Base = Behaviour;
   static void describe(TypeBuilder<RichText>& b);
   ~RichText() override;
 

@@ -17,6 +17,7 @@ namespace engine {
 
 class TextMesh : public Behaviour {
  public:
+  using Base = Behaviour;
   static void describe(TypeBuilder<TextMesh>& b);
   static constexpr int kFontOwnSize = 16;  // the size a font size of 0 stands for
 

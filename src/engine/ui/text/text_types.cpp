@@ -8,9 +8,9 @@
 namespace engine {
 
 void registerTextTypes(Registry& r) {
-  r.add<RichText, Behaviour>("RichText");
-  r.add<LegacyText, Behaviour>("LegacyText");
-  r.add<TextMesh, Behaviour>("TextMesh");
+  r.add<RichText>("RichText");
+  r.add<LegacyText>("LegacyText");
+  r.add<TextMesh>("TextMesh");
 }
 
 }  // namespace engine
