@@ -73,6 +73,25 @@ int runDefaultSession(const std::filesystem::path& dataDir, bool json, std::stri
   return code;
 }
 
+// The game in a data folder's main save, after checking its frame (the byte-order mark, the MD5 line);
+// null when the file is missing or broken (a test failure says which).
+engine::Json savedGame(const std::filesystem::path& dataDir) {
+  std::ifstream file(dataDir / "save0", std::ios::binary);
+  EXPECT_TRUE(file) << "no save0 in " << dataDir;
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (text.size() < 3u + 32 + 1 + 2) {
+    ADD_FAILURE() << "save0 is too short: " << text.size() << " bytes";
+    return nullptr;
+  }
+  EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_EQ(text[35], '\n');
+  std::string json = text.substr(36);
+  EXPECT_EQ(text.substr(3, 32), game::Data::md5(json));
+  auto parsed = engine::Json::parse(json, nullptr, false);
+  EXPECT_TRUE(parsed.is_object()) << json;
+  return parsed.is_object() ? parsed : engine::Json(nullptr);
+}
+
 TEST_F(BundledSession, defaultRouteGoesThroughTheGameToItsEndAndLeavesAValidSave) {
   std::string t;
   ASSERT_EQ(runDefaultSession(appData, false, t), 0);
@@ -106,17 +125,8 @@ TEST_F(BundledSession, defaultRouteGoesThroughTheGameToItsEndAndLeavesAValidSave
   EXPECT_THAT(t, Not(HasSubstr("error:")));
   EXPECT_THAT(t, Not(HasSubstr("warning:")));
 
-  std::ifstream file(appData / "save0", std::ios::binary);
-  ASSERT_TRUE(file) << "no save0 in " << appData;
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  ASSERT_GE(text.size(), 3u + 32 + 1 + 2);
-  EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
-  std::string md5 = text.substr(3, 32);
-  EXPECT_EQ(text[35], '\n');
-  std::string json = text.substr(36);
-  EXPECT_EQ(md5, game::Data::md5(json));
-  auto parsed = engine::Json::parse(json, nullptr, false);
-  ASSERT_TRUE(parsed.is_object()) << json;
+  engine::Json parsed = savedGame(appData);
+  ASSERT_TRUE(parsed.is_object());
   EXPECT_TRUE(parsed.contains("game"));
   EXPECT_TRUE(parsed.contains("babyStatus"));
   EXPECT_EQ(parsed["version"], 1);
@@ -188,6 +198,18 @@ TEST_F(BundledSession, aSessionWhoseLastSaveFailedExitsWithItsOwnStatus) {
   EXPECT_THAT(t, HasSubstr("> shadows on"));
   EXPECT_THAT(t, Not(HasSubstr("error:")));
   EXPECT_TRUE(std::filesystem::exists(appData / "save0"));
+}
+
+// Saves are written off the frame: quitting in the frame after a change still leaves that change on disk.
+TEST_F(BundledSession, quitRightAfterAChangeLeavesTheNewSaveOnDisk) {
+  const std::vector<std::string> route = {"load stanzetta", "wait 3", "clock set 2026-06-01 10:00", "step", "quit"};
+  std::string t;
+  ASSERT_EQ(runDefaultSession(appData, false, t, route), host::kExitOk) << t;
+  EXPECT_THAT(t, HasSubstr("growth: weight at day"));  // the clock's jump changed the baby's status
+  engine::Json saved = savedGame(appData);
+  ASSERT_TRUE(saved.is_object());
+  EXPECT_EQ(saved["date"], "2026-06-01 10:00:00Z");
+  EXPECT_TRUE(saved.contains("babyStatus"));
 }
 
 }  // namespace
