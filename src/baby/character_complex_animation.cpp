@@ -22,13 +22,14 @@ void CharacterComplexAnimation::describe(engine::TypeBuilder<CharacterComplexAni
 }
 
 CharacterBase* CharacterComplexAnimation::behaviour() {
-  if (!characterBase) characterBase = object().getComponentInParent<CharacterBase>();
+  if (CharacterBase* c = characterBase.get()) return c;
+  characterBase = object().getComponentInParent<CharacterBase>();
   return characterBase.get();
 }
 
-bool CharacterComplexAnimation::fastEvaluation(AnimationBoolean* boolean, bool std) {
-  if (!boolean) return std;
-  return AnimationBoolean::staticEvaluation(std, boolean, behaviour());
+bool CharacterComplexAnimation::judge(AnimationBoolean& boolean, bool std) {
+  const CharacterBase* c = characterBase.get();
+  return AnimationBoolean::staticEvaluation(std, &boolean, c ? c : behaviour());
 }
 
 void CharacterComplexAnimation::report(const std::string& what) {
@@ -62,7 +63,7 @@ const std::string* CharacterComplexAnimation::getBaseAnimation() {
   flushReset();
   switch (baseEnumerator) {
     case TransitionPart::Start:
-      setIsActive(true);
+      isActive_ = true;
       if (fastEvaluation(doTransition.get(), invertDoTransition) == invertDoTransition ||
           AnimationBoolean::firstAnimation(behaviour())) {
         baseEnumerator = TransitionPart::Done;
@@ -102,7 +103,7 @@ void CharacterComplexAnimation::applyReset(unsigned long epoch) {
   }
   if (CharacterComplexAnimation* t = transition.get())
     if (fastEvaluation(doResetTransition.get(), true)) resetChild(t, epoch);
-  setIsActive(false);
+  isActive_ = false;
   propagate_ = fastEvaluation(propagateReset.get(), true);
   onReset(epoch);
   firstReset_ = false;
@@ -165,7 +166,7 @@ void CharacterComplexAnimationList::describe(engine::TypeBuilder<CharacterComple
 void CharacterComplexAnimationList::onSetup() { setupChildren(animationList); }
 
 void CharacterComplexAnimationList::onReset(unsigned long epoch) {
-  if (propagate()) resetChildren(animationList, epoch);
+  if (propagate_) resetChildren(animationList, epoch);
 }
 
 void CharacterComplexAnimationList::childNodes(std::vector<CharacterComplexAnimation*>& out) {
@@ -236,7 +237,7 @@ void CharacterComplexAnimationSelect::onSetup() {
 }
 
 void CharacterComplexAnimationSelect::onReset(unsigned long epoch) {
-  if (!propagate()) return;
+  if (!propagate_) return;
   resetChild(firstAnimation.get(), epoch);
   resetChild(secondAnimation.get(), epoch);
 }
@@ -289,7 +290,7 @@ void CharacterComplexAnimationSequence::describe(engine::TypeBuilder<CharacterCo
 void CharacterComplexAnimationSequence::onSetup() { setupChildren(animationList); }
 
 void CharacterComplexAnimationSequence::onReset(unsigned long epoch) {
-  if (propagate()) resetChildren(animationList, epoch);
+  if (propagate_) resetChildren(animationList, epoch);
 }
 
 void CharacterComplexAnimationSequence::childNodes(std::vector<CharacterComplexAnimation*>& out) {
@@ -363,7 +364,7 @@ void CharacterComplexAnimationGrowthEvent::onSetup() {
 }
 
 void CharacterComplexAnimationGrowthEvent::onReset(unsigned long epoch) {
-  if (propagate()) {
+  if (propagate_) {
     resetChildren(animationList, epoch);
     resetChild(baseAnimation.get(), epoch);
   }

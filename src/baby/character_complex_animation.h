@@ -61,8 +61,8 @@ class CharacterComplexAnimation : public engine::Behaviour {
   bool transitionPlayed() { return flushReset(), transitionPlayed_; }
 
   // The node has started producing names since its last reset.
-  virtual bool isActive() { return flushReset(), isActive_; }
-  virtual void setIsActive(bool value) {
+  bool isActive() { return flushReset(), isActive_; }
+  void setIsActive(bool value) {
     flushReset();
     isActive_ = value;
   }
@@ -76,7 +76,7 @@ class CharacterComplexAnimation : public engine::Behaviour {
   // The next name of the transition part, or null.
   const std::string* getBaseAnimation();
   // A condition for this node's behaviour (found among the parents when not set), `std` when missing.
-  bool fastEvaluation(AnimationBoolean* boolean, bool std);
+  bool fastEvaluation(AnimationBoolean* boolean, bool std) { return boolean ? judge(*boolean, std) : std; }
   // characterBase = c, onSetup(), reset().
   void setup(CharacterBase* c);
 
@@ -116,8 +116,11 @@ class CharacterComplexAnimation : public engine::Behaviour {
     return false;
   }
   bool passYielded_ = false;  // the current pass has given a clip name
+  bool propagate_ = false;    // propagate(), read where the reset is being applied
   void report(const std::string& what);
   CharacterBase* behaviour();
+  // fastEvaluation of a condition that is set.
+  bool judge(AnimationBoolean& boolean, bool std);
   void setupChild(CharacterComplexAnimation* child);
   void setupChildren(const std::vector<engine::Ref<CharacterComplexAnimation>>& list);
 
@@ -129,7 +132,7 @@ class CharacterComplexAnimation : public engine::Behaviour {
  private:
   void applyReset(unsigned long epoch);
 
-  bool firstReset_ = true, propagate_ = false, transitionPlayed_ = false, isActive_ = false;
+  bool firstReset_ = true, transitionPlayed_ = false, isActive_ = false;
   bool busy_ = false, settingUp_ = false, reported_ = false;
   bool lazy_ = false;  // set up with a subtree that reads no record when reset
   unsigned resets_ = 0;
