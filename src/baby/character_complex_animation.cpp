@@ -89,7 +89,14 @@ unsigned long resetEpochs = 0;  // every reset started on a node is one epoch of
 
 void CharacterComplexAnimation::reset() {
   flushReset();
+  ++lazyResetsStarted_;  // the lazy nodes below this one learn of it when they are next used
   applyReset(++resetEpochs);
+}
+
+void CharacterComplexAnimation::catchUp() {
+  caughtUpAt_ = lazyResetsStarted_;
+  for (const auto& parent : lazyParents_)
+    if (CharacterComplexAnimation* p = parent.get()) pendingEpoch_ = std::max(pendingEpoch_, p->latestReset());
 }
 
 void CharacterComplexAnimation::applyReset(unsigned long epoch) {
@@ -113,8 +120,11 @@ void CharacterComplexAnimation::applyReset(unsigned long epoch) {
 void CharacterComplexAnimation::resetChild(CharacterComplexAnimation* child, unsigned long epoch) {
   if (!child || child->lastEpoch_ >= epoch) return;
   if (child->lazy_) {
-    // Nothing of its reset depends on the moment: it may wait for the child's next use.
+    // Nothing of its reset depends on the moment: it may wait for the child's next use. A lazy parent's
+    // lazy children ask it then (catchUp); from any other parent the reset enters the lazy part here.
+    if (lazy_) return;
     if (epoch > child->pendingEpoch_) child->pendingEpoch_ = epoch;
+    ++lazyResetsStarted_;
   } else {
     child->applyReset(epoch);
   }
@@ -138,6 +148,13 @@ void CharacterComplexAnimation::setup(CharacterBase* c) {
   lazy_ = resetsLazily() && !doReset && !doResetTransition && !propagateReset &&
           std::all_of(children.begin(), children.end(),
                       [this](CharacterComplexAnimation* c) { return !c || (c != this && c->lazy_ && !c->settingUp_); });
+  for (CharacterComplexAnimation* c : children) {
+    if (!c || c == this) continue;
+    auto& parents = c->lazyParents_;
+    const auto known = std::find(parents.begin(), parents.end(), this);
+    if (lazy_ && c->lazy_ && known == parents.end()) parents.emplace_back(this);
+    if (!(lazy_ && c->lazy_) && known != parents.end()) parents.erase(known);
+  }
   reset();
   settingUp_ = false;
 }

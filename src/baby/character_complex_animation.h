@@ -93,10 +93,11 @@ class CharacterComplexAnimation : public engine::Behaviour {
   // Whether the node's own reset reads nothing but its reset conditions (a growth-event node's state is
   // also read directly, so it applies its resets at once).
   virtual bool resetsLazily() const { return true; }
-  static void resetChild(CharacterComplexAnimation* child, unsigned long epoch);
-  static void resetChildren(const std::vector<engine::Ref<CharacterComplexAnimation>>& list, unsigned long epoch);
+  void resetChild(CharacterComplexAnimation* child, unsigned long epoch);
+  void resetChildren(const std::vector<engine::Ref<CharacterComplexAnimation>>& list, unsigned long epoch);
   // Applies a reset that reached this node and is still waiting.
   void flushReset() {
+    if (lazy_ && caughtUpAt_ != lazyResetsStarted_) catchUp();
     if (pendingEpoch_ > lastEpoch_) applyReset(pendingEpoch_);
   }
   // Passes that yielded no name under `loop` end the node.
@@ -131,6 +132,13 @@ class CharacterComplexAnimation : public engine::Behaviour {
 
  private:
   void applyReset(unsigned long epoch);
+  // The resets that reached a lazy parent reach this node too: the latest of them becomes pending here.
+  void catchUp();
+  // The latest reset that reached this node, applied or waiting.
+  unsigned long latestReset() {
+    if (lazy_ && caughtUpAt_ != lazyResetsStarted_) catchUp();
+    return pendingEpoch_ > lastEpoch_ ? pendingEpoch_ : lastEpoch_;
+  }
 
   bool firstReset_ = true, transitionPlayed_ = false, isActive_ = false;
   bool busy_ = false, settingUp_ = false, reported_ = false;
@@ -138,6 +146,12 @@ class CharacterComplexAnimation : public engine::Behaviour {
   unsigned resets_ = 0;
   unsigned long lastEpoch_ = 0;     // the last reset of the graph applied here
   unsigned long pendingEpoch_ = 0;  // a later one that reached this node and waits for its next use
+  // A lazy node's lazy parents. Their resets are not passed down to it one by one: a lazy node asks its
+  // lazy parents for their latest reset when it is used, and only when some reset has entered a lazy
+  // part of a graph since it last asked (lazyResetsStarted_ counts those).
+  std::vector<engine::Ref<CharacterComplexAnimation>> lazyParents_;
+  std::uint64_t caughtUpAt_ = 0;
+  static inline std::uint64_t lazyResetsStarted_ = 1;
 };
 
 class CharacterComplexAnimationList : public CharacterComplexAnimation {
