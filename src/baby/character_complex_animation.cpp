@@ -88,7 +88,9 @@ unsigned long resetEpochs = 0;  // every reset started on a node is one epoch of
 }
 
 void CharacterComplexAnimation::reset() {
-  flushReset();
+  // A lazy node's waiting reset would do nothing that this one does not do again; taking it over spares
+  // the look at the lazy parents (which would climb the whole graph when every node is set up in turn).
+  if (!lazy_) flushReset();
   ++lazyResetsStarted_;  // the lazy nodes below this one learn of it when they are next used
   applyReset(++resetEpochs);
 }
@@ -120,11 +122,13 @@ void CharacterComplexAnimation::applyReset(unsigned long epoch) {
 void CharacterComplexAnimation::resetChild(CharacterComplexAnimation* child, unsigned long epoch) {
   if (!child || child->lastEpoch_ >= epoch) return;
   if (child->lazy_) {
-    // Nothing of its reset depends on the moment: it may wait for the child's next use. A lazy parent's
-    // lazy children ask it then (catchUp); from any other parent the reset enters the lazy part here.
-    if (lazy_) return;
+    // Nothing of its reset depends on the moment: it may wait for the child's next use. From a parent
+    // that is not lazy the reset enters the lazy part of the graph here. A lazy parent applies its latest
+    // reset, so a child that has no other lazy parent has learnt all it would ask for (catchUp).
     if (epoch > child->pendingEpoch_) child->pendingEpoch_ = epoch;
-    ++lazyResetsStarted_;
+    if (!lazy_) ++lazyResetsStarted_;
+    else if (child->lazyParents_.size() == 1 && child->lazyParents_.front() == this)
+      child->caughtUpAt_ = lazyResetsStarted_;
   } else {
     child->applyReset(epoch);
   }
