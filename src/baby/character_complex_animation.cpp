@@ -119,21 +119,6 @@ void CharacterComplexAnimation::applyReset(unsigned long epoch) {
   transitionPlayed_ = false;
 }
 
-void CharacterComplexAnimation::resetChild(CharacterComplexAnimation* child, unsigned long epoch) {
-  if (!child || child->lastEpoch_ >= epoch) return;
-  if (child->lazy_) {
-    // Nothing of its reset depends on the moment: it may wait for the child's next use. From a parent
-    // that is not lazy the reset enters the lazy part of the graph here. A lazy parent applies its latest
-    // reset, so a child that has no other lazy parent has learnt all it would ask for (catchUp).
-    if (epoch > child->pendingEpoch_) child->pendingEpoch_ = epoch;
-    if (!lazy_) ++lazyResetsStarted_;
-    else if (child->lazyParents_.size() == 1 && child->lazyParents_.front() == this)
-      child->caughtUpAt_ = lazyResetsStarted_;
-  } else {
-    child->applyReset(epoch);
-  }
-}
-
 void CharacterComplexAnimation::resetChildren(const std::vector<engine::Ref<CharacterComplexAnimation>>& list,
                                               unsigned long epoch) {
   for (const auto& child : list) resetChild(child.get(), epoch);
@@ -158,6 +143,7 @@ void CharacterComplexAnimation::setup(CharacterBase* c) {
     const auto known = std::find(parents.begin(), parents.end(), this);
     if (lazy_ && c->lazy_ && known == parents.end()) parents.emplace_back(this);
     if (!(lazy_ && c->lazy_) && known != parents.end()) parents.erase(known);
+    c->soleLazyParent_ = parents.size() == 1 ? parents.front().get() : nullptr;
   }
   reset();
   settingUp_ = false;

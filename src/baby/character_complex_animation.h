@@ -93,7 +93,16 @@ class CharacterComplexAnimation : public engine::Behaviour {
   // Whether the node's own reset reads nothing but its reset conditions (a growth-event node's state is
   // also read directly, so it applies its resets at once).
   virtual bool resetsLazily() const { return true; }
-  void resetChild(CharacterComplexAnimation* child, unsigned long epoch);
+  void resetChild(CharacterComplexAnimation* child, unsigned long epoch) {
+    if (!child || child->lastEpoch_ >= epoch) return;
+    if (!child->lazy_) return child->applyReset(epoch);
+    // Nothing of its reset depends on the moment: it may wait for the child's next use. From a parent
+    // that is not lazy the reset enters the lazy part of the graph here. A lazy parent applies its latest
+    // reset, so a child that has no other lazy parent has learnt all it would ask for (catchUp).
+    if (epoch > child->pendingEpoch_) child->pendingEpoch_ = epoch;
+    if (!lazy_) ++lazyResetsStarted_;
+    else if (child->soleLazyParent_ == this) child->caughtUpAt_ = lazyResetsStarted_;
+  }
   void resetChildren(const std::vector<engine::Ref<CharacterComplexAnimation>>& list, unsigned long epoch);
   // Applies a reset that reached this node and is still waiting.
   void flushReset() {
@@ -151,6 +160,7 @@ class CharacterComplexAnimation : public engine::Behaviour {
   // part of a graph since it last asked (lazyResetsStarted_ counts those).
   std::vector<engine::Ref<CharacterComplexAnimation>> lazyParents_;
   std::uint64_t caughtUpAt_ = 0;
+  const CharacterComplexAnimation* soleLazyParent_ = nullptr;  // the only one of lazyParents_, if one
   static inline std::uint64_t lazyResetsStarted_ = 1;
 };
 
