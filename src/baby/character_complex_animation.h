@@ -20,9 +20,10 @@
 // holds; missing conditions count true, and a node is reset at most once per reset of the graph (a graph
 // that leads back to a node does not reset it again). Conditions are judged at the moment of the reset.
 // A set-up node whose whole subtree has no reset conditions (and no growth-event node) does not depend on
-// the record when it is reset: a reset that reaches it waits until the node is next used, so a reset
-// costs only what the following choice walks through. The graph's links and reset conditions are taken as
-// fixed from the set-up on.
+// the record when it is reset: a reset that reaches it waits until the node is next used, and reaches the
+// nodes below it only as they are used in turn (or looked at on their own), so a reset costs only what the
+// following choice walks through. The graph's links and reset conditions are taken as fixed from the
+// set-up on.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -155,9 +156,10 @@ class CharacterComplexAnimation : public engine::Behaviour {
   unsigned resets_ = 0;
   unsigned long lastEpoch_ = 0;     // the last reset of the graph applied here
   unsigned long pendingEpoch_ = 0;  // a later one that reached this node and waits for its next use
-  // A lazy node's lazy parents. Their resets are not passed down to it one by one: a lazy node asks its
-  // lazy parents for their latest reset when it is used, and only when some reset has entered a lazy
-  // part of a graph since it last asked (lazyResetsStarted_ counts those).
+  // A lazy node's lazy parents. A reset waiting in a lazy parent has not reached this node yet, so when
+  // the node is used (through that parent or on its own) it asks its lazy parents for their latest reset,
+  // but only when some reset has entered a lazy part of a graph since it last asked (lazyResetsStarted_
+  // counts those, caughtUpAt_ is the count at its last look).
   std::vector<engine::Ref<CharacterComplexAnimation>> lazyParents_;
   std::uint64_t caughtUpAt_ = 0;
   const CharacterComplexAnimation* soleLazyParent_ = nullptr;  // the only one of lazyParents_, if one
