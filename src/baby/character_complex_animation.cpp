@@ -192,7 +192,7 @@ const std::string* CharacterComplexAnimationList::animations() {
         if (const std::string* name = getBaseAnimation()) return name;
         if (fastEvaluation(skipList.get(), false)) return nullptr;
         step_ = Step::Choose;
-        break;
+        [[fallthrough]];
       case Step::Choose: {
         const int n = static_cast<int>(std::max(animationStrings.size(), animationList.size()));
         if (n == 0) {
@@ -214,12 +214,12 @@ const std::string* CharacterComplexAnimationList::animations() {
           return &animationStrings[i_];
         }
         step_ = Step::InChild;
-        break;
+        [[fallthrough]];
       }
       case Step::InChild:
         if (const std::string* name = yieldFrom(animationList[i_].get())) return name;
         step_ = Step::EndPass;
-        break;
+        [[fallthrough]];
       case Step::EndPass:
         if (const std::string * r; endPass(r, passYielded_)) return r;
         step_ = Step::Choose;
@@ -263,7 +263,7 @@ const std::string* CharacterComplexAnimationSelect::animations() {
         if (const std::string* name = getBaseAnimation()) return name;
         first_ = fastEvaluation(playFirst.get(), false);
         step_ = Step::Pass;
-        break;
+        [[fallthrough]];
       case Step::Pass: {
         const std::string& s = first_ ? firstAnimationString : secondAnimationString;
         passYielded_ = false;
@@ -273,12 +273,12 @@ const std::string* CharacterComplexAnimationSelect::animations() {
           return &s;
         }
         step_ = Step::InNode;
-        break;
+        [[fallthrough]];
       }
       case Step::InNode:
         if (const std::string* name = yieldFrom((first_ ? firstAnimation : secondAnimation).get())) return name;
         step_ = Step::EndPass;
-        break;
+        [[fallthrough]];
       case Step::EndPass:
         if (const std::string * r; endPass(r, passYielded_)) return r;
         step_ = Step::Pass;
@@ -317,7 +317,7 @@ const std::string* CharacterComplexAnimationSequence::animations() {
         step_ = Step::Strings;
         k_ = 0;
         passYielded_ = false;
-        break;
+        [[fallthrough]];
       case Step::Strings:
         if (k_ < animationStrings.size()) {
           passYielded_ = true;
@@ -325,12 +325,12 @@ const std::string* CharacterComplexAnimationSequence::animations() {
         }
         k_ = 0;
         step_ = Step::Nodes;
-        break;
+        [[fallthrough]];
       case Step::Nodes:
         for (; k_ < animationList.size(); ++k_)
           if (const std::string* name = yieldFrom(animationList[k_].get())) return name;
         step_ = Step::EndPass;
-        break;
+        [[fallthrough]];
       case Step::EndPass:
         if (const std::string * r; endPass(r, passYielded_)) return r;
         k_ = 0;
@@ -391,13 +391,13 @@ const std::string* CharacterComplexAnimationGrowthEvent::animations() {
       case Step::Transition:
         if (const std::string* name = getBaseAnimation()) return name;
         step_ = Step::StartPass;
-        break;
+        [[fallthrough]];
       case Step::StartPass:
         swapped = false;
         passYielded_ = cutBySwap_ = false;
         passNode_ = currentAnimation;  // a swap without skipSwapping waits for this node's end
         step_ = Step::InNode;
-        break;
+        [[fallthrough]];
       case Step::InNode:
         if (swapped) {
           cutBySwap_ = true;
@@ -406,7 +406,7 @@ const std::string* CharacterComplexAnimationGrowthEvent::animations() {
         }
         if (const std::string* name = yieldFrom(passNode_.get())) return name;
         step_ = Step::EndPass;
-        break;
+        [[fallthrough]];
       case Step::EndPass:
         swapped = false;
         if (!loop) return nullptr;
