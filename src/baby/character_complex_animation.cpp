@@ -59,8 +59,7 @@ const std::string* CharacterComplexAnimation::getAnimation() {
   return name;
 }
 
-const std::string* CharacterComplexAnimation::getBaseAnimation() {
-  flushReset();
+const std::string* CharacterComplexAnimation::transitionPart() {
   switch (baseEnumerator) {
     case TransitionPart::Start:
       isActive_ = true;
@@ -189,7 +188,7 @@ const std::string* CharacterComplexAnimationList::animations() {
   for (;;) {
     switch (step_) {
       case Step::Transition:
-        if (const std::string* name = getBaseAnimation()) return name;
+        if (const std::string* name = transitionPart()) return name;
         if (fastEvaluation(skipList.get(), false)) return nullptr;
         step_ = Step::Choose;
         [[fallthrough]];
@@ -260,7 +259,7 @@ const std::string* CharacterComplexAnimationSelect::animations() {
   for (;;) {
     switch (step_) {
       case Step::Transition:
-        if (const std::string* name = getBaseAnimation()) return name;
+        if (const std::string* name = transitionPart()) return name;
         first_ = fastEvaluation(playFirst.get(), false);
         step_ = Step::Pass;
         [[fallthrough]];
@@ -313,7 +312,7 @@ const std::string* CharacterComplexAnimationSequence::animations() {
   for (;;) {
     switch (step_) {
       case Step::Transition:
-        if (const std::string* name = getBaseAnimation()) return name;
+        if (const std::string* name = transitionPart()) return name;
         step_ = Step::Strings;
         k_ = 0;
         passYielded_ = false;
@@ -389,7 +388,7 @@ const std::string* CharacterComplexAnimationGrowthEvent::animations() {
   for (;;) {
     switch (step_) {
       case Step::Transition:
-        if (const std::string* name = getBaseAnimation()) return name;
+        if (const std::string* name = transitionPart()) return name;
         step_ = Step::StartPass;
         [[fallthrough]];
       case Step::StartPass:

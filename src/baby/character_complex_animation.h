@@ -75,7 +75,7 @@ class CharacterComplexAnimation : public engine::Behaviour {
   // graph's configuration is unchanged.
   const std::string* getAnimation();
   // The next name of the transition part, or null.
-  const std::string* getBaseAnimation();
+  const std::string* getBaseAnimation() { return flushReset(), transitionPart(); }
   // A condition for this node's behaviour (found among the parents when not set), `std` when missing.
   bool fastEvaluation(AnimationBoolean* boolean, bool std) { return boolean ? judge(*boolean, std) : std; }
   // characterBase = c, onSetup(), reset().
@@ -84,7 +84,9 @@ class CharacterComplexAnimation : public engine::Behaviour {
  protected:
   // The node's own sequence, resumed where it stopped; null at its end. The base node's is its transition
   // part alone.
-  virtual const std::string* animations() { return getBaseAnimation(); }
+  virtual const std::string* animations() { return transitionPart(); }
+  // getBaseAnimation once the node's resets are applied, as they are in its sequence.
+  const std::string* transitionPart();
   // Puts the node's own sequence back to its beginning.
   virtual void restartSequence() {}
   // Each kind resets its child nodes here when `propagate` is set (resetChild).
