@@ -22,13 +22,14 @@ void CharacterComplexAnimation::describe(engine::TypeBuilder<CharacterComplexAni
 }
 
 CharacterBase* CharacterComplexAnimation::behaviour() {
-  if (!characterBase) characterBase = object().getComponentInParent<CharacterBase>();
+  if (CharacterBase* c = characterBase.get()) return c;
+  characterBase = object().getComponentInParent<CharacterBase>();
   return characterBase.get();
 }
 
-bool CharacterComplexAnimation::fastEvaluation(AnimationBoolean* boolean, bool std) {
-  if (!boolean) return std;
-  return AnimationBoolean::staticEvaluation(std, boolean, behaviour());
+bool CharacterComplexAnimation::judge(AnimationBoolean& boolean, bool std) {
+  const CharacterBase* c = characterBase.get();
+  return AnimationBoolean::staticEvaluation(std, &boolean, c ? c : behaviour());
 }
 
 void CharacterComplexAnimation::report(const std::string& what) {
@@ -58,11 +59,10 @@ const std::string* CharacterComplexAnimation::getAnimation() {
   return name;
 }
 
-const std::string* CharacterComplexAnimation::getBaseAnimation() {
-  flushReset();
+const std::string* CharacterComplexAnimation::transitionPart() {
   switch (baseEnumerator) {
     case TransitionPart::Start:
-      setIsActive(true);
+      isActive_ = true;
       if (fastEvaluation(doTransition.get(), invertDoTransition) == invertDoTransition ||
           AnimationBoolean::firstAnimation(behaviour())) {
         baseEnumerator = TransitionPart::Done;
@@ -87,8 +87,17 @@ unsigned long resetEpochs = 0;  // every reset started on a node is one epoch of
 }
 
 void CharacterComplexAnimation::reset() {
-  flushReset();
+  // A lazy node's waiting reset would do nothing that this one does not do again; taking it over spares
+  // the look at the lazy parents (which would climb the whole graph when every node is set up in turn).
+  if (!lazy_) flushReset();
+  ++lazyResetsStarted_;  // the lazy nodes below this one learn of it when they are next used
   applyReset(++resetEpochs);
+}
+
+void CharacterComplexAnimation::catchUp() {
+  caughtUpAt_ = lazyResetsStarted_;
+  for (const auto& parent : lazyParents_)
+    if (CharacterComplexAnimation* p = parent.get()) pendingEpoch_ = std::max(pendingEpoch_, p->latestReset());
 }
 
 void CharacterComplexAnimation::applyReset(unsigned long epoch) {
@@ -102,21 +111,11 @@ void CharacterComplexAnimation::applyReset(unsigned long epoch) {
   }
   if (CharacterComplexAnimation* t = transition.get())
     if (fastEvaluation(doResetTransition.get(), true)) resetChild(t, epoch);
-  setIsActive(false);
+  isActive_ = false;
   propagate_ = fastEvaluation(propagateReset.get(), true);
   onReset(epoch);
   firstReset_ = false;
   transitionPlayed_ = false;
-}
-
-void CharacterComplexAnimation::resetChild(CharacterComplexAnimation* child, unsigned long epoch) {
-  if (!child || child->lastEpoch_ >= epoch) return;
-  if (child->lazy_) {
-    // Nothing of its reset depends on the moment: it may wait for the child's next use.
-    if (epoch > child->pendingEpoch_) child->pendingEpoch_ = epoch;
-  } else {
-    child->applyReset(epoch);
-  }
 }
 
 void CharacterComplexAnimation::resetChildren(const std::vector<engine::Ref<CharacterComplexAnimation>>& list,
@@ -137,6 +136,14 @@ void CharacterComplexAnimation::setup(CharacterBase* c) {
   lazy_ = resetsLazily() && !doReset && !doResetTransition && !propagateReset &&
           std::all_of(children.begin(), children.end(),
                       [this](CharacterComplexAnimation* c) { return !c || (c != this && c->lazy_ && !c->settingUp_); });
+  for (CharacterComplexAnimation* c : children) {
+    if (!c || c == this) continue;
+    auto& parents = c->lazyParents_;
+    const auto known = std::find(parents.begin(), parents.end(), this);
+    if (lazy_ && c->lazy_ && known == parents.end()) parents.emplace_back(this);
+    if (!(lazy_ && c->lazy_) && known != parents.end()) parents.erase(known);
+    c->soleLazyParent_ = parents.size() == 1 ? parents.front().get() : nullptr;
+  }
   reset();
   settingUp_ = false;
 }
@@ -165,7 +172,7 @@ void CharacterComplexAnimationList::describe(engine::TypeBuilder<CharacterComple
 void CharacterComplexAnimationList::onSetup() { setupChildren(animationList); }
 
 void CharacterComplexAnimationList::onReset(unsigned long epoch) {
-  if (propagate()) resetChildren(animationList, epoch);
+  if (propagate_) resetChildren(animationList, epoch);
 }
 
 void CharacterComplexAnimationList::childNodes(std::vector<CharacterComplexAnimation*>& out) {
@@ -181,10 +188,10 @@ const std::string* CharacterComplexAnimationList::animations() {
   for (;;) {
     switch (step_) {
       case Step::Transition:
-        if (const std::string* name = getBaseAnimation()) return name;
+        if (const std::string* name = transitionPart()) return name;
         if (fastEvaluation(skipList.get(), false)) return nullptr;
         step_ = Step::Choose;
-        break;
+        [[fallthrough]];
       case Step::Choose: {
         const int n = static_cast<int>(std::max(animationStrings.size(), animationList.size()));
         if (n == 0) {
@@ -206,12 +213,12 @@ const std::string* CharacterComplexAnimationList::animations() {
           return &animationStrings[i_];
         }
         step_ = Step::InChild;
-        break;
+        [[fallthrough]];
       }
       case Step::InChild:
         if (const std::string* name = yieldFrom(animationList[i_].get())) return name;
         step_ = Step::EndPass;
-        break;
+        [[fallthrough]];
       case Step::EndPass:
         if (const std::string * r; endPass(r, passYielded_)) return r;
         step_ = Step::Choose;
@@ -236,7 +243,7 @@ void CharacterComplexAnimationSelect::onSetup() {
 }
 
 void CharacterComplexAnimationSelect::onReset(unsigned long epoch) {
-  if (!propagate()) return;
+  if (!propagate_) return;
   resetChild(firstAnimation.get(), epoch);
   resetChild(secondAnimation.get(), epoch);
 }
@@ -252,10 +259,10 @@ const std::string* CharacterComplexAnimationSelect::animations() {
   for (;;) {
     switch (step_) {
       case Step::Transition:
-        if (const std::string* name = getBaseAnimation()) return name;
+        if (const std::string* name = transitionPart()) return name;
         first_ = fastEvaluation(playFirst.get(), false);
         step_ = Step::Pass;
-        break;
+        [[fallthrough]];
       case Step::Pass: {
         const std::string& s = first_ ? firstAnimationString : secondAnimationString;
         passYielded_ = false;
@@ -265,12 +272,12 @@ const std::string* CharacterComplexAnimationSelect::animations() {
           return &s;
         }
         step_ = Step::InNode;
-        break;
+        [[fallthrough]];
       }
       case Step::InNode:
         if (const std::string* name = yieldFrom((first_ ? firstAnimation : secondAnimation).get())) return name;
         step_ = Step::EndPass;
-        break;
+        [[fallthrough]];
       case Step::EndPass:
         if (const std::string * r; endPass(r, passYielded_)) return r;
         step_ = Step::Pass;
@@ -289,7 +296,7 @@ void CharacterComplexAnimationSequence::describe(engine::TypeBuilder<CharacterCo
 void CharacterComplexAnimationSequence::onSetup() { setupChildren(animationList); }
 
 void CharacterComplexAnimationSequence::onReset(unsigned long epoch) {
-  if (propagate()) resetChildren(animationList, epoch);
+  if (propagate_) resetChildren(animationList, epoch);
 }
 
 void CharacterComplexAnimationSequence::childNodes(std::vector<CharacterComplexAnimation*>& out) {
@@ -305,11 +312,11 @@ const std::string* CharacterComplexAnimationSequence::animations() {
   for (;;) {
     switch (step_) {
       case Step::Transition:
-        if (const std::string* name = getBaseAnimation()) return name;
+        if (const std::string* name = transitionPart()) return name;
         step_ = Step::Strings;
         k_ = 0;
         passYielded_ = false;
-        break;
+        [[fallthrough]];
       case Step::Strings:
         if (k_ < animationStrings.size()) {
           passYielded_ = true;
@@ -317,12 +324,12 @@ const std::string* CharacterComplexAnimationSequence::animations() {
         }
         k_ = 0;
         step_ = Step::Nodes;
-        break;
+        [[fallthrough]];
       case Step::Nodes:
         for (; k_ < animationList.size(); ++k_)
           if (const std::string* name = yieldFrom(animationList[k_].get())) return name;
         step_ = Step::EndPass;
-        break;
+        [[fallthrough]];
       case Step::EndPass:
         if (const std::string * r; endPass(r, passYielded_)) return r;
         k_ = 0;
@@ -363,7 +370,7 @@ void CharacterComplexAnimationGrowthEvent::onSetup() {
 }
 
 void CharacterComplexAnimationGrowthEvent::onReset(unsigned long epoch) {
-  if (propagate()) {
+  if (propagate_) {
     resetChildren(animationList, epoch);
     resetChild(baseAnimation.get(), epoch);
   }
@@ -381,15 +388,15 @@ const std::string* CharacterComplexAnimationGrowthEvent::animations() {
   for (;;) {
     switch (step_) {
       case Step::Transition:
-        if (const std::string* name = getBaseAnimation()) return name;
+        if (const std::string* name = transitionPart()) return name;
         step_ = Step::StartPass;
-        break;
+        [[fallthrough]];
       case Step::StartPass:
         swapped = false;
         passYielded_ = cutBySwap_ = false;
         passNode_ = currentAnimation;  // a swap without skipSwapping waits for this node's end
         step_ = Step::InNode;
-        break;
+        [[fallthrough]];
       case Step::InNode:
         if (swapped) {
           cutBySwap_ = true;
@@ -398,7 +405,7 @@ const std::string* CharacterComplexAnimationGrowthEvent::animations() {
         }
         if (const std::string* name = yieldFrom(passNode_.get())) return name;
         step_ = Step::EndPass;
-        break;
+        [[fallthrough]];
       case Step::EndPass:
         swapped = false;
         if (!loop) return nullptr;

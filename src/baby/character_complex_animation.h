@@ -20,9 +20,10 @@
 // holds; missing conditions count true, and a node is reset at most once per reset of the graph (a graph
 // that leads back to a node does not reset it again). Conditions are judged at the moment of the reset.
 // A set-up node whose whole subtree has no reset conditions (and no growth-event node) does not depend on
-// the record when it is reset: a reset that reaches it waits until the node is next used, so a reset
-// costs only what the following choice walks through. The graph's links and reset conditions are taken as
-// fixed from the set-up on.
+// the record when it is reset: a reset that reaches it waits until the node is next used, and reaches the
+// nodes below it only as they are used in turn (or looked at on their own), so a reset costs only what the
+// following choice walks through. The graph's links and reset conditions are taken as fixed from the
+// set-up on.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -62,8 +63,8 @@ class CharacterComplexAnimation : public engine::Behaviour {
   bool transitionPlayed() { return flushReset(), transitionPlayed_; }
 
   // The node has started producing names since its last reset.
-  virtual bool isActive() { return flushReset(), isActive_; }
-  virtual void setIsActive(bool value) {
+  bool isActive() { return flushReset(), isActive_; }
+  void setIsActive(bool value) {
     flushReset();
     isActive_ = value;
   }
@@ -75,16 +76,18 @@ class CharacterComplexAnimation : public engine::Behaviour {
   // graph's configuration is unchanged.
   const std::string* getAnimation();
   // The next name of the transition part, or null.
-  const std::string* getBaseAnimation();
+  const std::string* getBaseAnimation() { return flushReset(), transitionPart(); }
   // A condition for this node's behaviour (found among the parents when not set), `std` when missing.
-  bool fastEvaluation(AnimationBoolean* boolean, bool std);
+  bool fastEvaluation(AnimationBoolean* boolean, bool std) { return boolean ? judge(*boolean, std) : std; }
   // characterBase = c, onSetup(), reset().
   void setup(CharacterBase* c);
 
  protected:
   // The node's own sequence, resumed where it stopped; null at its end. The base node's is its transition
   // part alone.
-  virtual const std::string* animations() { return getBaseAnimation(); }
+  virtual const std::string* animations() { return transitionPart(); }
+  // getBaseAnimation once the node's resets are applied, as they are in its sequence.
+  const std::string* transitionPart();
   // Puts the node's own sequence back to its beginning.
   virtual void restartSequence() {}
   // Each kind resets its child nodes here when `propagate` is set (resetChild).
@@ -94,10 +97,20 @@ class CharacterComplexAnimation : public engine::Behaviour {
   // Whether the node's own reset reads nothing but its reset conditions (a growth-event node's state is
   // also read directly, so it applies its resets at once).
   virtual bool resetsLazily() const { return true; }
-  static void resetChild(CharacterComplexAnimation* child, unsigned long epoch);
-  static void resetChildren(const std::vector<engine::Ref<CharacterComplexAnimation>>& list, unsigned long epoch);
+  void resetChild(CharacterComplexAnimation* child, unsigned long epoch) {
+    if (!child || child->lastEpoch_ >= epoch) return;
+    if (!child->lazy_) return child->applyReset(epoch);
+    // Nothing of its reset depends on the moment: it may wait for the child's next use. From a parent
+    // that is not lazy the reset enters the lazy part of the graph here. A lazy parent applies its latest
+    // reset, so a child that has no other lazy parent has learnt all it would ask for (catchUp).
+    if (epoch > child->pendingEpoch_) child->pendingEpoch_ = epoch;
+    if (!lazy_) ++lazyResetsStarted_;
+    else if (child->soleLazyParent_ == this) child->caughtUpAt_ = lazyResetsStarted_;
+  }
+  void resetChildren(const std::vector<engine::Ref<CharacterComplexAnimation>>& list, unsigned long epoch);
   // Applies a reset that reached this node and is still waiting.
   void flushReset() {
+    if (lazy_ && caughtUpAt_ != lazyResetsStarted_) catchUp();
     if (pendingEpoch_ > lastEpoch_) applyReset(pendingEpoch_);
   }
   // Passes that yielded no name under `loop` end the node.
@@ -117,8 +130,11 @@ class CharacterComplexAnimation : public engine::Behaviour {
     return false;
   }
   bool passYielded_ = false;  // the current pass has given a clip name
+  bool propagate_ = false;    // propagate(), read where the reset is being applied
   void report(const std::string& what);
   CharacterBase* behaviour();
+  // fastEvaluation of a condition that is set.
+  bool judge(AnimationBoolean& boolean, bool std);
   void setupChild(CharacterComplexAnimation* child);
   void setupChildren(const std::vector<engine::Ref<CharacterComplexAnimation>>& list);
 
@@ -129,13 +145,28 @@ class CharacterComplexAnimation : public engine::Behaviour {
 
  private:
   void applyReset(unsigned long epoch);
+  // The resets that reached a lazy parent reach this node too: the latest of them becomes pending here.
+  void catchUp();
+  // The latest reset that reached this node, applied or waiting.
+  unsigned long latestReset() {
+    if (lazy_ && caughtUpAt_ != lazyResetsStarted_) catchUp();
+    return pendingEpoch_ > lastEpoch_ ? pendingEpoch_ : lastEpoch_;
+  }
 
-  bool firstReset_ = true, propagate_ = false, transitionPlayed_ = false, isActive_ = false;
+  bool firstReset_ = true, transitionPlayed_ = false, isActive_ = false;
   bool busy_ = false, settingUp_ = false, reported_ = false;
   bool lazy_ = false;  // set up with a subtree that reads no record when reset
   unsigned resets_ = 0;
   unsigned long lastEpoch_ = 0;     // the last reset of the graph applied here
   unsigned long pendingEpoch_ = 0;  // a later one that reached this node and waits for its next use
+  // A lazy node's lazy parents. A reset waiting in a lazy parent has not reached this node yet, so when
+  // the node is used (through that parent or on its own) it asks its lazy parents for their latest reset,
+  // but only when some reset has entered a lazy part of a graph since it last asked (lazyResetsStarted_
+  // counts those, caughtUpAt_ is the count at its last look).
+  std::vector<engine::Ref<CharacterComplexAnimation>> lazyParents_;
+  std::uint64_t caughtUpAt_ = 0;
+  const CharacterComplexAnimation* soleLazyParent_ = nullptr;  // the only one of lazyParents_, if one
+  static inline std::uint64_t lazyResetsStarted_ = 1;
 };
 
 class CharacterComplexAnimationList : public CharacterComplexAnimation {

@@ -483,6 +483,67 @@ bool referenceEvaluation(const AnimationBoolean* c, const CharacterBase::State& 
   return all ? own && chain : own || chain;
 }
 
+// A selection in a chain of selections as it is defined (no transition part): its branch chosen when its
+// sequence reaches it, a reset that restarts it when doReset holds and reaches the next selection when
+// propagateReset holds, each at most once per reset, with the record of that moment.
+struct SelectModel {
+  enum class Step { Start, Pass, InNode, EndPass };
+  CharacterComplexAnimationSelect* node = nullptr;  // its settings
+  SelectModel* child = nullptr;                     // the second branch's node
+  Step step = Step::Start;
+  bool ended = false, first = false, yielded = false, active = false, reported = false;
+  unsigned long epoch = 0;
+
+  static bool holds(const AnimationBoolean* c, bool missing, const CharacterBase::State& current,
+                    const CharacterBase::State& old) {
+    return c ? referenceEvaluation(c, current, old) : missing;
+  }
+  void reset(unsigned long e, const CharacterBase::State& current, const CharacterBase::State& old) {
+    if (epoch >= e) return;
+    epoch = e;
+    if (holds(node->doReset.get(), true, current, old)) {
+      step = Step::Start;
+      ended = false;
+    }
+    active = false;
+    if (child && holds(node->propagateReset.get(), true, current, old)) child->reset(e, current, old);
+  }
+  std::string next(const CharacterBase::State& current, const CharacterBase::State& old) {
+    if (ended) return "-";
+    for (;;) {
+      switch (step) {
+        case Step::Start:
+          active = true;
+          first = holds(node->playFirst.get(), false, current, old);
+          step = Step::Pass;
+          break;
+        case Step::Pass: {
+          const std::string& s = first ? node->firstAnimationString : node->secondAnimationString;
+          yielded = !s.empty();
+          step = yielded ? Step::EndPass : Step::InNode;
+          if (yielded) return s;
+          break;
+        }
+        case Step::InNode:
+          if (std::string name = child && !first ? child->next(current, old) : "-"; name != "-") {
+            yielded = true;
+            return name;
+          }
+          step = Step::EndPass;
+          break;
+        case Step::EndPass:
+          if (!node->loop || !yielded) {
+            reported = reported || node->loop;  // a looping pass without a name ends the node, once reported
+            ended = true;
+            return "-";
+          }
+          step = Step::Pass;
+          break;
+      }
+    }
+  }
+};
+
 TEST_F(CharacterGraphTest, compiledConditionsChooseAsTheirDefinitionOnRandomGraphsAndRecords) {
   using Field = game::CharacterStateField;
   engine::Random r(20240501);
@@ -514,7 +575,9 @@ TEST_F(CharacterGraphTest, compiledConditionsChooseAsTheirDefinitionOnRandomGrap
       else s.*f.number = r.next(-1, 5);
     }
   };
-  constexpr int kGraphs = 12, kConditions = 48, kNodes = 24, kRecords = 40;
+  constexpr int kGraphs = 12, kConditions = 48, kNodes = 24, kRecords = 40, kOperations = 300;
+  unsigned long modelEpoch = 0;
+  int expectedErrors = 0;  // looping passes without a name, reported once per node
   int held = 0, firstMatches = 0;
   for (int g = 0; g < kGraphs; ++g) {
     // Conditions chained only to earlier ones (or to a missing one), so that no chain leads back.
@@ -559,13 +622,53 @@ TEST_F(CharacterGraphTest, compiledConditionsChooseAsTheirDefinitionOnRandomGrap
       ASSERT_NE(chosen, nullptr);
       ASSERT_EQ(*chosen, expected) << "graph " << g << ", record " << k;
     }
+    // Random resets, requests and looks at the nodes' state, with records changing in between, on a chain
+    // that also has reset conditions here and there (nodes below them reset lazily, nodes above them at
+    // once), against the selections as they are defined.
+    std::vector<SelectModel> model(kNodes);
+    std::vector<CharacterComplexAnimationSelect*> resettable;
+    for (int i = 0; i < kNodes; ++i) {
+      resettable.push_back(node<CharacterComplexAnimationSelect>([&](auto& n) {
+        if (r.next(8)) n.playFirst = conds[r.next(kConditions)];
+        if (r.nextDouble() < 0.15) n.doReset = conds[r.next(kConditions)];
+        if (r.nextDouble() < 0.1) n.propagateReset = conds[r.next(kConditions)];
+        n.loop = r.nextDouble() < 0.2;
+        n.firstAnimationString = "clip" + std::to_string(i);
+        if (i == kNodes - 1) n.secondAnimationString = "rest";
+      }));
+      if (i > 0) resettable[i - 1]->secondAnimation = resettable[i];
+      model[i].node = resettable[i];
+    }
+    for (int i = 0; i + 1 < kNodes; ++i) model[i].child = &model[i + 1];
+    resettable[0]->setup(baby);
+    for (int op = 0; op < kOperations; ++op) {
+      if (r.next(2)) write(randomRecord);
+      const CharacterBase::State& current = baby->record();
+      const CharacterBase::State& old = baby->oldRecord();
+      const int at = r.next(3) ? 0 : r.next(kNodes);
+      switch (r.next(4)) {
+        case 0:
+          resettable[at]->reset();
+          model[at].reset(++modelEpoch, current, old);
+          break;
+        case 1:
+          ASSERT_EQ(resettable[at]->isActive(), model[at].active) << "graph " << g << ", operation " << op;
+          break;
+        default: {
+          const std::string* chosen = resettable[at]->getAnimation();
+          ASSERT_EQ(chosen ? *chosen : "-", model[at].next(current, old)) << "graph " << g << ", operation " << op;
+        }
+      }
+    }
+    for (const SelectModel& m : model) expectedErrors += m.reported;
+    EXPECT_EQ(errors(), expectedErrors) << "graph " << g;
   }
   // Both outcomes come up often enough for the comparison to mean something.
   const int evaluations = kGraphs * kRecords * kConditions;
   EXPECT_GT(held, evaluations / 10);
   EXPECT_LT(held, evaluations * 9 / 10);
   EXPECT_GT(firstMatches, kGraphs * kRecords / 2);
-  EXPECT_EQ(errors(), 0);
+  EXPECT_EQ(errors(), expectedErrors);
 }
 
 }  // namespace
