@@ -18,9 +18,7 @@ void AnimationBoolean::describe(engine::TypeBuilder<AnimationBoolean>& b) {
       case CharacterStateField::Kind::Count:
         if (f.test) b.field(name, f.test);
         break;
-      case CharacterStateField::Kind::Range:
-        b.field(name + "Min", f.min).field(name + "Max", f.max);
-        break;
+      case CharacterStateField::Kind::Range: b.field(name + "Min", f.min).field(name + "Max", f.max); break;
     }
   }
   b.field("nextElements", &AnimationBoolean::nextElements);

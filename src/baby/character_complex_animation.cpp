@@ -76,8 +76,7 @@ const std::string* CharacterComplexAnimation::transitionPart() {
       transitionPlayed_ = true;
       baseEnumerator = TransitionPart::Done;
       return nullptr;
-    case TransitionPart::Done:
-      break;
+    case TransitionPart::Done: break;
   }
   return nullptr;
 }

@@ -252,10 +252,8 @@ int64_t toBinary(DateTime d, TimeSpan utcOffset) {
       if (stored < 0) stored += kTicksCeiling;
       return static_cast<int64_t>(static_cast<uint64_t>(stored) | kKindLocal);
     }
-    case DateKind::Utc:
-      return static_cast<int64_t>(static_cast<uint64_t>(d.ticks) | kKindUtc);
-    case DateKind::Unspecified:
-      break;
+    case DateKind::Utc: return static_cast<int64_t>(static_cast<uint64_t>(d.ticks) | kKindUtc);
+    case DateKind::Unspecified: break;
   }
   return d.ticks;
 }

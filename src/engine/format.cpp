@@ -223,12 +223,8 @@ char expLetterFor(char specLetter) { return specLetter >= 'a' && specLetter <= '
 // F, N, P and E on exact digits; false for any other letter.
 bool appendFloatingStandard(std::string& out, const Decimal& exact, StandardSpec s, const NumberStyle& style) {
   switch (upper(s.letter)) {
-    case 'F':
-      appendFixed(out, exact, s.precision < 0 ? 2 : s.precision, {});
-      return true;
-    case 'N':
-      appendFixed(out, exact, s.precision < 0 ? 2 : s.precision, style.groupSeparator);
-      return true;
+    case 'F': appendFixed(out, exact, s.precision < 0 ? 2 : s.precision, {}); return true;
+    case 'N': appendFixed(out, exact, s.precision < 0 ? 2 : s.precision, style.groupSeparator); return true;
     case 'P': {
       Decimal hundredfold = exact;
       if (!hundredfold.digits.empty()) hundredfold.scale += 2;
@@ -236,11 +232,8 @@ bool appendFloatingStandard(std::string& out, const Decimal& exact, StandardSpec
       out += " %";
       return true;
     }
-    case 'E':
-      appendExponential(out, exact, s.precision < 0 ? 6 : s.precision, s.letter);
-      return true;
-    default:
-      return false;
+    case 'E': appendExponential(out, exact, s.precision < 0 ? 6 : s.precision, s.letter); return true;
+    default: return false;
   }
 }
 
@@ -266,15 +259,12 @@ size_t findSection(std::string_view f, int section) {
     switch (ch) {
       case '\'':
       case '"':
-      case '\\':
-        src = pastNumberLiteral(f, src, ch, nullptr);
-        break;
+      case '\\': src = pastNumberLiteral(f, src, ch, nullptr); break;
       case ';':
         if (--section != 0) break;
         if (src < f.size() && f[src] != ';') return src;
         return 0;
-      default:
-        break;
+      default: break;
     }
   }
   return 0;
@@ -298,9 +288,7 @@ SectionLayout scanSection(std::string_view f, size_t section) {
   while (src < f.size() && f[src] != ';') {
     char ch = f[src++];
     switch (ch) {
-      case '#':
-        ++s.digitCount;
-        break;
+      case '#': ++s.digitCount; break;
       case '0':
         if (s.firstZero == INT_MAX) s.firstZero = s.digitCount;
         ++s.digitCount;
@@ -322,14 +310,10 @@ SectionLayout scanSection(std::string_view f, size_t section) {
           commaCount = 1;
         }
         break;
-      case '%':
-        s.scaleAdjust += 2;
-        break;
+      case '%': s.scaleAdjust += 2; break;
       case '\'':
       case '"':
-      case '\\':
-        src = pastNumberLiteral(f, src, ch, nullptr);
-        break;
+      case '\\': src = pastNumberLiteral(f, src, ch, nullptr); break;
       case 'E':
       case 'e':
         if ((src < f.size() && f[src] == '0') ||
@@ -338,8 +322,7 @@ SectionLayout scanSection(std::string_view f, size_t section) {
           s.scientific = true;
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
   if (s.decimalPos < 0) s.decimalPos = s.digitCount;
@@ -433,16 +416,11 @@ std::string formatCustomNumber(Decimal n, std::string_view f, const NumberStyle&
           decimalWritten = true;
         }
         break;
-      case '%':
-        out += '%';
-        break;
-      case ',':
-        break;
+      case '%': out += '%'; break;
+      case ',': break;
       case '\'':
       case '"':
-      case '\\':
-        src = pastNumberLiteral(f, src, ch, &out);
-        break;
+      case '\\': src = pastNumberLiteral(f, src, ch, &out); break;
       case 'E':
       case 'e': {
         if (!scientific) {
@@ -466,9 +444,7 @@ std::string formatCustomNumber(Decimal n, std::string_view f, const NumberStyle&
         scientific = false;
         break;
       }
-      default:
-        out += ch;
-        break;
+      default: out += ch; break;
     }
   }
   return out;
@@ -481,13 +457,9 @@ bool formatInteger(bool negative, uint64_t magnitude, int bits, std::string_view
                    std::string& out) {
   StandardSpec s;
   switch (parseSpec(spec, s)) {
-    case SpecKind::Bad:
-      return false;
-    case SpecKind::Custom:
-      out += formatCustomNumber(fromInteger(negative, magnitude), spec, style);
-      return true;
-    case SpecKind::Standard:
-      break;
+    case SpecKind::Bad: return false;
+    case SpecKind::Custom: out += formatCustomNumber(fromInteger(negative, magnitude), spec, style); return true;
+    case SpecKind::Standard: break;
   }
   char letter = upper(s.letter);
   if (letter == 'D' || (letter == 'G' && s.precision <= 0)) {
@@ -527,16 +499,14 @@ bool formatFloating(double v, bool single, std::string_view spec, const NumberSt
   }
   StandardSpec s;
   switch (parseSpec(spec, s)) {
-    case SpecKind::Bad:
-      return false;
+    case SpecKind::Bad: return false;
     case SpecKind::Custom: {
       Decimal n = exactDecimal(v);
       roundAt(n, single ? kSingleCustomDigits : kDoubleCustomDigits);
       out += formatCustomNumber(std::move(n), spec, style);
       return true;
     }
-    case SpecKind::Standard:
-      break;
+    case SpecKind::Standard: break;
   }
   char letter = upper(s.letter);
   if (letter == 'R' || (letter == 'G' && s.precision <= 0)) {
@@ -636,23 +606,15 @@ bool formatDateCustom(DateTime d, std::string_view f, std::string& out) {
   const int64_t fraction = d.ticks % DateTime::kTicksPerSecond;
   auto letter = [&](char ch, size_t len) {
     switch (ch) {
-      case 'g':
-        out += "A.D.";
-        return true;
+      case 'g': out += "A.D."; return true;
       case 'h': {
         int h = hour % 12;
         appendPadded(out, static_cast<uint64_t>(h == 0 ? 12 : h), len >= 2 ? 2 : 1);
         return true;
       }
-      case 'H':
-        appendPadded(out, static_cast<uint64_t>(hour), len >= 2 ? 2 : 1);
-        return true;
-      case 'm':
-        appendPadded(out, static_cast<uint64_t>(d.minute()), len >= 2 ? 2 : 1);
-        return true;
-      case 's':
-        appendPadded(out, static_cast<uint64_t>(d.second()), len >= 2 ? 2 : 1);
-        return true;
+      case 'H': appendPadded(out, static_cast<uint64_t>(hour), len >= 2 ? 2 : 1); return true;
+      case 'm': appendPadded(out, static_cast<uint64_t>(d.minute()), len >= 2 ? 2 : 1); return true;
+      case 's': appendPadded(out, static_cast<uint64_t>(d.second()), len >= 2 ? 2 : 1); return true;
       case 'f':
       case 'F':
         if (len > 7) return false;
@@ -681,8 +643,7 @@ bool formatDateCustom(DateTime d, std::string_view f, std::string& out) {
         if (len <= 2) appendPadded(out, static_cast<uint64_t>(year % 100), static_cast<int>(len));
         else appendPadded(out, static_cast<uint64_t>(year), static_cast<int>(std::min<size_t>(len, 16)));
         return true;
-      case 'z':
-        return false;  // needs the zone of the reading, which a DateTime does not carry
+      case 'z': return false;  // needs the zone of the reading, which a DateTime does not carry
       case 'K':
         if (d.kind == DateKind::Utc) out.append(len, 'Z');
         return true;
@@ -696,40 +657,25 @@ bool formatDateCustom(DateTime d, std::string_view f, std::string& out) {
 
 std::string_view standardDatePattern(char c) {
   switch (c) {
-    case 'd':
-      return "MM/dd/yyyy";
-    case 'D':
-      return "dddd, dd MMMM yyyy";
-    case 'f':
-      return "dddd, dd MMMM yyyy HH:mm";
-    case 'F':
-      return "dddd, dd MMMM yyyy HH:mm:ss";
-    case 'g':
-      return "MM/dd/yyyy HH:mm";
-    case 'G':
-      return "MM/dd/yyyy HH:mm:ss";
+    case 'd': return "MM/dd/yyyy";
+    case 'D': return "dddd, dd MMMM yyyy";
+    case 'f': return "dddd, dd MMMM yyyy HH:mm";
+    case 'F': return "dddd, dd MMMM yyyy HH:mm:ss";
+    case 'g': return "MM/dd/yyyy HH:mm";
+    case 'G': return "MM/dd/yyyy HH:mm:ss";
     case 'm':
-    case 'M':
-      return "MMMM dd";
+    case 'M': return "MMMM dd";
     case 'o':
-    case 'O':
-      return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
+    case 'O': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
     case 'r':
-    case 'R':
-      return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
-    case 's':
-      return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
-    case 't':
-      return "HH:mm";
-    case 'T':
-      return "HH:mm:ss";
-    case 'u':
-      return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
+    case 'R': return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
+    case 's': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
+    case 't': return "HH:mm";
+    case 'T': return "HH:mm:ss";
+    case 'u': return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
     case 'y':
-    case 'Y':
-      return "yyyy MMMM";
-    default:
-      return {};
+    case 'Y': return "yyyy MMMM";
+    default: return {};
   }
 }
 
@@ -784,8 +730,7 @@ bool formatSpanCustom(const SpanParts& p, std::string_view f, std::string& out) 
         if (len > 7) return false;
         appendFraction(out, p.fraction, static_cast<int>(len), ch == 'F');
         return true;
-      default:
-        return false;  // literals must be quoted or escaped
+      default: return false;  // literals must be quoted or escaped
     }
   };
   return scanCustomPattern(f, QuotedBackslash::isLiteral, out, letter);
@@ -843,20 +788,12 @@ bool tryFormat(const FormatArg& a, std::string_view spec, const NumberStyle& sty
       uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
       return formatInteger(negative, magnitude, a.bits(), spec, style, out);
     }
-    case FormatArg::Type::Unsigned:
-      return formatInteger(false, a.unsignedValue(), a.bits(), spec, style, out);
-    case FormatArg::Type::Floating:
-      return formatFloating(a.floatingValue(), a.isSinglePrecision(), spec, style, out);
-    case FormatArg::Type::Bool:
-      out += a.boolValue() ? "True" : "False";
-      return true;
-    case FormatArg::Type::Text:
-      out += a.text();
-      return true;
-    case FormatArg::Type::Date:
-      return formatDate(a.date(), spec, out);
-    case FormatArg::Type::Span:
-      return formatSpan(a.span(), spec, out);
+    case FormatArg::Type::Unsigned: return formatInteger(false, a.unsignedValue(), a.bits(), spec, style, out);
+    case FormatArg::Type::Floating: return formatFloating(a.floatingValue(), a.isSinglePrecision(), spec, style, out);
+    case FormatArg::Type::Bool: out += a.boolValue() ? "True" : "False"; return true;
+    case FormatArg::Type::Text: out += a.text(); return true;
+    case FormatArg::Type::Date: return formatDate(a.date(), spec, out);
+    case FormatArg::Type::Span: return formatSpan(a.span(), spec, out);
   }
   return false;
 }

@@ -145,20 +145,11 @@ void Scheduler::runRoutines() {
     }
     bool ready = false;
     switch (e.wait) {
-      case Wait::Frame:
-        ready = frame > e.yieldFrame;
-        break;
-      case Wait::Seconds:
-        ready = frame > e.yieldFrame && world_.time() >= e.until - kTimeEpsilon;
-        break;
-      case Wait::EndOfFrame:
-        break;
-      case Wait::Routine:
-        ready = !e.awaited.isRunning();
-        break;
-      case Wait::Async:
-        ready = !e.operation || (e.operation->isDone() && frame > e.operation->doneFrame());
-        break;
+      case Wait::Frame: ready = frame > e.yieldFrame; break;
+      case Wait::Seconds: ready = frame > e.yieldFrame && world_.time() >= e.until - kTimeEpsilon; break;
+      case Wait::EndOfFrame: break;
+      case Wait::Routine: ready = !e.awaited.isRunning(); break;
+      case Wait::Async: ready = !e.operation || (e.operation->isDone() && frame > e.operation->doneFrame()); break;
     }
     if (ready) advance(e);
   }

@@ -30,14 +30,10 @@ void BabyData::dataStream() {
 
 std::string BabyData::ToString(Entry entry) const {
   switch (entry) {
-    case Entry::Name:
-      return name;
-    case Entry::LastName:
-      return lastName;
-    case Entry::ParentName:
-      return parentName;
-    case Entry::Weight:
-      return engine::format("{0:F1}", weight);
+    case Entry::Name: return name;
+    case Entry::LastName: return lastName;
+    case Entry::ParentName: return parentName;
+    case Entry::Weight: return engine::format("{0:F1}", weight);
   }
   return "";
 }

@@ -46,10 +46,8 @@ std::string BabyStatusData::ToString() const { return std::to_string(days()); }
 
 std::string BabyStatusData::dataString(Entry entry) const {
   switch (entry) {
-    case Entry::happyPoints:
-      return std::to_string(happyPoints);
-    case Entry::parentPoints:
-      return std::to_string(parentPoints);
+    case Entry::happyPoints: return std::to_string(happyPoints);
+    case Entry::parentPoints: return std::to_string(parentPoints);
   }
   return "STATUS";
 }

@@ -23,32 +23,22 @@ void DataField::describe(engine::TypeBuilder<DataField>& b) {
 
 std::unique_ptr<BaseData> DataField::makeRecord(Type type) {
   switch (type) {
-    case Type::RoomData:
-      return std::make_unique<RoomData>();
-    case Type::BabyData:
-      return std::make_unique<BabyData>();
-    case Type::LanguageData:
-      return std::make_unique<Language::LanguageData>();
-    case Type::GameData:
-      return std::make_unique<GameData>();
-    case Type::ObjectiveData:
-      return std::make_unique<ObjectiveManager::ObjectiveData>();
-    case Type::BabyStatusData:
-      return std::make_unique<BabyStatusData>();
-    case Type::ObjectsData:
-      return std::make_unique<ObjectsData>();
-    case Type::PlayGamesData:
-      return std::make_unique<PlayGames::PlayGamesData>();
-    case Type::DressingData:
-      return std::make_unique<CharacterManageDresses::DressingData>();
+    case Type::RoomData: return std::make_unique<RoomData>();
+    case Type::BabyData: return std::make_unique<BabyData>();
+    case Type::LanguageData: return std::make_unique<Language::LanguageData>();
+    case Type::GameData: return std::make_unique<GameData>();
+    case Type::ObjectiveData: return std::make_unique<ObjectiveManager::ObjectiveData>();
+    case Type::BabyStatusData: return std::make_unique<BabyStatusData>();
+    case Type::ObjectsData: return std::make_unique<ObjectsData>();
+    case Type::PlayGamesData: return std::make_unique<PlayGames::PlayGamesData>();
+    case Type::DressingData: return std::make_unique<CharacterManageDresses::DressingData>();
     case Type::DataSync: {
       auto record = std::make_unique<DataSync::DataSyncData>();
       record->sync = -1;
       return record;
     }
     case Type::Unknown:
-    case Type::SocialData:
-      return nullptr;
+    case Type::SocialData: return nullptr;
   }
   return nullptr;
 }

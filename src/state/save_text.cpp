@@ -133,27 +133,13 @@ void TextWriter::escaped(std::string_view text) {
     }
     *p++ = '\\';
     switch (c) {
-      case '"':
-        *p++ = '"';
-        break;
-      case '\\':
-        *p++ = '\\';
-        break;
-      case '\b':
-        *p++ = 'b';
-        break;
-      case '\f':
-        *p++ = 'f';
-        break;
-      case '\n':
-        *p++ = 'n';
-        break;
-      case '\r':
-        *p++ = 'r';
-        break;
-      case '\t':
-        *p++ = 't';
-        break;
+      case '"': *p++ = '"'; break;
+      case '\\': *p++ = '\\'; break;
+      case '\b': *p++ = 'b'; break;
+      case '\f': *p++ = 'f'; break;
+      case '\n': *p++ = 'n'; break;
+      case '\r': *p++ = 'r'; break;
+      case '\t': *p++ = 't'; break;
       default:
         *p++ = 'u';
         *p++ = '0';
@@ -168,21 +154,11 @@ void TextWriter::escaped(std::string_view text) {
 
 void TextWriter::json(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::boolean:
-      put(value.get<bool>() ? "true" : "false");
-      break;
-    case Json::value_t::number_integer:
-      integer(value.get<Json::number_integer_t>());
-      break;
-    case Json::value_t::number_unsigned:
-      integer(value.get<Json::number_unsigned_t>());
-      break;
-    case Json::value_t::number_float:
-      floating(value.get<double>());
-      break;
-    case Json::value_t::string:
-      escaped(value.get_ref<const std::string&>());
-      break;
+    case Json::value_t::boolean: put(value.get<bool>() ? "true" : "false"); break;
+    case Json::value_t::number_integer: integer(value.get<Json::number_integer_t>()); break;
+    case Json::value_t::number_unsigned: integer(value.get<Json::number_unsigned_t>()); break;
+    case Json::value_t::number_float: floating(value.get<double>()); break;
+    case Json::value_t::string: escaped(value.get_ref<const std::string&>()); break;
     case Json::value_t::array: {
       put('[');
       bool first = true;
@@ -207,9 +183,7 @@ void TextWriter::json(const Json& value) {
       put('}');
       break;
     }
-    default:
-      put("null");
-      break;
+    default: put("null"); break;
   }
 }
 

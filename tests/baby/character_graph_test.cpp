@@ -651,9 +651,7 @@ TEST_F(CharacterGraphTest, compiledConditionsChooseAsTheirDefinitionOnRandomGrap
           resettable[at]->reset();
           model[at].reset(++modelEpoch, current, old);
           break;
-        case 1:
-          ASSERT_EQ(resettable[at]->isActive(), model[at].active) << "graph " << g << ", operation " << op;
-          break;
+        case 1: ASSERT_EQ(resettable[at]->isActive(), model[at].active) << "graph " << g << ", operation " << op; break;
         default: {
           const std::string* chosen = resettable[at]->getAnimation();
           ASSERT_EQ(chosen ? *chosen : "-", model[at].next(current, old)) << "graph " << g << ", operation " << op;

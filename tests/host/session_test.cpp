@@ -472,20 +472,13 @@ TEST_F(Host, generatedLinesGiveOneErrorLineEachWhenBadAndTheSessionKeepsAnswerin
   // Words that are no number and no name the console knows.
   auto hostileWord = [&]() -> std::string {
     switch (random() % 7) {
-      case 0:
-        return "x" + number(0, 9);
-      case 1:
-        return pick({"nan", "inf", "-inf", "1e999", "0x1p3", "1,5", "--1", "+-2"});
-      case 2:
-        return std::string(5000 + random() % 20000, static_cast<char>('1' + random() % 9));
-      case 3:
-        return "\xff\xfe" + number(0, 9);
-      case 4:
-        return "1\0"s + number(0, 9);
-      case 5:
-        return "\xc3\x28\xa0\xa1";
-      default:
-        return std::string(3000, 'q') + "\xe2\x82";
+      case 0: return "x" + number(0, 9);
+      case 1: return pick({"nan", "inf", "-inf", "1e999", "0x1p3", "1,5", "--1", "+-2"});
+      case 2: return std::string(5000 + random() % 20000, static_cast<char>('1' + random() % 9));
+      case 3: return "\xff\xfe" + number(0, 9);
+      case 4: return "1\0"s + number(0, 9);
+      case 5: return "\xc3\x28\xa0\xa1";
+      default: return std::string(3000, 'q') + "\xe2\x82";
     }
   };
   enum Mutation { kValid, kMissing, kExtra, kWrongType, kBadCommand };
@@ -506,17 +499,10 @@ TEST_F(Host, generatedLinesGiveOneErrorLineEachWhenBadAndTheSessionKeepsAnswerin
       mutation = kExtra;
     if (mutation == kMissing && c.name == "step") mutation = kExtra;
     switch (mutation) {
-      case kMissing:
-        words.pop_back();
-        break;
-      case kExtra:
-        words.push_back(hostileWord());
-        break;
-      case kWrongType:
-        words[random() % words.size()] = hostileWord();
-        break;
-      default:
-        break;
+      case kMissing: words.pop_back(); break;
+      case kExtra: words.push_back(hostileWord()); break;
+      case kWrongType: words[random() % words.size()] = hostileWord(); break;
+      default: break;
     }
     std::string text = mutation == kBadCommand ? c.name + hostileWord() : c.name;
     for (auto& w : words) text += " " + w;

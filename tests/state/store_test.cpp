@@ -743,18 +743,10 @@ TEST_F(StoreTest, randomlyCorruptedSavesLoadSafely) {
     for (int e = 0; e < edits && !text.empty(); ++e) {
       int at = random.next(static_cast<int>(text.size()));
       switch (random.next(4)) {
-        case 0:
-          text[at] = alphabet[random.next(static_cast<int>(alphabet.size()))];
-          break;
-        case 1:
-          text.erase(at, 1 + random.next(20));
-          break;
-        case 2:
-          text.insert(at, 1, alphabet[random.next(static_cast<int>(alphabet.size()))]);
-          break;
-        case 3:
-          text.insert(at, text.substr(random.next(static_cast<int>(text.size())), 1 + random.next(30)));
-          break;
+        case 0: text[at] = alphabet[random.next(static_cast<int>(alphabet.size()))]; break;
+        case 1: text.erase(at, 1 + random.next(20)); break;
+        case 2: text.insert(at, 1, alphabet[random.next(static_cast<int>(alphabet.size()))]); break;
+        case 3: text.insert(at, text.substr(random.next(static_cast<int>(text.size())), 1 + random.next(30))); break;
       }
     }
     // Mostly with a matching MD5 line, so that the damage reaches the JSON reader and the records.

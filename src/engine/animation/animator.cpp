@@ -357,24 +357,12 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
     float v = values_[i];
     bool ok = false;
     switch (c.mode) {
-      case ConditionMode::If:
-        ok = v != 0;
-        break;
-      case ConditionMode::IfNot:
-        ok = v == 0;
-        break;
-      case ConditionMode::Greater:
-        ok = v > c.threshold;
-        break;
-      case ConditionMode::Less:
-        ok = v < c.threshold;
-        break;
-      case ConditionMode::Equals:
-        ok = v == c.threshold;
-        break;
-      case ConditionMode::NotEqual:
-        ok = v != c.threshold;
-        break;
+      case ConditionMode::If: ok = v != 0; break;
+      case ConditionMode::IfNot: ok = v == 0; break;
+      case ConditionMode::Greater: ok = v > c.threshold; break;
+      case ConditionMode::Less: ok = v < c.threshold; break;
+      case ConditionMode::Equals: ok = v == c.threshold; break;
+      case ConditionMode::NotEqual: ok = v != c.threshold; break;
     }
     if (!ok) return false;
   }

@@ -121,8 +121,7 @@ float wrapTime(float t, float length, WrapMode mode) {
       if (r < 0) r += 2 * length;
       return r <= length ? r : 2 * length - r;
     }
-    default:
-      return std::clamp(t, 0.0f, length);
+    default: return std::clamp(t, 0.0f, length);
   }
 }
 
@@ -352,19 +351,14 @@ float Pose::read(Channel& c) {
   Object* o = c.raw;
   if (!o) return 0;
   switch (c.kind) {
-    case Kind::Position:
-      return o->transform().localPosition()[c.axis];
-    case Kind::Euler:
-      return o->transform().localEulerAngles()[c.axis];
-    case Kind::Scale:
-      return o->transform().localScale()[c.axis];
-    case Kind::Active:
-      return o->activeSelf() ? 1 : 0;
+    case Kind::Position: return o->transform().localPosition()[c.axis];
+    case Kind::Euler: return o->transform().localEulerAngles()[c.axis];
+    case Kind::Scale: return o->transform().localScale()[c.axis];
+    case Kind::Active: return o->activeSelf() ? 1 : 0;
     case Kind::Material:
       if (auto* r = o->getComponent<Renderer>()) return r->material()->getFloat(c.name);
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -401,8 +395,7 @@ void Pose::write(Channel& c, float v) {
         c.field->read(*comp, Json(v), ctx);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -93,8 +93,7 @@ void Microphone::feedSilence() { feed_ = Feed::Silence; }
 
 float Microphone::feed(std::int64_t index, int frequency) const {
   switch (feed_) {
-    case Feed::Silence:
-      return 0;
+    case Feed::Silence: return 0;
     case Feed::Tone: {
       // The phase from the whole-cycle remainder keeps the tone exact over long recordings.
       double cycles = static_cast<double>(index) * toneHz_ / frequency;

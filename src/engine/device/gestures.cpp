@@ -9,28 +9,17 @@ namespace engine {
 
 const char* swipeDirectionName(SwipeDirection d) {
   switch (d) {
-    case SwipeDirection::None:
-      return "None";
-    case SwipeDirection::Left:
-      return "Left";
-    case SwipeDirection::Right:
-      return "Right";
-    case SwipeDirection::Up:
-      return "Up";
-    case SwipeDirection::Down:
-      return "Down";
-    case SwipeDirection::UpLeft:
-      return "UpLeft";
-    case SwipeDirection::UpRight:
-      return "UpRight";
-    case SwipeDirection::DownLeft:
-      return "DownLeft";
-    case SwipeDirection::DownRight:
-      return "DownRight";
-    case SwipeDirection::Other:
-      return "Other";
-    case SwipeDirection::All:
-      return "All";
+    case SwipeDirection::None: return "None";
+    case SwipeDirection::Left: return "Left";
+    case SwipeDirection::Right: return "Right";
+    case SwipeDirection::Up: return "Up";
+    case SwipeDirection::Down: return "Down";
+    case SwipeDirection::UpLeft: return "UpLeft";
+    case SwipeDirection::UpRight: return "UpRight";
+    case SwipeDirection::DownLeft: return "DownLeft";
+    case SwipeDirection::DownRight: return "DownRight";
+    case SwipeDirection::Other: return "Other";
+    case SwipeDirection::All: return "All";
   }
   return "?";
 }
@@ -182,8 +171,7 @@ void TouchGestures::step() {
         onCancel.raise(g);
         onTouchUp.raise(g);
         break;
-      case TouchPhase::Began:
-        break;
+      case TouchPhase::Began: break;
     }
     if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) {
       fingers_.erase(t.fingerId);

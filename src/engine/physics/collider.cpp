@@ -29,20 +29,15 @@ WorldShape WorldShape::of(const ColliderShape& s, const Transform& t) {
   w.rotation = t.rotation();
   Vec3 scale = glm::abs(t.lossyScale());
   switch (s.kind) {
-    case ColliderShape::Kind::Box:
-      w.halfSize = glm::abs(s.size) * scale * 0.5f;
-      break;
-    case ColliderShape::Kind::Sphere:
-      w.radius = std::fabs(s.radius) * std::max({scale.x, scale.y, scale.z});
-      break;
+    case ColliderShape::Kind::Box: w.halfSize = glm::abs(s.size) * scale * 0.5f; break;
+    case ColliderShape::Kind::Sphere: w.radius = std::fabs(s.radius) * std::max({scale.x, scale.y, scale.z}); break;
     case ColliderShape::Kind::Capsule: {
       int a = w.direction;
       w.radius = std::fabs(s.radius) * std::max(scale[(a + 1) % 3], scale[(a + 2) % 3]);
       w.halfHeight = std::max(0.0f, std::fabs(s.height) * scale[a] * 0.5f - w.radius);
       break;
     }
-    case ColliderShape::Kind::None:
-      break;
+    case ColliderShape::Kind::None: break;
   }
   return w;
 }
@@ -56,14 +51,11 @@ Bounds WorldShape::bounds() const {
       b.extents = glm::abs(m[0]) * halfSize.x + glm::abs(m[1]) * halfSize.y + glm::abs(m[2]) * halfSize.z;
       break;
     }
-    case ColliderShape::Kind::Sphere:
-      b.extents = Vec3(radius);
-      break;
+    case ColliderShape::Kind::Sphere: b.extents = Vec3(radius); break;
     case ColliderShape::Kind::Capsule:
       b.extents = glm::abs(rotation * axisOf(direction)) * halfHeight + Vec3(radius);
       break;
-    case ColliderShape::Kind::None:
-      break;
+    case ColliderShape::Kind::None: break;
   }
   return b;
 }
@@ -80,15 +72,13 @@ Vec3 WorldShape::closestPoint(Vec3 p) const {
       Vec3 clamped = glm::clamp(local, -halfSize, halfSize);
       return clamped == local ? p : center + rotation * clamped;
     }
-    case ColliderShape::Kind::Sphere:
-      return outToSphere(center);
+    case ColliderShape::Kind::Sphere: return outToSphere(center);
     case ColliderShape::Kind::Capsule: {
       Vec3 axis = rotation * axisOf(direction);
       float along = std::clamp(glm::dot(p - center, axis), -halfHeight, halfHeight);
       return outToSphere(center + axis * along);
     }
-    case ColliderShape::Kind::None:
-      break;
+    case ColliderShape::Kind::None: break;
   }
   return center;
 }

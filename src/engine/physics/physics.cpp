@@ -85,8 +85,7 @@ std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s, Vec3 scale) 
       if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
       return std::make_unique<btCapsuleShape>(r, cylinder);
     }
-    case Kind::None:
-      break;
+    case Kind::None: break;
   }
   return nullptr;
 }
@@ -613,14 +612,10 @@ struct ContactEvent {
 
 const char* hookName(EventKind k) {
   switch (k) {
-    case EventKind::Enter:
-      return "onTriggerEnter";
-    case EventKind::Stay:
-      return "onTriggerStay";
-    case EventKind::Exit:
-      return "onTriggerExit";
-    case EventKind::Collide:
-      return "onCollisionEnter";
+    case EventKind::Enter: return "onTriggerEnter";
+    case EventKind::Stay: return "onTriggerStay";
+    case EventKind::Exit: return "onTriggerExit";
+    case EventKind::Collide: return "onCollisionEnter";
   }
   return "";
 }
@@ -640,18 +635,10 @@ void deliver(Collider& self, Collider& other, EventKind kind, const Collision* c
     if (!b || !b->isActiveAndEnabled()) continue;
     world.guardedCall(b, hookName(kind), [&] {
       switch (kind) {
-        case EventKind::Enter:
-          b->onTriggerEnter(other);
-          break;
-        case EventKind::Stay:
-          b->onTriggerStay(other);
-          break;
-        case EventKind::Exit:
-          b->onTriggerExit(other);
-          break;
-        case EventKind::Collide:
-          b->onCollisionEnter(*c);
-          break;
+        case EventKind::Enter: b->onTriggerEnter(other); break;
+        case EventKind::Stay: b->onTriggerStay(other); break;
+        case EventKind::Exit: b->onTriggerExit(other); break;
+        case EventKind::Collide: b->onCollisionEnter(*c); break;
       }
     });
   }

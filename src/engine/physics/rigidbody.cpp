@@ -23,35 +23,19 @@ void Rigidbody::onDisable() { world().service<Physics>().remove(*this); }
 
 void Rigidbody::addForce(Vec3 force, ForceMode mode) {
   switch (mode) {
-    case ForceMode::Force:
-      pending.force += force;
-      break;
-    case ForceMode::Acceleration:
-      pending.force += force * mass;
-      break;
-    case ForceMode::Impulse:
-      pending.impulse += force;
-      break;
-    case ForceMode::VelocityChange:
-      pending.impulse += force * mass;
-      break;
+    case ForceMode::Force: pending.force += force; break;
+    case ForceMode::Acceleration: pending.force += force * mass; break;
+    case ForceMode::Impulse: pending.impulse += force; break;
+    case ForceMode::VelocityChange: pending.impulse += force * mass; break;
   }
 }
 
 void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
   switch (mode) {
-    case ForceMode::Force:
-      pending.torque += torque;
-      break;
-    case ForceMode::Acceleration:
-      pending.angularAcceleration += torque;
-      break;
-    case ForceMode::Impulse:
-      pending.torqueImpulse += torque;
-      break;
-    case ForceMode::VelocityChange:
-      pending.angularVelocityChange += torque;
-      break;
+    case ForceMode::Force: pending.torque += torque; break;
+    case ForceMode::Acceleration: pending.angularAcceleration += torque; break;
+    case ForceMode::Impulse: pending.torqueImpulse += torque; break;
+    case ForceMode::VelocityChange: pending.angularVelocityChange += torque; break;
   }
 }
 

@@ -13,20 +13,13 @@ namespace engine {
 namespace {
 const char* statusText(ServiceStatus s) {
   switch (s) {
-    case ServiceStatus::Ok:
-      return "ok";
-    case ServiceStatus::NotSetUp:
-      return "game services are not set up";
-    case ServiceStatus::NotSignedIn:
-      return "not signed in";
-    case ServiceStatus::Offline:
-      return "offline";
-    case ServiceStatus::Cancelled:
-      return "sign-in cancelled";
-    case ServiceStatus::NotFound:
-      return "not found";
-    case ServiceStatus::Failed:
-      return "failed";
+    case ServiceStatus::Ok: return "ok";
+    case ServiceStatus::NotSetUp: return "game services are not set up";
+    case ServiceStatus::NotSignedIn: return "not signed in";
+    case ServiceStatus::Offline: return "offline";
+    case ServiceStatus::Cancelled: return "sign-in cancelled";
+    case ServiceStatus::NotFound: return "not found";
+    case ServiceStatus::Failed: return "failed";
   }
   return "failed";
 }

@@ -61,12 +61,9 @@ RenderMode Canvas::effectiveRenderMode() const {
 Camera* Canvas::eventCamera() const {
   const Canvas* root = rootCanvas();
   switch (effectiveRenderMode()) {
-    case RenderMode::ScreenSpaceOverlay:
-      return nullptr;
-    case RenderMode::ScreenSpaceCamera:
-      return root->worldCamera.get();
-    case RenderMode::WorldSpace:
-      return root->worldCamera ? root->worldCamera.get() : Camera::main(world());
+    case RenderMode::ScreenSpaceOverlay: return nullptr;
+    case RenderMode::ScreenSpaceCamera: return root->worldCamera.get();
+    case RenderMode::WorldSpace: return root->worldCamera ? root->worldCamera.get() : Camera::main(world());
   }
   return nullptr;
 }
@@ -185,10 +182,8 @@ float CanvasScaler::computeScaleFactor(Vec2 screen) const {
       float w = std::log2(ratio.x), h = std::log2(ratio.y);
       return std::exp2(maths::lerp(w, h, matchWidthOrHeight));
     }
-    case ScreenMatchMode::Expand:
-      return std::min(ratio.x, ratio.y);
-    case ScreenMatchMode::Shrink:
-      return std::max(ratio.x, ratio.y);
+    case ScreenMatchMode::Expand: return std::min(ratio.x, ratio.y);
+    case ScreenMatchMode::Shrink: return std::max(ratio.x, ratio.y);
   }
   return 1;
 }

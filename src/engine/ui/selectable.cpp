@@ -114,21 +114,11 @@ void Selectable::doStateTransition(SelectionState state, bool instant) {
     if (!g) return;
     Color c = colors.normalColor;
     switch (state) {
-      case SelectionState::Normal:
-        c = colors.normalColor;
-        break;
-      case SelectionState::Highlighted:
-        c = colors.highlightedColor;
-        break;
-      case SelectionState::Pressed:
-        c = colors.pressedColor;
-        break;
-      case SelectionState::Selected:
-        c = colors.selectedColor;
-        break;
-      case SelectionState::Disabled:
-        c = colors.disabledColor;
-        break;
+      case SelectionState::Normal: c = colors.normalColor; break;
+      case SelectionState::Highlighted: c = colors.highlightedColor; break;
+      case SelectionState::Pressed: c = colors.pressedColor; break;
+      case SelectionState::Selected: c = colors.selectedColor; break;
+      case SelectionState::Disabled: c = colors.disabledColor; break;
     }
     g->crossFadeColor(c * colors.colorMultiplier, instant ? 0 : colors.fadeDuration, true, true);
   } else if (transition == Transition::SpriteSwap) {
@@ -136,20 +126,11 @@ void Selectable::doStateTransition(SelectionState state, bool instant) {
     if (!image) return;
     std::shared_ptr<Sprite> s;
     switch (state) {
-      case SelectionState::Normal:
-        break;
-      case SelectionState::Highlighted:
-        s = spriteState.highlightedSprite;
-        break;
-      case SelectionState::Pressed:
-        s = spriteState.pressedSprite;
-        break;
-      case SelectionState::Selected:
-        s = spriteState.selectedSprite;
-        break;
-      case SelectionState::Disabled:
-        s = spriteState.disabledSprite;
-        break;
+      case SelectionState::Normal: break;
+      case SelectionState::Highlighted: s = spriteState.highlightedSprite; break;
+      case SelectionState::Pressed: s = spriteState.pressedSprite; break;
+      case SelectionState::Selected: s = spriteState.selectedSprite; break;
+      case SelectionState::Disabled: s = spriteState.disabledSprite; break;
     }
     image->overrideSprite = s;
   }

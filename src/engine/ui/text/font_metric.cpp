@@ -22,8 +22,7 @@ float FontMetric::advanceEm(char32_t c) {
     case '!':
     case '\'':
     case '|':
-    case '`':
-      return 0.25f;
+    case '`': return 0.25f;
     case 'f':
     case 'r':
     case 't':
@@ -34,16 +33,12 @@ float FontMetric::advanceEm(char32_t c) {
     case '-':
     case '/':
     case '\\':
-    case '"':
-      return 0.375f;
+    case '"': return 0.375f;
     case 'm':
-    case 'w':
-      return 0.75f;
+    case 'w': return 0.75f;
     case 'M':
-    case 'W':
-      return 0.875f;
-    default:
-      break;
+    case 'W': return 0.875f;
+    default: break;
   }
   if (c >= 'A' && c <= 'Z') return 0.625f;
   return 0.5f;

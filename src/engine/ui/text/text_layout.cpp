@@ -130,9 +130,7 @@ float elementAdvance(const TextElement& e, const LayoutParams& p) {
     case ElementKind::Character:
       if (e.codePoint == '\t') return p.tabSpaces * FontMetric::advance(' ', size, e.bold) * p.unitScale;
       return FontMetric::advance(e.codePoint, size, e.bold) * p.unitScale;
-    case ElementKind::Sprite:
-      em = FontMetric::kSpriteEm;
-      break;
+    case ElementKind::Sprite: em = FontMetric::kSpriteEm; break;
     case ElementKind::Quad:
       if (e.quadRect.width <= 0) em = 0;
       else if (e.quadRect.height <= 0) em = 1;
