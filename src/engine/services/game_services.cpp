@@ -223,7 +223,7 @@ void GameServices::read(const SavedGameHandle& handle, std::function<void(std::s
     if (corruptNextRead) {
       corruptNextRead = false;
       for (size_t i = 0; i < bytes.size(); i += 2) bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
-      if (bytes.empty()) bytes = "\x5A";
+      if (bytes.empty()) bytes.assign(1, char{0x5A});
     }
   }
   world_.service<ServiceCallbacks>().post([callback, bytes = std::move(bytes)] {
