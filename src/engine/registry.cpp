@@ -54,6 +54,13 @@ TypeInfo& Registry::addType(std::string name, std::type_index t, std::type_index
 }
 
 namespace {
+// A field of that name takes the place of the one there, else it comes last.
+void putField(std::vector<FieldInfo>& fields, FieldInfo f) {
+  auto same = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& e) { return e.name == f.name; });
+  if (same != fields.end()) *same = std::move(f);
+  else fields.push_back(std::move(f));
+}
+
 // The base's resolved tables, then the type's own entries over them.
 void resolve(TypeInfo& t) {
   if (t.base) {
@@ -65,11 +72,7 @@ void resolve(TypeInfo& t) {
     t.methodsById.clear();
     t.routines.clear();
   }
-  for (const FieldInfo& f : t.ownFields) {
-    auto same = std::find_if(t.fields.begin(), t.fields.end(), [&](const FieldInfo& e) { return e.name == f.name; });
-    if (same != t.fields.end()) *same = f;
-    else t.fields.push_back(f);
-  }
+  for (const FieldInfo& f : t.ownFields) putField(t.fields, f);
   for (const auto& m : t.ownMethods) {
     if (static_cast<int>(t.methodsById.size()) <= m->id) t.methodsById.resize(m->id + 1, nullptr);
     t.methodsById[m->id] = m.get();
@@ -153,14 +156,7 @@ int Registry::methodId(std::string_view name) const {
 }
 
 namespace detail {
-void setField(TypeInfo& t, FieldInfo f) {
-  for (auto& existing : t.ownFields)
-    if (existing.name == f.name) {
-      existing = std::move(f);
-      return;
-    }
-  t.ownFields.push_back(std::move(f));
-}
+void setField(TypeInfo& t, FieldInfo f) { putField(t.ownFields, std::move(f)); }
 
 void setMethod(Registry& r, TypeInfo& t, const std::string& name,
                std::function<bool(Component&, const MessageArg&)> call) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/component_log.h"
 #include "engine/log.h"
 #include "engine/scene_builder.h"
 
@@ -639,8 +640,8 @@ int World::deliver(std::string_view name, const MessageArg& arg, bool require, O
       throw;
     }
     if (!matched)
-      Log::error("Message \"" + std::string(name) + "\" to " + c->typeName() + " on \"" + c->object().name() +
-                 "\": the argument type does not match the receiver");
+      Log::error("Message \"" + std::string(name) + "\" to " + componentLabel(*c) +
+                 ": the argument type does not match the receiver");
   }
   --depth_;
   int n = static_cast<int>(receivers.size());

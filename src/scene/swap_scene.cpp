@@ -6,6 +6,7 @@
 #include "care/objective_manager.h"
 #include "care/shop.h"
 #include "controls/wait.h"
+#include "engine/component_log.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "input/input_manager.h"
@@ -158,8 +159,7 @@ BackStack* SwapScene::backStack() {
 
 InputManager* SwapScene::input() {
   if (!_input && service(_input, inputString, Lookup::none, true))
-    engine::Log::info("Scene \"" + sceneName + "\": input manager " + _input->typeName() + " on \"" +
-                      _input->object().name() + "\"");
+    engine::Log::info("Scene \"" + sceneName + "\": input manager " + engine::componentLabel(*_input));
   return _input.get();
 }
 
