@@ -276,6 +276,19 @@ void World::guarded(Component* c, const char* hook, const std::function<void()>&
 
 // ---- Activation and lifetime ----
 
+template <class Visit>
+void World::preorder(std::span<Object* const> roots, bool activeChildrenOnly, Visit&& visit) {
+  std::vector<Object*> stack(roots.rbegin(), roots.rend());
+  while (!stack.empty()) {
+    Object* x = stack.back();
+    stack.pop_back();
+    if (!visit(*x)) continue;
+    auto& children = x->ownedChildren(key_);  // read after the visit: its hooks may change them
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      if (!activeChildrenOnly || (*it)->activeSelf()) stack.push_back(it->get());
+  }
+}
+
 void World::updateActivation(EngineKey, Object& o, bool active) {
   if (!o.isAlive() || o.activeInHierarchy() == active) return;
   if (active) {
@@ -285,21 +298,17 @@ void World::updateActivation(EngineKey, Object& o, bool active) {
   }
   // Deactivation, depth-first preorder: each object reads as inactive from its own disable hooks on.
   ++depth_;
-  std::vector<Object*> stack{&o};
-  while (!stack.empty()) {
-    Object* x = stack.back();
-    stack.pop_back();
-    if (!x->isAlive() || !x->activeInHierarchy()) continue;
-    x->setActiveInHierarchyFlag(key_, false);
-    for (Component* c : x->components())
-      if (auto* b = dynamic_cast<Behaviour*>(c); b && b->isAlive() && !x->activeInHierarchy()) {
+  Object* root = &o;
+  preorder({&root, 1}, true, [&](Object& x) {
+    if (!x.isAlive() || !x.activeInHierarchy()) return false;
+    x.setActiveInHierarchyFlag(key_, false);
+    for (Component* c : x.components())
+      if (auto* b = dynamic_cast<Behaviour*>(c); b && b->isAlive() && !x.activeInHierarchy()) {
         b->syncRunning(key_);
         scheduler_.stopAll(b);
       }
-    auto& children = x->ownedChildren(key_);
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-      if ((*it)->activeSelf()) stack.push_back(it->get());
-  }
+    return true;
+  });
   --depth_;
 }
 
@@ -307,18 +316,13 @@ void World::activateTrees(std::span<Object* const> roots) {
   // The whole of every tree reads as active before the first hook runs, so creation and enable hooks see
   // the children and the later trees (lookups, messages); then the hooks run object by object, in order.
   ++depth_;
-  std::vector<Object*> order, stack;
-  for (auto r = roots.rbegin(); r != roots.rend(); ++r) stack.push_back(*r);
-  while (!stack.empty()) {
-    Object* x = stack.back();
-    stack.pop_back();
-    if (!x->isAlive() || x->activeInHierarchy()) continue;
-    x->setActiveInHierarchyFlag(key_, true);
-    order.push_back(x);
-    auto& children = x->ownedChildren(key_);
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-      if ((*it)->activeSelf()) stack.push_back(it->get());
-  }
+  std::vector<Object*> order;
+  preorder(roots, true, [&](Object& x) {
+    if (!x.isAlive() || x.activeInHierarchy()) return false;
+    x.setActiveInHierarchyFlag(key_, true);
+    order.push_back(&x);
+    return true;
+  });
   for (Object* x : order)
     for (Component* c : x->components()) {
       if (!c->isAlive() || !x->isAlive() || !x->activeInHierarchy()) continue;  // a hook deactivated it meanwhile
@@ -415,13 +419,11 @@ void World::destroy(Object* o, double delay) {
   if (!o || !o->isAlive()) return;
   if (delay > 0) return destroyLater(Ref<Object>(o), delay);
   // Marked at once (the object and its subtree read as missing); hooks run at the end of the frame.
-  std::function<void(Object&)> mark = [&](Object& x) {
-    for (auto& c : x.ownedComponents(key_))
+  for (Object* x : subtree(*o)) {
+    for (auto& c : x->ownedComponents(key_))
       if (c->isAlive()) markForDestroy(*c);
-    for (auto& ch : x.ownedChildren(key_)) mark(*ch);
-    x.markDestroyed(key_);
-  };
-  mark(*o);
+    x->markDestroyed(key_);
+  }
   pendingObjects_.push_back(o);
 }
 
@@ -457,14 +459,19 @@ void World::destroyComponentNow(Component& c) {
   if (auto self = c.object().detachComponent(key_, &c)) graveComponents_.push_back(std::move(self));
 }
 
+std::vector<Object*> World::subtree(Object& o) {
+  std::vector<Object*> order;
+  Object* root = &o;
+  preorder({&root, 1}, false, [&](Object& x) {
+    order.push_back(&x);
+    return true;
+  });
+  return order;
+}
+
 void World::disableAndDestroyHooks(Object& o) {
   ++depth_;
-  std::vector<Object*> order;
-  std::function<void(Object&)> collect = [&](Object& x) {
-    order.push_back(&x);
-    for (auto& ch : x.ownedChildren(key_)) collect(*ch);
-  };
-  collect(o);
+  const std::vector<Object*> order = subtree(o);
   for (Object* x : order) {
     for (auto& c : x->ownedComponents(key_)) disableForDestroy(*c);
     x->markDestroyed(key_);

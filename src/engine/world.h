@@ -250,6 +250,12 @@ class World {
   void destroyComponentNow(Component& c);
   void destroyNow(Object* o);
   void disableAndDestroyHooks(Object& o);
+  // Depth-first preorder from the roots, in child order, without recursion: visit(object) says whether to go
+  // below it; below it only the children active on their own when activeChildrenOnly.
+  template <class Visit>
+  void preorder(std::span<Object* const> roots, bool activeChildrenOnly, Visit&& visit);
+  // The object and every object below it, each parent before its children, in child order.
+  std::vector<Object*> subtree(Object& o);
   void forget(Object& o);
   Scene& sceneForNewObjects();
   // Binds a new component to the object and adds it; on an active object its creation and enable run.
