@@ -9,6 +9,7 @@
 #include "controls/panel_manager.h"
 #include "controls/push_button.h"
 #include "controls/selectable_text.h"
+#include "controls/setup_gui.h"
 #include "controls/text_box.h"
 #include "controls/toggle_button.h"
 #include "controls/wait.h"
@@ -19,6 +20,7 @@ namespace game {
 void registerControlsTypes(engine::Registry& registry) {
   registry.add<GUIInfo>("GUIInfo");
   registry.add<GUIState>("GUIState");
+  registry.add<SetupGUI>("SetupGUI");
   registry.add<Wait>("Wait");
   registry.add<MyButton>("MyButton");
   registry.add<ButtonInput>("ButtonInput");

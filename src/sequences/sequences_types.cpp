@@ -1,7 +1,12 @@
 #include "engine/registry.h"
 #include "game.h"
+#include "sequences/sequence.h"
 #include "sequences/skip_font_animation.h"
 
 namespace game {
-void registerSequencesTypes(engine::Registry& registry) { registry.add<SkipFontAnimation>("SkipFontAnimation"); }
+void registerSequencesTypes(engine::Registry& registry) {
+  registry.add<SkipFontAnimation>("SkipFontAnimation");
+  registry.add<SequenceAction>("SequenceAction");
+  registry.add<Sequence>("Sequence");
+}
 }  // namespace game
