@@ -3,6 +3,9 @@
 #include "controls/gui_info.h"
 #include "controls/my_button.h"
 #include "engine/world.h"
+#include "input/input_object.h"
+#include "input/input_specialization.h"
+#include "objects/object_viewer.h"
 
 namespace game {
 
@@ -18,10 +21,15 @@ void ButtonInput::describe(engine::TypeBuilder<ButtonInput>& b) {
       .field("respondsOnDrags", &ButtonInput::respondsOnDrags)
       .field("sendDeactivations", &ButtonInput::sendDeactivations)
       .field("doNotDragIfSelected", &ButtonInput::doNotDragIfSelected)
+      .field("dragGesture", &ButtonInput::dragGesture)
+      .field("touchGesture", &ButtonInput::touchGesture)
       .field("playAudio", &ButtonInput::playAudio)
       .field("errorSound", &ButtonInput::errorSound)
       .field("canSetupDrag", &ButtonInput::canSetupDrag)
       .field("canSetupTouch", &ButtonInput::canSetupTouch)
+      .field("inputToLock", &ButtonInput::inputToLock)
+      .field("inputObjectToLock", &ButtonInput::inputObjectToLock)
+      .method("setupActions", &ButtonInput::setupActions)
       .method("act", &ButtonInput::act)
       .method("forceClick", &ButtonInput::forceClick)
       .method("unselect", &ButtonInput::unselect)
@@ -32,6 +40,15 @@ void ButtonInput::describe(engine::TypeBuilder<ButtonInput>& b) {
 void ButtonInput::awake() {
   button = getComponent<MyButton>();
   audio = getComponent<engine::AudioSource>();
+  viewer = getComponent<ObjectViewer>();
+  if (!dragGesture) dragGesture = getComponent<DragGesture>();
+  if (!touchGesture) touchGesture = getComponent<TouchGesture>();
+  setupActions();
+}
+
+void ButtonInput::setupActions() {
+  if (DragGesture* d = dragGesture.get(); d && canSetupDrag) d->setEnabled(draggable);
+  if (TouchGesture* t = touchGesture.get(); t && canSetupTouch && clickable) t->setEnabled(true);
 }
 
 void ButtonInput::act() {
@@ -44,7 +61,7 @@ void ButtonInput::forceClick(bool simple) {
   if (!simple && (was || selectOnClick)) {
     clicked = unclickedOnClick ? false : (deselectable ? !was : true);
     soundDue = audio && playAudio && clicked != was;
-    if (MyButton* b = button.get()) b->pressIcon(clicked);
+    showSelection();
   }
   if (!was || sendDeactivations) sendMessageUpwards("ButtonClicked", &object());
   if (MyButton* b = button.get()) b->OnClick.raise();
@@ -53,16 +70,80 @@ void ButtonInput::forceClick(bool simple) {
 
 void ButtonInput::unselect() {
   clicked = false;
-  if (MyButton* b = button.get()) b->pressIcon(false);
+  showSelection();
 }
 
 void ButtonInput::selectAndClick() {
   clicked = true;
-  if (MyButton* b = button.get()) b->pressIcon(true);
+  showSelection();
 }
 
 void ButtonInput::audioPlay() {
   if (engine::AudioSource* a = audio.get()) a->play();
+}
+
+void ButtonInput::holdLocks(bool locked) {
+  if (InputSpecialization* s = inputToLock.get()) s->locked = locked;
+  if (InputObject* o = inputObjectToLock.get()) o->locked = locked;
+}
+
+void ButtonInput::showSelection() {
+  if (MyButton* b = button.get()) b->pressIcon(clicked);
+}
+
+void ButtonInput::drag(const DragGesture::DragInfo& info) {
+  if (info.ping) return;  // a notice without content
+  if (info.start) {
+    // The gate is tested once: a drag that began is followed to its end even when the button stops being
+    // draggable meanwhile, or its locks would stay held and its end never be announced.
+    dragging_ = draggable && respondsOnDrags && !(doNotDragIfSelected && clicked);
+    if (!dragging_) return;
+    holdLocks(true);
+    selectionAtStart_ = clicked;
+    ObjectViewer* v = viewer.get();
+    engine::AudioSource* error = errorSound.get();
+    refused_ = v && error && !v->draggable();
+    if (refused_) {
+      error->play();
+    } else if (MyButton* b = button.get()) {
+      engine::Vec3 p = b->position();
+      startPosition_ = {p.x, p.y};
+      b->startDrag();
+    }
+  }
+  if (!dragging_) return;
+  if (refused_) {
+    if (info.stop) {
+      refused_ = false;
+      dragging_ = false;
+      holdLocks(false);
+    }
+    return;
+  }
+  MyButton* b = button.get();
+  MyButton::DragInfo moved;
+  moved.button = engine::Ref<engine::Object>(&object());
+  moved.position = startPosition_ + info.delta();
+  if (b) {
+    b->setPosition({moved.position.x, moved.position.y, b->position().z});
+    b->pressIcon(info.stop && !unclickedOnClick);
+  }
+  sendMessageUpwards("ButtonContinueDragging", moved);
+  if (info.stop) {
+    holdLocks(false);
+    if (b) b->stopDrag();
+    if (deselectOthers) sendMessageUpwards("ButtonDragged", moved);
+    if (!selectOnDrag && !skipNextDeselect && !skipNextDeselect2) {
+      clicked = selectionAtStart_;
+      showSelection();
+    }
+    skipNextDeselect = false;
+    skipNextDeselect2 = false;
+    dragging_ = false;
+  } else if (info.start && deselectOthers) {
+    // Only a drag whose end is announced is announced at its start: the bar's hold is released at the end.
+    sendMessageUpwards("ButtonDragging", moved);
+  }
 }
 
 void ButtonContainer::describe(engine::TypeBuilder<ButtonContainer>& b) {

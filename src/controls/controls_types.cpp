@@ -1,6 +1,7 @@
 #include "controls/bar_drag_info.h"
 #include "controls/box.h"
 #include "controls/button_input.h"
+#include "controls/button_overlay.h"
 #include "controls/gui_info.h"
 #include "controls/gui_state.h"
 #include "controls/icon.h"
@@ -23,6 +24,7 @@ void registerControlsTypes(engine::Registry& registry) {
   registry.add<SetupGUI>("SetupGUI");
   registry.add<Wait>("Wait");
   registry.add<MyButton>("MyButton");
+  registry.add<ButtonOverlay>("ButtonOverlay");
   registry.add<ButtonInput>("ButtonInput");
   registry.add<ButtonContainer>("ButtonContainer");
   registry.add<SimpleButton>("SimpleButton");

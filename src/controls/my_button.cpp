@@ -1,6 +1,7 @@
 #include "controls/my_button.h"
 
 #include "engine/world.h"
+#include "input/input_controller.h"
 #include "objects/drop_area.h"
 
 namespace game {
@@ -16,10 +17,16 @@ void MyButton::describe(engine::TypeBuilder<MyButton>& b) {
       .field("padding", &MyButton::padding)
       .field("startActivated", &MyButton::startActivated)
       .field("copyButton", &MyButton::copyButton)
+      .field("skipEnabling", &MyButton::skipEnabling)
       .field("disableOnAction", &MyButton::disableOnAction)
       .field("OnClick", &MyButton::OnClick)
       .method("resizeIcon", &MyButton::resizeIcon)
       .method("resizeTouchSizeIcon", &MyButton::resizeTouchSizeIcon)
+      .method("forceSetupNow", &MyButton::forceSetupNow)
+      .method("activate", &MyButton::activate)
+      .method("hide", &MyButton::hide)
+      .method("show", &MyButton::show)
+      .method("inputEnabled", &MyButton::inputEnabled)
       .method("pressIcon", &MyButton::pressIcon)
       .method("unpressIcon", &MyButton::unpressIcon)
       .method("setActive", static_cast<void (MyButton::*)()>(&MyButton::setActive))
@@ -32,8 +39,11 @@ void MyButton::awake() {
   picture_ = getComponent<engine::ScreenPicture>();
   showImage(false);
   dropArea_ = getComponent<DropAreaRect>();
-  if (firstTime_ || (copyButton && copyButton->isActiveAndEnabled())) forceSetupNow();
   object().setActive(startActivated);
+}
+
+void MyButton::start() {
+  if (firstTime_ || (copyButton && copyButton->isActiveAndEnabled())) forceSetupNow();
 }
 
 namespace {
@@ -125,6 +135,14 @@ void MyButton::hide(bool h) {
   if (engine::ScreenPicture* pic = picture_.get()) pic->setEnabled(!h);
 }
 
+void MyButton::inputEnabled(bool enable) {
+  for (InputController* c : object().getComponents<InputController>()) {
+    bool skipped = false;
+    for (auto& s : skipEnabling) skipped = skipped || s.get() == c;
+    if (!skipped) c->setEnabled(enable);
+  }
+}
+
 void MyButton::setSkipTransparence(bool skip) {
   skipTransparence_ = skip;
   if (!skip && transparencyKnown_) writeAlpha();
@@ -138,17 +156,17 @@ void MyButton::writeAlpha() {
 void MyButton::doActivation(bool toActive, float time, bool inactiveKind) {
   stopAllRoutines();
   fading_ = false;
+  if (!toActive && inactiveKind) inputEnabled(false);
   if (!object().activeInHierarchy()) {
     // Nothing runs on an inactive button: it takes the resting look at once.
-    transparency_ = toActive ? 0.5f : (inactiveKind ? inactiveTransparence : dragTransparence) * 0.5f;
-    transparencyKnown_ = true;
-    writeAlpha();
-    endActivation = true;
+    endFade(toActive, toActive ? 0.5f : (inactiveKind ? inactiveTransparence : dragTransparence) * 0.5f);
     return;
   }
   startRoutine("doActivation", activation(toActive, time, inactiveKind));
 }
 
+// The first pass runs in the calling frame. The step is applied to the alpha scale as it is, so the last
+// step may pass the target for one frame (a fast fade writes -0.5 or 1.25 before it settles).
 engine::Routine MyButton::activation(bool toActive, float time, bool inactiveKind) {
   float kind = inactiveKind ? inactiveTransparence : dragTransparence;
   if (!transparencyKnown_) {
@@ -158,6 +176,7 @@ engine::Routine MyButton::activation(bool toActive, float time, bool inactiveKin
   }
   float target = toActive ? 0.5f : kind * 0.5f;
   fading_ = true;
+  fadeToActive_ = toActive;
   fadeTarget_ = target;
   for (;;) {
     float step = time > 0 ? static_cast<float>(world().deltaTime()) / time : 1.0f;
@@ -166,8 +185,14 @@ engine::Routine MyButton::activation(bool toActive, float time, bool inactiveKin
     writeAlpha();
     co_yield nullptr;
   }
+  endFade(toActive, target);
+}
+
+void MyButton::endFade(bool toActive, float target) {
   fading_ = false;
   transparency_ = target;
+  transparencyKnown_ = true;
+  if (toActive) inputEnabled(true);
   writeAlpha();
   endActivation = true;
 }
@@ -175,10 +200,7 @@ engine::Routine MyButton::activation(bool toActive, float time, bool inactiveKin
 void MyButton::onDisable() {
   if (!fading_) return;
   stopAllRoutines();
-  fading_ = false;
-  transparency_ = fadeTarget_;
-  writeAlpha();
-  endActivation = true;
+  endFade(fadeToActive_, fadeTarget_);
 }
 
 }  // namespace game

@@ -17,6 +17,7 @@
 namespace game {
 
 class DropAreaRect;
+class InputController;
 
 class MyButton : public engine::Behaviour {
  public:
@@ -39,6 +40,7 @@ class MyButton : public engine::Behaviour {
   float padding = 0.1f;               // the touch rectangle grows by this fraction in width and height
   bool startActivated = true;         // the object's active flag at creation
   engine::Ref<MyButton> copyButton;   // a button whose rectangles this one copies
+  std::vector<engine::Ref<InputController>> skipEnabling;       // left alone by inputEnabled
   std::vector<engine::Ref<engine::Behaviour>> disableOnAction;  // switched off whenever the pressed state is set
   EditorEvent<> OnClick;                                        // raised on every click of the button's input
 
@@ -61,16 +63,21 @@ class MyButton : public engine::Behaviour {
   void pressIcon(bool press);
   void unpressIcon();
   void activate(bool a);
+  // Switch the picture off or on; the object and its inputs are left alone.
   void hide(bool h);
   void show(bool s) { hide(!s); }
+  // Sets the enabled flag of every input controller on the object, except those of skipEnabling.
+  void inputEnabled(bool enable);
 
+  // Fades to the active or the inactive look over fadeTime, over `time` seconds, or at once (fast). Fading
+  // out to the inactive look disables the inputs at its start; only the end of a fade in enables them again.
   void setActive() { setActive(fadeTime); }
   void setActive(float time) { doActivation(true, time, true); }
   void setInactive() { setInactive(fadeTime); }
   void setInactive(float time) { doActivation(false, time, true); }
   void fastSetActive() { setActive(0); }
   void fastSetInactive() { setInactive(0); }
-  // -1 means fadeTime.
+  // Fades to the dragged look and back to the active look; -1 means fadeTime.
   void startDrag(float time = -1) { doActivation(false, time < 0 ? fadeTime : time, false); }
   void stopDrag(float time = -1) { doActivation(true, time < 0 ? fadeTime : time, false); }
   bool skipTransparence() const { return skipTransparence_; }
@@ -80,12 +87,16 @@ class MyButton : public engine::Behaviour {
 
   engine::ScreenPicture* picture() const { return picture_.get(); }
   void awake() override;
+  // The first time active: the rectangles of copyButton are copied.
+  void start() override;
   // A fade cut short by deactivation ends at its resting look.
   void onDisable() override;
 
  private:
   void doActivation(bool toActive, float time, bool inactiveKind);
   engine::Routine activation(bool toActive, float time, bool inactiveKind);
+  // The end of a fade: the look at its target, the inputs enabled after a fade in, endActivation set.
+  void endFade(bool toActive, float target);
   void writeAlpha();
   void updateTouchRect();
   void showImage(bool pressedImage);
@@ -97,6 +108,7 @@ class MyButton : public engine::Behaviour {
   float transparency_ = 0.5f;
   bool transparencyKnown_ = false;
   bool fading_ = false;
+  bool fadeToActive_ = true;
   float fadeTarget_ = 0.5f;
   bool skipTransparence_ = false;
   bool firstTime_ = true;

@@ -3,6 +3,7 @@
 #include "input/acceleration_input.h"
 #include "input/drag_gesture.h"
 #include "input/following_gesture.h"
+#include "input/input_controller.h"
 #include "input/input_manager.h"
 #include "input/input_object.h"
 #include "input/input_options.h"
@@ -30,5 +31,6 @@ void registerInputTypes(engine::Registry& registry) {
   registry.add<AccelerationInput>("AccelerationInput");
   registry.add<UICompatibility>("UICompatibility");
   registry.add<DraggableArea>("DraggableArea");
+  registry.add<InputController>("InputController");
 }
 }  // namespace game

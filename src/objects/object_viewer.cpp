@@ -2,6 +2,7 @@
 
 #include "engine/render/material.h"
 #include "engine/world.h"
+#include "state/object_viewer_info.h"
 
 namespace game {
 
@@ -84,6 +85,13 @@ void ObjectViewerInput::describe(engine::TypeBuilder<ObjectViewerInput>& b) {
 
 void ReorderableListBoxCollider::describe(engine::TypeBuilder<ReorderableListBoxCollider>& b) {
   b.field("list", &ReorderableListBoxCollider::list);
+}
+
+bool ObjectViewer::draggable() const {
+  engine::Object* item = currentItem();
+  if (!item) return false;
+  auto* info = item->getComponent<ObjectViewerInfo>();
+  return !info || info->draggable;
 }
 
 }  // namespace game

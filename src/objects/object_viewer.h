@@ -62,6 +62,10 @@ class ObjectViewer : public engine::Behaviour {
  private:
   void notifySecondaryExpansion(bool opening);
   bool expanded_ = false;
+
+ public:
+  // Whether the current item may be dragged out now: false without an item, true without a descriptor.
+  bool draggable() const;
 };
 
 // The viewer's input: `blocked` while the viewer opens, cleared by the gift button.

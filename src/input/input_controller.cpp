@@ -1,0 +1,7 @@
+#include "input/input_controller.h"
+
+namespace game {
+
+void InputController::describe(engine::TypeBuilder<InputController>& b) { b.field("filter", &InputController::filter); }
+
+}  // namespace game
