@@ -89,6 +89,8 @@ class BarButton : public inputtest::InputTest {
   // A finger from the button's centre 300 pixels up in three frames, then lifted.
   void dragUp() { drag({540, 960}, {540, 1260}, 3); }
   int onClicks = 0;
+  // The scene's own services are not part of these scenes.
+  void TearDown() override { EXPECT_EQ(errorLines({"Scene \"Inline\": the service", "Easer:"}), ""); }
 };
 
 TEST_F(BarButton, aDragMovesTheButtonAndReportsEveryStepToItsParentsInOrder) {
