@@ -9,6 +9,27 @@
 
 namespace game {
 
+bool selectionAfterClick(bool was, bool unclickedOnClick, bool deselectable) {
+  return unclickedOnClick ? false : (deselectable ? !was : true);
+}
+
+MyButton::DragInfo moveDraggedButton(engine::Component& input, MyButton* button, engine::Vec2 position, bool pressed) {
+  MyButton::DragInfo info;
+  info.button = engine::Ref<engine::Object>(&input.object());
+  info.position = position;
+  if (button) {
+    button->setPosition({position.x, position.y, button->position().z});
+    button->pressIcon(pressed);
+  }
+  input.sendMessageUpwards("ButtonContinueDragging", info);
+  return info;
+}
+
+void dropDraggedButton(engine::Component& input, MyButton* button, const MyButton::DragInfo& info, bool announce) {
+  if (button) button->stopDrag();
+  if (announce) input.sendMessageUpwards("ButtonDragged", info);
+}
+
 void ButtonInput::describe(engine::TypeBuilder<ButtonInput>& b) {
   b.field("clickable", &ButtonInput::clickable)
       .field("draggable", &ButtonInput::draggable)
@@ -59,7 +80,7 @@ void ButtonInput::forceClick(bool simple) {
   bool was = clicked;
   bool soundDue = false;
   if (!simple && (was || selectOnClick)) {
-    clicked = unclickedOnClick ? false : (deselectable ? !was : true);
+    clicked = selectionAfterClick(was, unclickedOnClick, deselectable);
     soundDue = audio && playAudio && clicked != was;
     showSelection();
   }
@@ -120,19 +141,11 @@ void ButtonInput::drag(const DragGesture::DragInfo& info) {
     }
     return;
   }
-  MyButton* b = button.get();
-  MyButton::DragInfo moved;
-  moved.button = engine::Ref<engine::Object>(&object());
-  moved.position = startPosition_ + info.delta();
-  if (b) {
-    b->setPosition({moved.position.x, moved.position.y, b->position().z});
-    b->pressIcon(info.stop && !unclickedOnClick);
-  }
-  sendMessageUpwards("ButtonContinueDragging", moved);
+  MyButton::DragInfo moved =
+      moveDraggedButton(*this, button.get(), startPosition_ + info.delta(), info.stop && !unclickedOnClick);
   if (info.stop) {
     holdLocks(false);
-    if (b) b->stopDrag();
-    if (deselectOthers) sendMessageUpwards("ButtonDragged", moved);
+    dropDraggedButton(*this, button.get(), moved, deselectOthers);
     if (!selectOnDrag && !skipNextDeselect && !skipNextDeselect2) {
       clicked = selectionAtStart_;
       showSelection();

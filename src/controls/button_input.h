@@ -1,6 +1,7 @@
 #pragma once
 // The touch behaviour of a bar button: a tap clicks the button (selection, pressed image, click sound, click
 // event, "ButtonClicked" upwards); a drag moves it under the finger and tells its parents where it is.
+#include "controls/my_button.h"
 #include "engine/audio/audio_source.h"
 #include "engine/component.h"
 #include "engine/maths.h"
@@ -14,8 +15,16 @@ namespace game {
 class GUIInfo;
 class InputObject;
 class InputSpecialization;
-class MyButton;
 class ObjectViewer;
+
+// The selection a click leaves: never selected with unclickedOnClick, toggled when deselectable, else selected.
+bool selectionAfterClick(bool was, bool unclickedOnClick, bool deselectable);
+// A step of a bar-button drag: the button moves to `position` (pixels), shows the pressed image or the normal
+// one, and "ButtonContinueDragging" goes upwards from the input's object. Returns what was sent.
+MyButton::DragInfo moveDraggedButton(engine::Component& input, MyButton* button, engine::Vec2 position, bool pressed);
+// The end of a bar-button drag: the button fades back to its active look, and with `announce`
+// "ButtonDragged" goes upwards.
+void dropDraggedButton(engine::Component& input, MyButton* button, const MyButton::DragInfo& info, bool announce);
 
 class ButtonInput : public engine::Behaviour, public TouchGesture::ITouchGesture, public DragGesture::IDragGesture {
  public:

@@ -1,5 +1,6 @@
 #include "controls/bar_drag_info.h"
 #include "controls/box.h"
+#include "controls/button_drag_input.h"
 #include "controls/button_input.h"
 #include "controls/button_overlay.h"
 #include "controls/gui_info.h"
@@ -26,6 +27,8 @@ void registerControlsTypes(engine::Registry& registry) {
   registry.add<MyButton>("MyButton");
   registry.add<ButtonOverlay>("ButtonOverlay");
   registry.add<ButtonInput>("ButtonInput");
+  registry.add<ButtonDragInput>("ButtonDragInput");
+  registry.add<ButtonExpandInput>("ButtonExpandInput");
   registry.add<ButtonContainer>("ButtonContainer");
   registry.add<SimpleButton>("SimpleButton");
   registry.add<BarDragInfo>("BarDragInfo");

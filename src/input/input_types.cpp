@@ -32,5 +32,6 @@ void registerInputTypes(engine::Registry& registry) {
   registry.add<UICompatibility>("UICompatibility");
   registry.add<DraggableArea>("DraggableArea");
   registry.add<InputController>("InputController");
+  registry.add<InputControllerArea>("InputControllerArea");
 }
 }  // namespace game
