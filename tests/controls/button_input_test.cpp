@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "button_recorder.h"
 #include "controls/button_input.h"
 #include "controls/my_button.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/format.h"
 #include "input/input_fixture.h"
 #include "state/object_viewer_info.h"
 
@@ -20,50 +20,20 @@ using testing::IsEmpty;
 
 namespace {
 
-std::vector<std::string>& heard() {
-  static std::vector<std::string> h;
-  return h;
-}
-std::vector<std::string> takeHeard() {
-  auto out = heard();
-  heard().clear();
-  return out;
-}
-
-// Records the button messages its object receives, as "Object:message Button x,y".
-class Recorder : public engine::Behaviour {
- public:
-  using Base = engine::Behaviour;
-  static void describe(engine::TypeBuilder<Recorder>& b) {
-    b.method("ButtonClicked", &Recorder::clicked)
-        .method("ButtonDragging", &Recorder::dragging)
-        .method("ButtonContinueDragging", &Recorder::continueDragging)
-        .method("ButtonDragged", &Recorder::dragged);
-  }
-  void clicked(engine::Object* o) { heard().push_back(object().name() + ":ButtonClicked " + (o ? o->name() : "none")); }
-  void dragging(const MyButton::DragInfo& i) { note("ButtonDragging", i); }
-  void continueDragging(const MyButton::DragInfo& i) { note("ButtonContinueDragging", i); }
-  void dragged(const MyButton::DragInfo& i) { note("ButtonDragged", i); }
-
- private:
-  void note(const std::string& m, const MyButton::DragInfo& i) {
-    heard().push_back(object().name() + ":" + m + " " + (i.button ? i.button->name() : "none") + " " +
-                      engine::format("{0},{1}", i.position.x, i.position.y));
-  }
-};
+using controlstest::takeButtonMessages;
 
 class BarButton : public inputtest::InputTest {
  protected:
-  BarButton() { heard().clear(); }
+  BarButton() { controlstest::buttonMessages().clear(); }
   void registerTestTypes(engine::Registry& r) override {
     InputTest::registerTestTypes(r);
-    r.add<Recorder>("Recorder");
+    r.add<controlstest::ButtonRecorder>("ButtonRecorder");
   }
   // Bar > Item: a clickable bar button at (540, 960) with a 168-pixel touch square, its click sound, and
   // locks on its drag gesture and its input object; `inputFields` (comma-led) go into its ButtonInput,
   // `extra` (comma-led) are further components of the button, `children` its child objects.
   void build(const std::string& inputFields = "", const std::string& extra = "", const std::string& children = "") {
-    scene(R"({"name": "Bar", "components": [{"type": "Recorder"}, {"type": "AudioSource", "playOnAwake": false}],
+    scene(R"({"name": "Bar", "components": [{"type": "ButtonRecorder"}, {"type": "AudioSource", "playOnAwake": false}],
         "children": [{"name": "Item", "components": [{"type": "ScreenPicture"}, {"type": "MyButton"},
           {"type": "DropAreaRect"}, {"type": "InputObject"}, {"type": "DragGesture", "area": "Bar/Item"},
           {"type": "TouchGesture", "area": "Bar/Item"}, {"type": "AudioSource", "playOnAwake": false},
@@ -78,7 +48,7 @@ class BarButton : public inputtest::InputTest {
     for (auto* a : {&click(), &error()}) a->clip = engine::AudioClip::create("sound", 44100, 1, 44100);
     onClicks = 0;
     input().button->OnClick.listeners.add([this] { ++onClicks; });
-    takeHeard();
+    takeButtonMessages();
   }
   MyButton& button() { return on<MyButton>("Item"); }
   ButtonInput& input() { return on<ButtonInput>("Item"); }
@@ -105,7 +75,7 @@ TEST_F(BarButton, aDragMovesTheButtonAndReportsEveryStepToItsParentsInOrder) {
   move(0, 540, 1260);
   up(0);
   world().step();
-  EXPECT_THAT(takeHeard(),
+  EXPECT_THAT(takeButtonMessages(),
               ElementsAre("Bar:ButtonContinueDragging Item 540,1060", "Bar:ButtonDragging Item 540,1060",
                           "Bar:ButtonContinueDragging Item 540,1160", "Bar:ButtonContinueDragging Item 540,1260",
                           "Bar:ButtonContinueDragging Item 540,1260", "Bar:ButtonDragged Item 540,1260"));
@@ -127,7 +97,8 @@ TEST_F(BarButton, aDragOfOneEventIsContinuedAndEndedButNeverAnnouncedAsDragging)
   once.startPos = {540, 960};
   once.endPos = {600, 1000};
   input().drag(once);
-  EXPECT_THAT(takeHeard(), ElementsAre("Bar:ButtonContinueDragging Item 600,1000", "Bar:ButtonDragged Item 600,1000"));
+  EXPECT_THAT(takeButtonMessages(),
+              ElementsAre("Bar:ButtonContinueDragging Item 600,1000", "Bar:ButtonDragged Item 600,1000"));
   EXPECT_FALSE(locked());
   EXPECT_FALSE(input().dragging());
 }
@@ -143,9 +114,10 @@ TEST_F(BarButton, aDragThatStopsBeingAllowedMidwayStillEndsAndReleasesItsLocks) 
   move(0, 540, 1160);
   up(0);
   world().step();
-  EXPECT_THAT(takeHeard(), ElementsAre("Bar:ButtonContinueDragging Item 540,1060", "Bar:ButtonDragging Item 540,1060",
-                                       "Bar:ButtonContinueDragging Item 540,1160",
-                                       "Bar:ButtonContinueDragging Item 540,1160", "Bar:ButtonDragged Item 540,1160"));
+  EXPECT_THAT(takeButtonMessages(),
+              ElementsAre("Bar:ButtonContinueDragging Item 540,1060", "Bar:ButtonDragging Item 540,1060",
+                          "Bar:ButtonContinueDragging Item 540,1160", "Bar:ButtonContinueDragging Item 540,1160",
+                          "Bar:ButtonDragged Item 540,1160"));
   EXPECT_FALSE(locked());
   world().advance(0.6);
   EXPECT_FLOAT_EQ(button().picture()->color.a, 0.5f);
@@ -158,14 +130,14 @@ TEST_F(BarButton, aDragThatStopsBeingAllowedMidwayStillEndsAndReleasesItsLocks) 
   move(0, 540, 1160);
   up(0);
   world().step();
-  EXPECT_THAT(takeHeard(), IsEmpty());
+  EXPECT_THAT(takeButtonMessages(), IsEmpty());
   EXPECT_EQ(button().position(), engine::Vec3(540, 1160, 0));
 }
 
 TEST_F(BarButton, withoutDeselectOthersADragIsAnnouncedNeitherAtItsStartNorAtItsEnd) {
   build(R"(, "deselectOthers": false)");
   dragUp();
-  EXPECT_THAT(takeHeard(),
+  EXPECT_THAT(takeButtonMessages(),
               ElementsAre("Bar:ButtonContinueDragging Item 540,1060", "Bar:ButtonContinueDragging Item 540,1160",
                           "Bar:ButtonContinueDragging Item 540,1260", "Bar:ButtonContinueDragging Item 540,1260"));
 }
@@ -213,7 +185,7 @@ TEST_F(BarButton, selectedOrUnwantedDragsAreIgnoredWhole) {
     build(c.fields);
     if (c.selected) input().selectAndClick();
     dragUp();
-    EXPECT_THAT(takeHeard(), IsEmpty());
+    EXPECT_THAT(takeButtonMessages(), IsEmpty());
     EXPECT_EQ(button().position(), engine::Vec3(540, 960, 0));
     EXPECT_FALSE(locked());
   }
@@ -233,14 +205,14 @@ TEST_F(BarButton, anItemThatMayNotLeaveTheViewerRefusesTheDragWithOneErrorSound)
   up(0);
   world().step();
   EXPECT_FALSE(error().isPlaying());
-  EXPECT_THAT(takeHeard(), IsEmpty());
+  EXPECT_THAT(takeButtonMessages(), IsEmpty());
   EXPECT_EQ(button().position(), engine::Vec3(540, 960, 0));
   EXPECT_FLOAT_EQ(button().picture()->color.a, 0.5f);
   EXPECT_FALSE(locked());
 
   obj("Rattle")->getComponent<game::ObjectViewerInfo>()->draggable = true;
   dragUp();
-  EXPECT_THAT(takeHeard(), testing::Contains("Bar:ButtonDragged Item 540,1260"));
+  EXPECT_THAT(takeButtonMessages(), testing::Contains("Bar:ButtonDragged Item 540,1260"));
 }
 
 TEST_F(BarButton, tapsClickByTheSelectionRules) {
@@ -279,7 +251,7 @@ TEST_F(BarButton, tapsClickByTheSelectionRules) {
       world().step();  // the sound is a delayed call
       EXPECT_EQ(input().clicked, i == 0 ? c.selected1 : c.selected2);
       EXPECT_EQ(showsPressed(), input().clicked);
-      EXPECT_EQ(takeHeard().size(), static_cast<size_t>(i == 0 ? c.announced1 : c.announced2));
+      EXPECT_EQ(takeButtonMessages().size(), static_cast<size_t>(i == 0 ? c.announced1 : c.announced2));
       EXPECT_EQ(click().isPlaying(), i == 0 ? c.sound1 : c.sound2);
       click().stop();
       EXPECT_EQ(onClicks, c.handled ? i + 1 : 0);
@@ -290,13 +262,13 @@ TEST_F(BarButton, tapsClickByTheSelectionRules) {
 TEST_F(BarButton, aSimpleClickOnlyAnnouncesAndRaisesTheClickEvent) {
   build();
   input().forceClick(true);
-  EXPECT_THAT(takeHeard(), ElementsAre("Bar:ButtonClicked Item"));
+  EXPECT_THAT(takeButtonMessages(), ElementsAre("Bar:ButtonClicked Item"));
   EXPECT_FALSE(input().clicked);
   EXPECT_FALSE(showsPressed());
   EXPECT_EQ(onClicks, 1);
   input().selectAndClick();
   input().forceClick(true);
-  EXPECT_THAT(takeHeard(), IsEmpty());
+  EXPECT_THAT(takeButtonMessages(), IsEmpty());
   EXPECT_EQ(onClicks, 2);
   world().step();
   EXPECT_FALSE(click().isPlaying());
