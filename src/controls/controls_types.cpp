@@ -1,4 +1,5 @@
 #include "controls/bar_drag_info.h"
+#include "controls/bar_input.h"
 #include "controls/box.h"
 #include "controls/button_input.h"
 #include "controls/gui_info.h"
@@ -27,6 +28,8 @@ void registerControlsTypes(engine::Registry& registry) {
   registry.add<ButtonContainer>("ButtonContainer");
   registry.add<SimpleButton>("SimpleButton");
   registry.add<BarDragInfo>("BarDragInfo");
+  registry.add<BarDragInput>("BarDragInput");
+  registry.add<BarInput>("BarInput");
   registry.add<Box>("Box");
   registry.add<BoxButton>("BoxButton");
   registry.add<SelectableText>("SelectableText");
