@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "controls/button_positioning.h"
 #include "controls/gui_info.h"
 #include "engine/app.h"
 #include "engine/configured_check.h"
@@ -44,6 +45,7 @@ void BarDragInfo::describe(engine::TypeBuilder<BarDragInfo>& b) {
       .field("activeProcedure", &BarDragInfo::activeProcedure)
       .field("guiInfo", &BarDragInfo::guiInfo)
       .field("sequence", &BarDragInfo::sequence)
+      .field("extraButtons", &BarDragInfo::extraButtons)
       .field("substituteButtonPositions", &BarDragInfo::substituteButtonPositions)
       .field("autoRetractTime", &BarDragInfo::autoRetractTime)
       .field("autoRetractTollerance", &BarDragInfo::autoRetractTollerance)
@@ -78,12 +80,16 @@ void BarDragInfo::resetExpansion(bool force) {
   if (!force && !created_) return;
   float remembered = expansion;
   setupPositions(1);
+  for (auto& extra : extraButtons)
+    if (ButtonPositioning* e = extra.get()) e->setup();
   setupPositions(remembered);
 }
 
 void BarDragInfo::setupPositions(float resize) {
   if (!reposition) return;
   expansion = std::clamp(resize, 0.0f, 1.0f);
+  for (auto& extra : extraButtons)
+    if (ButtonPositioning* e = extra.get()) e->expansion(resize);
   const float x = expansion;
   const float E = horizontal ? iconSize.height : iconSize.width;
   const float S = iconInterSpace;

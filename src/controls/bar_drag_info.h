@@ -13,6 +13,7 @@
 
 namespace game {
 
+class ButtonPositioning;
 class DropArea;
 class GUIInfo;
 class Sequence;
@@ -50,6 +51,7 @@ class BarDragInfo : public engine::Behaviour {
   bool activeProcedure = false;
   engine::Ref<GUIInfo> guiInfo;    // refreshed after clicks and drops
   engine::Ref<Sequence> sequence;  // while it runs the tutorial, a click or drop locks every button
+  std::vector<engine::Ref<ButtonPositioning>> extraButtons;  // slide out with the bar
   std::vector<int> substituteButtonPositions;
   float autoRetractTime = 30;          // seconds without use before an open bar closes; negative: never
   float autoRetractTollerance = 0.1f;  // the bar counts as open above 1 - this

@@ -2,6 +2,7 @@
 #include "controls/bar_input.h"
 #include "controls/box.h"
 #include "controls/button_input.h"
+#include "controls/button_positioning.h"
 #include "controls/gui_info.h"
 #include "controls/gui_state.h"
 #include "controls/icon.h"
@@ -30,6 +31,8 @@ void registerControlsTypes(engine::Registry& registry) {
   registry.add<BarDragInfo>("BarDragInfo");
   registry.add<BarDragInput>("BarDragInput");
   registry.add<BarInput>("BarInput");
+  registry.add<ButtonPositioning>("ButtonPositioning");
+  registry.add<ButtonPositioningReference>("ButtonPositioningReference");
   registry.add<Box>("Box");
   registry.add<BoxButton>("BoxButton");
   registry.add<SelectableText>("SelectableText");
