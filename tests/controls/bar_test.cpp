@@ -224,6 +224,31 @@ TEST_F(Bar, onlyTheBouncesCutShortAndTheInstantRunArmTheRetraction) {
   }
 }
 
+// Releasing a hold that was never taken (an opening set at once, a drop whose drag never started) leaves
+// the counter at 0, so later nested holds still need one release each.
+TEST_F(Bar, aReleaseWithoutAHoldLeavesNoCredit) {
+  for (bool instantOpening : {true, false}) {
+    SCOPED_TRACE(instantOpening ? "instant opening" : "drop without a drag start");
+    load(R"(, "animationLinearTime": 0)");
+    bar->startAutoRetract();
+    if (instantOpening) {
+      bar->animate(false);
+    } else {
+      MyButton::DragInfo info;
+      info.button = &button("A")->object();
+      bar->ButtonDragged(info);
+    }
+    EXPECT_TRUE(bar->isInvoking("doAutoRetract"));
+    EXPECT_EQ(bar->autoRetractIndentation, 0);
+    bar->stopAutoRetract();
+    bar->stopAutoRetract();
+    bar->autoRetract();
+    EXPECT_FALSE(bar->isInvoking("doAutoRetract"));
+    bar->autoRetract();
+    EXPECT_TRUE(bar->isInvoking("doAutoRetract"));
+  }
+}
+
 TEST_F(Bar, aNewAnimationReplacesTheRunningOne) {
   bar->instantExpansion(false);
   bar->animate(false);
