@@ -4,10 +4,14 @@
 #include <cassert>
 #include <cmath>
 
+#include "controls/button_positioning.h"
 #include "controls/gui_info.h"
+#include "engine/app.h"
 #include "engine/configured_check.h"
 #include "engine/world.h"
+#include "input/input_object.h"
 #include "objects/drop_area.h"
+#include "sequences/sequence.h"
 
 namespace game {
 
@@ -40,6 +44,8 @@ void BarDragInfo::describe(engine::TypeBuilder<BarDragInfo>& b) {
       .field("disabledButtons", &BarDragInfo::disabledButtons)
       .field("activeProcedure", &BarDragInfo::activeProcedure)
       .field("guiInfo", &BarDragInfo::guiInfo)
+      .field("sequence", &BarDragInfo::sequence)
+      .field("extraButtons", &BarDragInfo::extraButtons)
       .field("substituteButtonPositions", &BarDragInfo::substituteButtonPositions)
       .field("autoRetractTime", &BarDragInfo::autoRetractTime)
       .field("autoRetractTollerance", &BarDragInfo::autoRetractTollerance)
@@ -52,6 +58,7 @@ void BarDragInfo::describe(engine::TypeBuilder<BarDragInfo>& b) {
       .method("setupActives", &BarDragInfo::setupActives)
       .method("resizeIcon", &BarDragInfo::resizeIcon)
       .method("resizeIconInterSpace", &BarDragInfo::resizeIconInterSpace)
+      .method("resizeTouchSizeIcon", &BarDragInfo::resizeTouchSizeIcon)
       .method("ButtonClicked", &BarDragInfo::ButtonClicked)
       .method("ButtonDragging", &BarDragInfo::ButtonDragging)
       .method("ButtonDragged", &BarDragInfo::ButtonDragged);
@@ -73,12 +80,16 @@ void BarDragInfo::resetExpansion(bool force) {
   if (!force && !created_) return;
   float remembered = expansion;
   setupPositions(1);
+  for (auto& extra : extraButtons)
+    if (ButtonPositioning* e = extra.get()) e->setup();
   setupPositions(remembered);
 }
 
 void BarDragInfo::setupPositions(float resize) {
   if (!reposition) return;
   expansion = std::clamp(resize, 0.0f, 1.0f);
+  for (auto& extra : extraButtons)
+    if (ButtonPositioning* e = extra.get()) e->expansion(resize);
   const float x = expansion;
   const float E = horizontal ? iconSize.height : iconSize.width;
   const float S = iconInterSpace;
@@ -89,10 +100,12 @@ void BarDragInfo::setupPositions(float resize) {
   const float a = skipInitialSpace ? 0.0f : 0.5f;
   const float bInset = skipInitialInset ? 0.0f : 0.5f;
   const size_t n = buttons.size(), k = std::min(substituteButtonPositions.size(), n);
+  float first = 0, last = 0;
   for (size_t i = 0; i < n; ++i) {
     MyButton* button = buttons[i].get();
     if (!button) continue;
-    float d = static_cast<float>(i >= n - k ? substituteButtonPositions[i - (n - k)] : static_cast<int>(i));
+    const int slot = i >= n - k ? substituteButtonPositions[i - (n - k)] : static_cast<int>(i);
+    const float d = static_cast<float>(slot);
     float p = x * (S * (d + a) + E * (d + bInset)) - (1 - x) * (E * correctionStrength + S * spaceCorrectionStrength) +
               x * E * expandedInitialSpace + x * S * expandedInitialInterSpace;
     p = std::nearbyint(p);  // halves to the even neighbour
@@ -100,7 +113,27 @@ void BarDragInfo::setupPositions(float resize) {
     float z = button->localPosition().z;
     button->setLocalPosition(horizontal ? engine::Vec3(p, cross, z) : engine::Vec3(cross, p, z));
     button->show(expansion > 0);
+    if (slot == 0) first = p;
+    last = p;
   }
+  if (expansion == 1) computeArea(first, last, cross, E, horizontal ? iconSize.width : iconSize.height);
+}
+
+void BarDragInfo::computeArea(float first, float last, float cross, float iconAcross, float iconAlong) {
+  const engine::Rect safe = world().app().safeAreaOrScreen();
+  const engine::Vec3 local = transform().localPosition();
+  const engine::Vec2 anchor(safe.x + local.x * safe.width, safe.y + local.y * safe.height);
+  const float along = horizontal ? anchor.x : anchor.y;
+  const float across = horizontal ? anchor.y : anchor.x;
+  const float S = iconInterSpace;
+  const float m = (horizontal != inverse ? 1.0f : -1.0f) * (iconAlong + S) / 2;
+  const float runA = along + first - m, runB = along + last + m;
+  const float crossA = across + cross - (iconAcross + S) / 2, crossB = across + cross + (iconAcross + S) / 2;
+  const float alongMin = std::floor(std::min(runA, runB)), alongMax = std::ceil(std::max(runA, runB));
+  const float acrossMin = std::floor(std::min(crossA, crossB)), acrossMax = std::ceil(std::max(crossA, crossB));
+  area = horizontal ? engine::Rect::fromMinMax(alongMin, acrossMin, alongMax, acrossMax)
+                    : engine::Rect::fromMinMax(acrossMin, alongMin, acrossMax, alongMax);
+  if (DropAreaRect* own = getComponent<DropAreaRect>()) own->rect = area;
 }
 
 void BarDragInfo::animate(bool contract) {
@@ -265,9 +298,32 @@ void BarDragInfo::resizeIconInterSpace(float space) {
   resetExpansion(false);
 }
 
+void BarDragInfo::resizeTouchSizeIcon(engine::Rect) { resetExpansion(false); }
+
+bool BarDragInfo::tutorialRunning() const {
+  Sequence* s = sequence.get();
+  if (!s) return false;
+  s->updateTutorial();
+  return s->tutorial;
+}
+
+void BarDragInfo::lockForTutorial() {
+  disabledButtons.clear();
+  for (auto& b : buttons) {
+    MyButton* button = b.get();
+    if (!button) continue;
+    disabledButtons.emplace_back(&button->object());
+    for (InputObject* input : button->object().getComponentsInChildren<InputObject>(true)) input->setEnabled(false);
+  }
+  setupActives(true);
+  activeButton = nullptr;
+}
+
 void BarDragInfo::ButtonClicked(engine::Object* button) {
   if (!mainBar) return;
+  if (tutorialRunning()) lockForTutorial();
   if (button) world().send(button, "clickAction");
+  // A click counts as use: take and release a hold, which restarts the retraction's delay.
   stopAutoRetract();
   autoRetract();
   if (GUIInfo* info = guiInfo.get()) info->change();
@@ -291,11 +347,12 @@ void BarDragInfo::ButtonDragged(const MyButton::DragInfo& info) {
     MyButton* button = dragged ? dragged->getComponent<MyButton>() : nullptr;
     activeButton = button && button->activable ? dragged : nullptr;
     setupActives(false);
+    if (tutorialRunning()) lockForTutorial();
   } else {
     setupActives(true);
   }
-  setupPositions(expansion);
-  if (GUIInfo* info2 = guiInfo.get()) info2->change();
+  setupPositions(expansion);  // the dropped button returns to its slot
+  if (GUIInfo* g = guiInfo.get()) g->change();
 }
 
 }  // namespace game

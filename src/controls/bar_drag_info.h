@@ -13,8 +13,10 @@
 
 namespace game {
 
+class ButtonPositioning;
 class DropArea;
 class GUIInfo;
+class Sequence;
 
 class BarDragInfo : public engine::Behaviour {
  public:
@@ -47,7 +49,9 @@ class BarDragInfo : public engine::Behaviour {
   float minimumTime = kMinimumTime;
   std::vector<engine::Ref<engine::Object>> disabledButtons;  // buttons shown inactive
   bool activeProcedure = false;
-  engine::Ref<GUIInfo> guiInfo;
+  engine::Ref<GUIInfo> guiInfo;    // refreshed after clicks and drops
+  engine::Ref<Sequence> sequence;  // while it runs the tutorial, a click or drop locks every button
+  std::vector<engine::Ref<ButtonPositioning>> extraButtons;  // slide out with the bar
   std::vector<int> substituteButtonPositions;
   float autoRetractTime = 30;          // seconds without use before an open bar closes; negative: never
   float autoRetractTollerance = 0.1f;  // the bar counts as open above 1 - this
@@ -55,6 +59,7 @@ class BarDragInfo : public engine::Behaviour {
   std::vector<engine::Ref<MyButton>> buttons;  // of the direct children, by object name
   float expansion = 1;
   engine::Ref<engine::Object> activeButton;  // the button whose activity is under way
+  engine::Rect area;                         // the bar's screen rectangle, in pixels, when last fully open
   engine::Rect iconSize;
   float iconInterSpace = 0;
   bool allHidden = false;
@@ -87,6 +92,7 @@ class BarDragInfo : public engine::Behaviour {
 
   void resizeIcon(engine::Rect r);
   void resizeIconInterSpace(float space);
+  void resizeTouchSizeIcon(engine::Rect r);
 
   void ButtonClicked(engine::Object* button);
   void ButtonDragging(const MyButton::DragInfo& info);
@@ -98,6 +104,11 @@ class BarDragInfo : public engine::Behaviour {
   engine::Routine animation(bool contract);
   void finishAnimation(bool contract, bool armRetraction);
   void resetExpansion(bool force);
+  // The screen rectangle of the open bar from the run's first (F) and last (L) distances.
+  void computeArea(float first, float last, float cross, float iconAcross, float iconAlong);
+  bool tutorialRunning() const;
+  // Every button shown inactive and its input objects disabled, until a tutorial step releases them.
+  void lockForTutorial();
   bool created_ = false;
 };
 

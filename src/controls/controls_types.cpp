@@ -1,8 +1,10 @@
 #include "controls/bar_drag_info.h"
+#include "controls/bar_input.h"
 #include "controls/box.h"
 #include "controls/button_drag_input.h"
 #include "controls/button_input.h"
 #include "controls/button_overlay.h"
+#include "controls/button_positioning.h"
 #include "controls/gui_info.h"
 #include "controls/gui_state.h"
 #include "controls/icon.h"
@@ -32,6 +34,10 @@ void registerControlsTypes(engine::Registry& registry) {
   registry.add<ButtonContainer>("ButtonContainer");
   registry.add<SimpleButton>("SimpleButton");
   registry.add<BarDragInfo>("BarDragInfo");
+  registry.add<BarDragInput>("BarDragInput");
+  registry.add<BarInput>("BarInput");
+  registry.add<ButtonPositioning>("ButtonPositioning");
+  registry.add<ButtonPositioningReference>("ButtonPositioningReference");
   registry.add<Box>("Box");
   registry.add<BoxButton>("BoxButton");
   registry.add<SelectableText>("SelectableText");

@@ -8,6 +8,7 @@
 
 #include <utf8.h>
 
+#include "controls/bar_drag_info.h"
 #include "engine/audio/audio_source.h"
 #include "engine/datetime.h"
 #include "engine/device/input.h"
@@ -101,6 +102,19 @@ struct ScreenRect {
     hi = glm::max(hi, p);
   }
 };
+
+// A screen-space picture: through the main camera, or on the whole screen when there is none.
+ScreenRect screenRect(const engine::ScreenPicture& picture, engine::World& world) {
+  engine::Camera* camera = engine::Camera::main(world);
+  const engine::App& app = world.app();
+  engine::Rect r = camera ? picture.screenRect(*camera)
+                          : picture.screenRect(engine::Rect{0, 0, static_cast<float>(app.screenWidth),
+                                                            static_cast<float>(app.screenHeight)});
+  ScreenRect out;
+  out.add(r.min());
+  out.add(r.max());
+  return out;
+}
 
 // An interface element: its world corners seen through the canvas's camera.
 ScreenRect screenRect(const engine::RectTransform& rt) {
@@ -556,12 +570,25 @@ void Console::describe(engine::Object& o, int depth, const std::string& path) {
     rect = screenRect(*rt);
   } else if (auto* renderer = o.getComponent<engine::Renderer>(); renderer && renderer->enabled()) {
     if (engine::Camera* camera = engine::Camera::main(world_)) rect = screenRect(*renderer, *camera);
+  } else if (auto* picture = o.getComponent<engine::ScreenPicture>(); picture && picture->enabled()) {
+    rect = screenRect(*picture, world_);
   }
   if (rect) {
     long x = std::lround(rect->lo.x), y = std::lround(rect->lo.y);
     long width = std::lround(rect->hi.x - rect->lo.x), height = std::lround(rect->hi.y - rect->lo.y);
     text += engine::format(" screen ({0}, {1}) {2} x {3}", x, y, width, height);
     details["screen"] = {{"x", x}, {"y", y}, {"width", width}, {"height", height}};
+  }
+  if (auto* bar = o.getComponent<game::BarDragInfo>()) {
+    const engine::Rect& a = bar->area;
+    text += engine::format(" bar expansion {0:F2}, open area ({1}, {2}) {3} x {4}", bar->expansion, a.x, a.y, a.width,
+                           a.height);
+    details["bar"] = {{"expansion", engine::floatJson(bar->expansion)},
+                      {"area",
+                       {{"x", engine::floatJson(a.x)},
+                        {"y", engine::floatJson(a.y)},
+                        {"width", engine::floatJson(a.width)},
+                        {"height", engine::floatJson(a.height)}}}};
   }
 
   std::optional<std::string> shown;

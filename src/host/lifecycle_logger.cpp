@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "host/baby_state_logger.h"
+#include "host/bar_logger.h"
 #include "host/character_clip_logger.h"
 #include "host/gesture_logger.h"
 #include "host/host_types.h"
@@ -58,6 +59,7 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<CharacterClipLogger>("CharacterClipLogger");
   registry.add<BabyStateLogger>("BabyStateLogger");
   registry.add<InputLogger>("InputLogger");
+  registry.add<BarLogger>("BarLogger");
 }
 
 }  // namespace host

@@ -11,8 +11,9 @@ void ScreenPicture::describe(TypeBuilder<ScreenPicture>& b) {
       .field("pixelInset", &ScreenPicture::pixelInset);
 }
 
-Rect ScreenPicture::screenRect(const Camera& camera) const {
-  Rect view = camera.pixelRect();
+Rect ScreenPicture::screenRect(const Camera& camera) const { return screenRect(camera.pixelRect()); }
+
+Rect ScreenPicture::screenRect(Rect view) const {
   Vec3 p = transform().position();
   Vec3 s = transform().lossyScale();
   float w = s.x * view.width, h = s.y * view.height;

@@ -24,6 +24,8 @@ class ScreenPicture : public Behaviour {
   Rect pixelInset;
   // In screen pixels of the camera's target.
   Rect screenRect(const Camera& camera) const;
+  // In screen pixels, for a view of the given pixel rectangle (a camera's, or the whole screen).
+  Rect screenRect(Rect view) const;
   // color * 2, clamped to 0..1.
   Color drawnColor() const;
 };

@@ -1,0 +1,44 @@
+#include "host/bar_logger.h"
+
+#include "engine/format.h"
+#include "engine/log.h"
+#include "objects/drop_area.h"
+
+namespace host {
+
+void BarLogger::describe(engine::TypeBuilder<BarLogger>& b) {
+  b.field("label", &BarLogger::label)
+      .field("bar", &BarLogger::bar)
+      .method("ButtonContinueDragging", &BarLogger::ButtonContinueDragging)
+      .method("ButtonDragging", &BarLogger::ButtonDragging)
+      .method("ButtonDragged", &BarLogger::ButtonDragged);
+}
+
+game::BarDragInfo* BarLogger::target() {
+  if (!bar) bar = getComponent<game::BarDragInfo>();
+  return bar.get();
+}
+
+// Only the ends count: the bounces of an opening dip below 1 and come back without a new line.
+void BarLogger::lateUpdate() {
+  const game::BarDragInfo* b = target();
+  if (!b) return;
+  if (b->expansion == 1 && shown_ != Shown::Open) {
+    shown_ = Shown::Open;
+    engine::Log::info(label + ": open");
+  } else if (b->expansion == 0 && shown_ != Shown::Closed) {
+    shown_ = Shown::Closed;
+    engine::Log::info(label + ": closed");
+  }
+}
+
+void BarLogger::step(const char* message, const game::MyButton::DragInfo& info) {
+  game::BarDragInfo* b = target();
+  const engine::Object* button = info.button.get();
+  const game::DropArea* area = b ? b->getArea(info.position) : nullptr;
+  engine::Log::info(engine::format("{0}: {1} {2} at ({3:F0}, {4:F0}) over {5}", label, message,
+                                   button ? button->name() : std::string("none"), info.position.x, info.position.y,
+                                   area ? area->object().name() : std::string("no area")));
+}
+
+}  // namespace host

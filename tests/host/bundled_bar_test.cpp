@@ -1,0 +1,129 @@
+// The room's item bar played from the console: look shows the bar and its buttons, its handle closes and opens
+// it, and a dragged button's steps name the drop area under them.
+#include <gmock/gmock.h>
+
+#include <regex>
+#include <sstream>
+#include <type_traits>
+
+#include "controls/bar_drag_info.h"
+#include "controls/button_input.h"
+#include "controls/my_button.h"
+#include "host/session.h"
+#include "input/drag_gesture.h"
+#include "input/touch_gesture.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+using testing::ContainsRegex;
+using testing::HasSubstr;
+
+// Whether the bar buttons' input answers taps and drags of the gesture handlers yet.
+constexpr bool kButtonsTakeTaps = std::is_base_of_v<game::TouchGesture::ITouchGesture, game::ButtonInput>;
+constexpr bool kButtonsTakeDrags = std::is_base_of_v<game::DragGesture::IDragGesture, game::ButtonInput>;
+
+class BundledBar : public testing_support::WorldFixture {
+ protected:
+  // Runs the bundled game with the console lines after the room has loaded; returns the transcript.
+  std::string play(const std::string& commands) {
+    std::string error;
+    auto o = host::parseOptions({"--data-dir", appData.string(), "--seed", "5", "--interactive"}, error);
+    EXPECT_TRUE(o) << error;
+    if (!o) return "";
+    std::istringstream in("load stanzetta\nwait 3\n" + commands + "quit\n");
+    std::ostringstream out;
+    EXPECT_EQ(host::run(*o, in, out), 0);
+    return out.str();
+  }
+  // The transcript after the first echo of a command.
+  static std::string after(const std::string& t, const std::string& command) {
+    size_t at = t.find("> " + command + "\n");
+    return at == std::string::npos ? "" : t.substr(at);
+  }
+  static std::string upTo(const std::string& t, const std::string& command) {
+    return t.substr(0, t.find("> " + command));
+  }
+};
+
+TEST_F(BundledBar, lookShowsTheBarWithItsButtonsAndTheHandlePushesTheBarClosed) {
+  const std::string t = play("look\ndrag 54 576 54 1476\nwait 2\nlook\n");
+  const std::string before = upTo(t, "drag"), closed = after(t, "drag 54 576 54 1476");
+  // A bar starts open.
+  EXPECT_THAT(before, HasSubstr("item bar: open\n"));
+  EXPECT_THAT(before, ContainsRegex("ItemBar \\[BarDragInfo, DropAreaRect, BarLogger\\] bar expansion 1.00, open area "
+                                    "\\(-?[0-9]+, -?[0-9]+\\) [0-9]+ x [0-9]+\n"));
+  for (const char* button : {"Bottle", "Sponge", "Rattle"})
+    EXPECT_THAT(before, ContainsRegex(std::string("    ") + button +
+                                      " \\[ScreenPicture, MyButton, [^]]*\\] screen \\(-?[0-9]+, -?[0-9]+\\) "
+                                      "[0-9]+ x [0-9]+ sound \"bar/click\""));
+  EXPECT_THAT(before, HasSubstr("  BarHandle [ScreenPicture, MyButton, DropAreaRect, InputObject, TouchGesture, "
+                                "DragGesture, ButtonInput, BarDragInput] screen (4, 526) 100 x 100\n"));
+  // Pushed in by more than half (900 of 1920 pixels at 1.2 expansions per screen height), it runs closed and
+  // its pictures go.
+  EXPECT_THAT(closed, HasSubstr("item bar: closed\n"));
+  EXPECT_THAT(closed, HasSubstr("bar expansion 0.00"));
+  EXPECT_THAT(closed, HasSubstr("    Bottle [ScreenPicture (disabled), MyButton"));
+}
+
+TEST_F(BundledBar, aTapOnTheHandleOpensTheClosedBar) {
+  if constexpr (!kButtonsTakeTaps) GTEST_SKIP() << "the bar button input does not take taps yet";
+  const std::string t = play("drag 54 576 54 1476\nwait 2\ntap 54 576\nwait 2\nlook\n");
+  EXPECT_THAT(upTo(t, "tap"), HasSubstr("item bar: closed\n"));
+  const std::string opened = after(t, "tap 54 576");
+  EXPECT_THAT(opened, HasSubstr("item bar: open\n"));
+  EXPECT_THAT(opened, HasSubstr("bar expansion 1.00"));
+}
+
+// The bottle of the open bar sits at (192, 1536) with the room's icon sizing (270-pixel icons 114 pixels apart
+// on a 1920-pixel screen): dragged onto the baby, each step names the area under it.
+TEST_F(BundledBar, aDraggedButtonsStepsNameTheAreaUnderThem) {
+  if constexpr (!kButtonsTakeDrags) GTEST_SKIP() << "the bar button input does not take drags yet";
+  const std::string t = after(play("drag 192 1536 540 960\n"), "drag 192 1536 540 960");
+  EXPECT_THAT(t, ContainsRegex("item bar: ButtonContinueDragging Bottle at \\([0-9]+, [0-9]+\\) over no area\n"));
+  EXPECT_THAT(t, ContainsRegex("item bar: ButtonDragging Bottle at \\([0-9]+, [0-9]+\\) over"));
+  EXPECT_THAT(t, ContainsRegex("item bar: ButtonContinueDragging Bottle at \\([0-9]+, [0-9]+\\) over Baby\n"));
+  EXPECT_THAT(t, ContainsRegex("item bar: ButtonDragged Bottle at \\([0-9]+, [0-9]+\\) over Baby\n"));
+}
+
+// The logger itself, driven by the messages a dragged button sends upwards.
+class BarLoggerLines : public testing_support::WorldFixture {};
+
+TEST_F(BarLoggerLines, eachDragStepAndEachEndOfTheBarIsOneLine) {
+  loadScene(R"({"objects": [{"name": "Bar", "components": [{"type": "BarDragInfo", "mainBar": true,
+      "dropArea": "Areas", "bounchExpanding": false}, {"type": "BarLogger", "label": "bar"}], "children": [
+      {"name": "Cup", "components": [{"type": "ScreenPicture"}, {"type": "MyButton"}]}]},
+    {"name": "Areas", "components": [{"type": "DropAreaCollection"}], "children": [{"name": "Crib",
+      "components": [{"type": "DropAreaRect", "rect": {"x": 400, "y": 400, "width": 200, "height": 200}}]}]}]})");
+  engine::Object* cup = world().find("Bar/Cup");
+  auto* bar = world().find("Bar")->getComponent<game::BarDragInfo>();
+  auto send = [&](const char* message, engine::Vec2 at) {
+    game::MyButton::DragInfo info;
+    info.button = cup;
+    info.position = at;
+    world().sendUpwards(cup, message, engine::MessageArg(info));
+  };
+  send("ButtonContinueDragging", {100, 100});
+  send("ButtonDragging", {300.4f, 450});
+  send("ButtonDragged", {500, 500});
+  std::vector<std::string> lines;
+  for (const engine::LogLine& l : log.lines()) lines.push_back(l.text);
+  EXPECT_THAT(lines, testing::ElementsAre("bar: ButtonContinueDragging Cup at (100, 100) over no area",
+                                          "bar: ButtonDragging Cup at (300, 450) over no area",
+                                          "bar: ButtonDragged Cup at (500, 500) over Crib"));
+  log.clear();
+  world().step();
+  bar->animate(true);
+  world().advance(1.5);
+  bar->animate(false);
+  world().advance(2);
+  bar->setupPositions(0.5f);  // pushed half in by a finger and let out again: no end reached, no line
+  world().step();
+  bar->setupPositions(1);
+  world().step();
+  lines.clear();
+  for (const engine::LogLine& l : log.lines()) lines.push_back(l.text);
+  EXPECT_THAT(lines, testing::ElementsAre("bar: open", "bar: closed", "bar: open"));
+}
+
+}  // namespace
