@@ -3,6 +3,8 @@
 #include "controls/gui_info.h"
 #include "controls/my_button.h"
 #include "engine/world.h"
+#include "input/drag_gesture.h"
+#include "input/touch_gesture.h"
 
 namespace game {
 
@@ -63,6 +65,11 @@ void ButtonInput::selectAndClick() {
 
 void ButtonInput::audioPlay() {
   if (engine::AudioSource* a = audio.get()) a->play();
+}
+
+void ButtonInput::setupActions() {
+  if (auto* drag = getComponent<DragGesture>(); drag && canSetupDrag) drag->setEnabled(draggable);
+  if (auto* touch = getComponent<TouchGesture>(); touch && canSetupTouch && clickable) touch->setEnabled(true);
 }
 
 void ButtonContainer::describe(engine::TypeBuilder<ButtonContainer>& b) {

@@ -48,6 +48,9 @@ class ButtonInput : public engine::Behaviour {
   void audioPlay();
 
   void awake() override;
+
+  // Drag gesture on this object enabled = draggable (with canSetupDrag); touch gesture enabled when clickable.
+  void setupActions();
 };
 
 // A parent of buttons that turns a click into the clicked button's own action ("clickAction").
