@@ -77,7 +77,8 @@ class GUISyncTest : public controlstest::ControlsTest {
   void load(const std::string& control, const std::string& script = R"({"type": "Sequence"})") {
     std::string scriptObject = script.empty() ? "" : R"({"name": "Script", "components": [)" + script + "]},";
     loadScene(R"({"objects": [{"name": "Root", "components": [{"type": "SwapScene", "sceneName": "Inline"}],
-      "children": [)" + scriptObject +
+      "children": [)" +
+              scriptObject +
               R"({"name": "GUI", "components": [{"type": "GUIInfo"}, {"type": "ClickRelay", "guiInfo": "Root/GUI"}],
          "children": [{"name": "Baby", "components": [{"type": "CharacterBase"}]}, )" +
               control + "]}]}]}");
@@ -136,8 +137,8 @@ TEST_F(GUISyncTest, firstConditionSetThatHoldsSwitchesTheWholeControl) {
   auto* bottle = at<TestAction>("Root/GUI/Bed/Bottle");
   auto* rattle = at<game::ObjectViewerInfo>("Root/GUI/Bed/Rattle");
   auto* duck = at<game::ObjectViewerInfo>("Root/GUI/Bed/Duck");
-  ASSERT_TRUE(sync && input && button && inputObject && cot && cotArea && cotSelector && listener && bottle &&
-              rattle && duck);
+  ASSERT_TRUE(sync && input && button && inputObject && cot && cotArea && cotSelector && listener && bottle && rattle &&
+              duck);
   ASSERT_EQ(sync->areaActions.size(), 1u);  // only the kind listed
   EXPECT_TRUE(listener->heard);             // the context's first evaluation ran at its start
 
@@ -145,35 +146,35 @@ TEST_F(GUISyncTest, firstConditionSetThatHoldsSwitchesTheWholeControl) {
     const char* situation;
     Place place;
     bool lighted, feed, wash;
-    bool babySleeping, babyQuiltUp;  // the baby's live record
+    bool babySleeping, babyQuiltUp;      // the baby's live record
     bool mirrorSleeping, mirrorQuiltUp;  // the context's copies, which the states must not read
     bool matched, clickable, draggable, rattleDraggable, duckDraggable;
   };
   const Case cases[] = {
-      {"lit room, quilt down: the second set", Place::Room, true, false, false, false, false, false, false,
-       true, true, true, false, true},
-      {"dark room: none", Place::Room, false, false, false, false, false, false, false, false, false, false,
-       false, false},
-      {"lit room, the baby's quilt up though the copy says down", Place::Room, true, false, false, false, true,
-       false, false, false, false, false, false, false},
-      {"lit room, quilt down though the copy says up", Place::Room, true, false, false, false, false, false,
-       true, true, true, true, false, true},
+      {"lit room, quilt down: the second set", Place::Room, true, false, false, false, false, false, false, true, true,
+       true, false, true},
+      {"dark room: none", Place::Room, false, false, false, false, false, false, false, false, false, false, false,
+       false},
+      {"lit room, the baby's quilt up though the copy says down", Place::Room, true, false, false, false, true, false,
+       false, false, false, false, false, false},
+      {"lit room, quilt down though the copy says up", Place::Room, true, false, false, false, false, false, true, true,
+       true, true, false, true},
       {"dark bed, baby asleep: the first set, not clickable", Place::Bed, false, false, false, true, false, false,
        false, true, false, true, true, false},
-      {"lit bed, baby asleep: both hold, the first decides", Place::Bed, true, false, false, true, false, false,
-       false, true, false, true, true, false},
-      {"lit bed, baby awake: the second set", Place::Bed, true, false, false, false, false, false, false, true,
+      {"lit bed, baby asleep: both hold, the first decides", Place::Bed, true, false, false, true, false, false, false,
+       true, false, true, true, false},
+      {"lit bed, baby awake: the second set", Place::Bed, true, false, false, false, false, false, false, true, true,
+       true, false, true},
+      {"dark bed, baby awake though the copy says asleep", Place::Bed, false, false, false, false, false, true, false,
+       false, false, false, false, false},
+      {"hug while feeding reads as the feeding place", Place::Hug, true, true, false, false, false, false, false, true,
        true, true, false, true},
-      {"dark bed, baby awake though the copy says asleep", Place::Bed, false, false, false, false, false, true,
-       false, false, false, false, false, false},
-      {"hug while feeding reads as the feeding place", Place::Hug, true, true, false, false, false, false, false,
-       true, true, true, false, true},
-      {"hug without feeding", Place::Hug, true, false, false, false, false, false, false, false, false, false,
-       false, false},
-      {"dressing in the bath mode reads as the bath: not draggable", Place::Dress, false, false, true, false,
-       false, false, false, true, true, false, false, false},
-      {"dressing without the bath mode", Place::Dress, false, false, false, false, false, false, false, false,
-       false, false, false, false},
+      {"hug without feeding", Place::Hug, true, false, false, false, false, false, false, false, false, false, false,
+       false},
+      {"dressing in the bath mode reads as the bath: not draggable", Place::Dress, false, false, true, false, false,
+       false, false, true, true, false, false, false},
+      {"dressing without the bath mode", Place::Dress, false, false, false, false, false, false, false, false, false,
+       false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.situation);
