@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/app.h"
+#include "engine/component_log.h"
+#include "engine/format.h"
 #include "engine/maths.h"
 #include "engine/world.h"
 
@@ -24,6 +26,11 @@ void SetupGUI::awake() { resendGuiSetup(); }
 void SetupGUI::requestUpdate() { broadcastMessage("updateSync"); }
 
 void SetupGUI::resendGuiSetup() {
+  if (!(iconNumber > 0)) {
+    engine::logError(
+        *this, "iconNumber must be above 0, not " + engine::format("{0}", iconNumber) + ": the icons keep their sizes");
+    return;
+  }
   const float screenHeight = static_cast<float>(world().app().screenHeight);
   float size = iconPortion * screenHeight / iconNumber;
   // A clamp that tolerates a minimum above the maximum in the data: the minimum wins below it.

@@ -97,6 +97,15 @@ TEST_F(SetupGUITest, sizesTheIconsFromTheScreenHeightWithWholeHalvesRoundedUp) {
   }
 }
 
+TEST_F(SetupGUITest, noIconsPerScreenIsReportedAndTheSizesStay) {
+  load(1080);
+  bar->heard.clear();
+  setup->iconNumber = 0;
+  setup->resendGuiSetup();
+  EXPECT_THAT(bar->heard, ElementsAre());
+  EXPECT_EQ(errorLines(), "SetupGUI on \"GUI\": iconNumber must be above 0, not 0: the icons keep their sizes\n");
+}
+
 TEST_F(SetupGUITest, updateResynchronisesTheControlsBelowOnRequestOnly) {
   load(1080);
   steps(3);
