@@ -83,11 +83,7 @@ GUIInfo* GUIState::getInfo() {
 bool GUIState::match() {
   if (!info) info = getInfo();
   GUIInfo* context = info.get();
-  if (!context) {
-    if (!reportedNoInfo_) engine::logError(*this, "no GUIInfo below the scene root: the state never holds");
-    reportedNoInfo_ = true;
-    return false;
-  }
+  if (!context) return reportOnce(reportedNoInfo_, "no GUIInfo below the scene root: the state never holds");
   return flagsMatch(*context) && babyMatches(*context) && cameraMatches(*context) && illnessMatches() &&
          objectivesMatch() && acceptersMatch() && renderersMatch() && dressesMatch() && placeMatches(*context);
 }
@@ -111,13 +107,19 @@ bool GUIState::cameraMatches(const GUIInfo& c) const {
          holds(requireSubCamera, subCamera, c.subCamera) && holds(requireWithPhotos, withPhotos, c.withPhotos);
 }
 
-bool GUIState::babyMatches(GUIInfo& c) const {
+bool GUIState::reportOnce(bool& reported, const std::string& what) {
+  if (!reported) engine::logError(*this, what);
+  reported = true;
+  return false;
+}
+
+bool GUIState::babyMatches(GUIInfo& c) {
   bool needsBaby = (requireQuiltUp && !quiltUpFromInfo) || requireSleeping || requireAwake;
   if (requireQuiltUp && quiltUpFromInfo && c.quiltUp != quiltUp) return false;
   if (!needsBaby) return true;
   // The baby's live record, not the context's copies: those lag behind writes that skip the mirror.
   CharacterBase* baby = c.baby();
-  if (!baby) return false;
+  if (!baby) return reportOnce(reportedNoBaby_, "the baby's state is required but no baby is below the GUIInfo");
   const CharacterBase::State& s = baby->record();
   if (requireQuiltUp && !quiltUpFromInfo && s.quiltUp != quiltUp) return false;
   if (requireSleeping && s.sleeping != sleeping) return false;
@@ -125,6 +127,8 @@ bool GUIState::babyMatches(GUIInfo& c) const {
 }
 
 bool GUIState::illnessMatches() {
+  if (!requireIllnessActive && !requireCureActive && illnesses.empty()) return true;
+  // A walk of the whole scene, so only for states that test the illness.
   if (!illness_) illness_ = world().findObjectOfType<IllnessObjective>();
   IllnessObjective* o = illness_.get();
   if (!o) return true;
@@ -149,13 +153,9 @@ bool GUIState::acceptersMatch() {
   auto answers = [this](const std::vector<engine::Ref<engine::Component>>& list, bool wanted, const char* field) {
     for (size_t i = 0; i < list.size(); ++i) {
       auto* a = dynamic_cast<IAccepter*>(list[i].get());
-      if (!a) {
-        if (!reportedBadAccepter_)
-          engine::logError(*this, std::string(field) + "[" + std::to_string(i) +
-                                      "] is missing or does not accept or refuse: the state never holds");
-        reportedBadAccepter_ = true;
-        return false;
-      }
+      if (!a)
+        return reportOnce(reportedBadAccepter_, std::string(field) + "[" + std::to_string(i) +
+                                                    "] is missing or does not accept or refuse: the state never holds");
       if (a->accepted() != wanted) return false;
     }
     return true;

@@ -3,6 +3,7 @@
 // illness, objectives, accepters, renderers and the garments lock. A control synchroniser holds several in
 // priority order; help elements ask one directly. The places and the accepter capability are shared with
 // every control that names them.
+#include <string>
 #include <vector>
 
 #include "engine/component.h"
@@ -99,7 +100,7 @@ class GUIState : public engine::Behaviour {
 
  private:
   bool flagsMatch(const GUIInfo& context) const;
-  bool babyMatches(GUIInfo& context) const;
+  bool babyMatches(GUIInfo& context);
   bool cameraMatches(const GUIInfo& context) const;
   bool illnessMatches();
   bool objectivesMatch() const;
@@ -108,10 +109,13 @@ class GUIState : public engine::Behaviour {
   bool renderersMatch() const;
   bool dressesMatch();
   bool placeMatches(const GUIInfo& context) const;
+  // One error line per state and kind of configuration fault; answers false.
+  bool reportOnce(bool& reported, const std::string& what);
 
   engine::Ref<IllnessObjective> illness_;
   engine::Ref<CharacterManageDresses> dresses_;
   bool reportedNoInfo_ = false;
+  bool reportedNoBaby_ = false;
   bool reportedBadAccepter_ = false;
 };
 

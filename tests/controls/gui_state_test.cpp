@@ -34,6 +34,7 @@ struct Scene {
   GUIInfo* info = nullptr;
   game::IllnessObjective* illness = nullptr;
   game::Objective* goal = nullptr;
+  game::CharacterBase* baby = nullptr;
   game::CharacterManageDresses* dresses = nullptr;
   Object* wardrobe = nullptr;
   Ref<TestAccepter> yes, no;
@@ -63,14 +64,15 @@ class GUIStateTest : public controlstest::ControlsTest {
     scene.info = info;
     scene.illness = find("Root/Illness")->getComponent<game::IllnessObjective>();
     scene.goal = find("Root/Goal")->getComponent<game::Objective>();
+    scene.baby = find("Root/GUI/Baby")->getComponent<game::CharacterBase>();
     scene.dresses = find("Root/GUI/Wardrobe/Dresses")->getComponent<game::CharacterManageDresses>();
     scene.wardrobe = find("Root/GUI/Wardrobe");
     scene.yes = find("Root/GUI/Yes")->getComponent<TestAccepter>();
     scene.no = find("Root/GUI/No")->getComponent<TestAccepter>();
     scene.picture = find("Root/GUI/Picture")->getComponent<Renderer>();
     scene.hidden = find("Root/GUI/Hidden")->getComponent<Renderer>();
-    ASSERT_TRUE(info && scene.illness && scene.goal && scene.dresses && scene.yes && scene.no && scene.picture &&
-                scene.hidden);
+    ASSERT_TRUE(info && scene.illness && scene.goal && scene.baby && scene.dresses && scene.yes && scene.no &&
+                scene.picture && scene.hidden);
     scene.hidden->setEnabled(false);
   }
   // A fresh state, so each case finds the illness objective and the garments manager anew.
@@ -239,16 +241,48 @@ TEST_F(GUIStateTest, placeListedOrNotAndTheEffectivePlace) {
   }
 }
 
-TEST_F(GUIStateTest, entryThatIsNoAccepterIsReportedAndTheStateNeverHolds) {
-  GUIState* state = newState();
-  state->accepters = {scene.yes, scene.picture};
-  EXPECT_FALSE(state->match());
-  EXPECT_FALSE(state->match());
-  EXPECT_THAT(errorLines({"Scene \"Inline\": the service resource", "Easer:"}),
-              testing::HasSubstr("GUIState on \"Root/GUI/State\": accepters[1] is missing or does not accept or "
-                                 "refuse: the state never holds\n"));
-  std::string lines = errorLines();
-  EXPECT_EQ(lines.find("accepters[1]"), lines.rfind("accepters[1]"));  // once, not at every evaluation
+// Configuration faults: each is one error line naming the state, however often it is asked, and the
+// state never holds.
+TEST_F(GUIStateTest, configurationFaultsAreReportedOnceAndTheStateNeverHolds) {
+  struct Case {
+    const char* fault;
+    std::function<void(Scene&, GUIState&)> setUp;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"an accepter entry that is no accepter",
+       [](Scene& t, GUIState& s) {
+         s.accepters = {t.yes, t.picture};
+       },
+       "GUIState on \"Root/GUI/State\": accepters[1] is missing or does not accept or refuse: the state never "
+       "holds\n"},
+      {"a missing refuser", [](Scene& t, GUIState& s) { s.refusers = {Ref<Component>()}; },
+       "GUIState on \"Root/GUI/State\": refusers[0] is missing or does not accept or refuse: the state never "
+       "holds\n"},
+      {"the baby's state without a baby",
+       [](Scene& t, GUIState& s) {
+         t.baby->object().setActive(false);
+         s.requireSleeping = true;
+       },
+       "GUIState on \"Root/GUI/State\": the baby's state is required but no baby is below the GUIInfo\n"},
+      {"no interface context",
+       [](Scene& t, GUIState& s) {
+         s.info = nullptr;
+         t.info->object().setActive(false);
+       },
+       "GUIState on \"Root/GUI/State\": no GUIInfo below the scene root: the state never holds\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    info->object().setActive(true);
+    scene.baby->object().setActive(true);
+    log.clear();
+    GUIState* state = newState();
+    c.setUp(scene, *state);
+    EXPECT_FALSE(state->match());
+    EXPECT_FALSE(state->match());
+    EXPECT_EQ(errorLines(), c.line);
+  }
 }
 
 TEST_F(GUIStateTest, contextFoundBelowTheSceneRootWhenUnset) {
