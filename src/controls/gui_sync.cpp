@@ -89,7 +89,7 @@ void GUISync::setupAreaActions(bool fast) {
 }
 
 void GUISync::doLateSetup() {
-  // A routine on an inactive object would not run; the object's next creation or message comes later anyway.
+  // Routines do not run on inactive objects (starting one is an error): an inactive control skips it.
   if (object().activeInHierarchy()) startRoutine(lateSetup());
 }
 
