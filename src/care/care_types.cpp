@@ -1,6 +1,7 @@
 #include "care/book_text.h"
 #include "care/child_animation_on_drag_generic.h"
 #include "care/dress.h"
+#include "care/illness_objective.h"
 #include "care/objective.h"
 #include "care/objective_manager.h"
 #include "care/quilt_state.h"
@@ -18,5 +19,6 @@ void registerCareTypes(engine::Registry& registry) {
   registry.add<Dressable>("Dressable");
   registry.add<Objective>("Objective");
   registry.add<ObjectiveManager>("ObjectiveManager");
+  registry.add<IllnessObjective>("IllnessObjective");
 }
 }  // namespace game

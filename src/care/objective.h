@@ -39,6 +39,8 @@ class Objective : public engine::Behaviour {
   virtual std::string ToString(int index) const { return ""; }
   // Marks the objective done unless it is inactive.
   virtual void tryDone();
+  // Whether the interface controls treat the objective as current; here its `current` state.
+  virtual bool currentForSync() const { return current; }
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "controls/button_positioning.h"
 #include "controls/gui_info.h"
 #include "controls/gui_state.h"
+#include "controls/gui_sync.h"
 #include "controls/icon.h"
 #include "controls/icon_pannel.h"
 #include "controls/my_button.h"
@@ -24,6 +25,7 @@ namespace game {
 void registerControlsTypes(engine::Registry& registry) {
   registry.add<GUIInfo>("GUIInfo");
   registry.add<GUIState>("GUIState");
+  registry.add<GUISync>("GUISync");
   registry.add<SetupGUI>("SetupGUI");
   registry.add<Wait>("Wait");
   registry.add<MyButton>("MyButton");

@@ -1,5 +1,6 @@
 #include "controls/gui_info.h"
 
+#include "baby/character_base.h"
 #include "objects/drop_area.h"
 
 namespace game {
@@ -22,12 +23,29 @@ void GUIInfo::describe(engine::TypeBuilder<GUIInfo>& b) {
       .field("subCamera", &GUIInfo::subCamera)
       .field("withPhotos", &GUIInfo::withPhotos)
       .field("rescan", &GUIInfo::rescan)
-      .method("change", &GUIInfo::change);
+      .method("change", &GUIInfo::change)
+      .method("updateGUIInfo", &GUIInfo::updateGUIInfo)
+      .method("rescanAllAreas", &GUIInfo::rescanAllAreas);
 }
+
+void GUIInfo::start() { change(); }
 
 void GUIInfo::change() {
   broadcastMessage("updateSync");
   if (DropArea* area = rescan.get()) area->rescan();
+}
+
+void GUIInfo::rescanAllAreas() { broadcastMessage("rescanAreas"); }
+
+GUIState::Place GUIInfo::getPlace() const {
+  if (place == GUIState::Place::Hug && feed) return GUIState::Place::Feed;
+  if (place == GUIState::Place::Dress && wash) return GUIState::Place::Wash;
+  return place;
+}
+
+CharacterBase* GUIInfo::baby() {
+  if (!baby_) baby_ = object().getComponentInChildren<CharacterBase>();
+  return baby_.get();
 }
 
 }  // namespace game

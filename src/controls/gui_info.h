@@ -1,12 +1,14 @@
 #pragma once
 // The scene's interface context: where the player is and flags about the baby, the room and the activities.
-// Writers set the flags and call change(), which makes every control synchroniser below re-evaluate.
+// Writers set the flags and call change(), which makes every control synchroniser below re-evaluate. It sits
+// on the common ancestor of the synchronised controls, one per scene.
 #include "controls/gui_state.h"
 #include "engine/component.h"
 #include "engine/registry.h"
 
 namespace game {
 
+class CharacterBase;
 class DropArea;
 
 class GUIInfo : public engine::Behaviour {
@@ -34,6 +36,20 @@ class GUIInfo : public engine::Behaviour {
 
   // Broadcasts "updateSync" to this object and its descendants, then rescans `rescan` when set.
   void change();
+  // "updateGUIInfo", sent upwards by components that reach the context through their parents: change().
+  void updateGUIInfo() { change(); }
+  // "rescanAllAreas": broadcasts "rescanAreas" below, so the drop-area collections rebuild their lists.
+  void rescanAllAreas();
+  // The effective place: Feed for Hug in the feeding mode, Wash for Dress in the bath mode, else `place`.
+  GUIState::Place getPlace() const;
+  // The baby's behaviour: the first one below this object, cached once found.
+  CharacterBase* baby();
+
+  // The controls are evaluated once when the context first runs.
+  void start() override;
+
+ private:
+  engine::Ref<CharacterBase> baby_;
 };
 
 }  // namespace game

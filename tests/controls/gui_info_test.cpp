@@ -34,4 +34,24 @@ TEST_F(GUIInfoTest, changeBroadcastsUpdateSyncBelowAndRescansItsArea) {
   EXPECT_THAT(takeHeard(), ElementsAre("GUI:updateSync", "Areas:updateSync"));
 }
 
+TEST_F(GUIInfoTest, evaluatesOnceAtItsStartAndAnswersItsMessagesFromBelow) {
+  loadScene(R"({"objects": [{"name": "GUI", "components": [{"type": "GUIInfo"}], "children": [
+    {"name": "Bar", "components": [{"type": "Probe"}]},
+    {"name": "Areas", "components": [{"type": "DropAreaCollection"}]}]}]})");
+  EXPECT_THAT(takeHeard(), ElementsAre());
+  steps(3);
+  EXPECT_THAT(takeHeard(), ElementsAre("Bar:updateSync"));  // once, at its start
+
+  Object* bar = world().find("GUI/Bar");
+  world().sendUpwards(bar, "updateGUIInfo");
+  EXPECT_THAT(takeHeard(), ElementsAre("Bar:updateSync"));
+
+  auto* areas = world().find("GUI/Areas")->getComponent<game::DropAreaCollection>();
+  auto* rect = world().createObject("Later", &areas->object())->addComponent<game::DropAreaRect>();
+  rect->rect = {0, 0, 10, 10};
+  EXPECT_EQ(areas->drop(Vec2(5, 5)), nullptr);
+  world().sendUpwards(bar, "rescanAllAreas");
+  EXPECT_EQ(areas->drop(Vec2(5, 5)), rect);  // the collections below rebuilt their lists
+}
+
 }  // namespace
