@@ -92,12 +92,7 @@ void CharacterBase::setFastState(const State& s) {
 
 void CharacterBase::setState(const State& s) {
   store(s);
-  if (GUIInfo* info = guiInfo.get()) {
-    info->sleeping = current_.sleeping;
-    info->awake = current_.awake;
-    info->quiltUp = current_.quiltUp;
-    info->change();
-  }
+  mirrorToInterface(true);
   // Uncovering the baby ends a forced nap, unless the baby was being held. The nap's end then changes the
   // record directly, so this write re-selects the clip once.
   if (!s.quiltUp && sleepNowActived && !old_.hugging) {
@@ -463,13 +458,18 @@ void CharacterBase::awake() {
 void CharacterBase::onEnable() { startSetup(); }
 
 void CharacterBase::start() {
-  if (!guiInfo) guiInfo = object().getComponentInParent<GUIInfo>();
-  if (GUIInfo* info = guiInfo.get()) {
-    info->sleeping = current_.sleeping;
-    info->awake = current_.awake;
-    info->quiltUp = current_.quiltUp;
-  }
+  mirrorToInterface(false);
   if (character && !initialized_) initialize(character.get());
+}
+
+void CharacterBase::mirrorToInterface(bool notify) {
+  if (!guiInfo) guiInfo = object().getComponentInParent<GUIInfo>();
+  GUIInfo* info = guiInfo.get();
+  if (!info) return;
+  info->sleeping = current_.sleeping;
+  info->awake = current_.awake;
+  info->quiltUp = current_.quiltUp;
+  if (notify) info->change();
 }
 
 void CharacterBase::initialize(Character* linkedCharacter) {
@@ -501,6 +501,8 @@ void CharacterBase::initAll() {
   // The first clip, chosen with firstAnimation set.
   if (Character* c = character.get()) c->emptyAnimationStack();
   if (GUIInfo* info = object().getComponentInParent<GUIInfo>()) guiInfo = info;
+  // The first decisions were stored without the full write: the interface's controls learn them here.
+  mirrorToInterface(true);
   startRoutine(kSleepRescan, sleepRescan());
   firstSetup_ = false;
 }

@@ -267,6 +267,8 @@ class CharacterBase : public CharacterModifier {
   void start() override;
 
  private:
+  // Copies sleeping, awake and quiltUp into the interface context; with `notify`, re-evaluates its controls.
+  void mirrorToInterface(bool notify);
   void store(const State& s);
   void initAll();
   void copyCryDefaults();

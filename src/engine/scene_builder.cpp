@@ -155,15 +155,24 @@ void SceneBuilder::setFields() {
   for (auto& p : pending_) {
     overridePath_ = p.path;
     const TypeInfo* t = p.component->type();
+    auto setField = [&](const std::string& key, const Json& value) {
+      const FieldInfo* f = t->field(key);
+      if (!f) return warning("unknown field \"" + key + "\" of " + t->name);
+      f->read(*p.component, value, *this);
+    };
     for (auto& [key, value] : p.json->items()) {
       if (key == "type" || key == "enabled") continue;
       PathScope s(*this, "." + key);
-      const FieldInfo* f = t->field(key);
-      if (!f) {
-        warning("unknown field \"" + key + "\" of " + t->name);
-        continue;
+      if (key != kFieldsKey || t->field(key)) {
+        setField(key, value);
+      } else if (!value.is_object()) {
+        error("expected an object of fields");
+      } else {
+        for (auto& [inner, innerValue] : value.items()) {
+          PathScope si(*this, "." + inner);
+          setField(inner, innerValue);
+        }
       }
-      f->read(*p.component, value, *this);
     }
   }
   overridePath_.clear();

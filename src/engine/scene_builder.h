@@ -2,12 +2,14 @@
 // Builds objects from scene and template data. The object format:
 //   {"name": "Box", "tag": "Untagged", "layer": 0, "active": true,
 //    "position": [x, y, z], "rotation": [x, y, z] (Euler degrees) or [x, y, z, w], "scale": [x, y, z],
-//    "components": [{"type": "TypeName", "enabled": true, <field>: <value>, ...}],
+//    "components": [{"type": "TypeName", "enabled": true, <field>: <value>, ...,
+//                    "fields": {<field>: <value>, ...}}],
 //    "children": [ <object>, ... ]}
 // A scene file is {"objects": [ <object>, ... ]}. References name objects by path from the top objects of
 // the file ("Root/Child"). Objects are built inactive and complete (fields set, references resolved) before
 // any creation hook runs. Errors name the file and the JSON path; a bad component or field is left out
-// and the rest loads, and so is an object nested deeper than kMaxDataNesting objects.
+// and the rest loads, and so is an object nested deeper than kMaxDataNesting objects. A field whose name is
+// one of the component keys ("type", "enabled") is set inside "fields", unless the type has a field "fields".
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,9 @@
 #include "engine/field_codec.h"
 
 namespace engine {
+
+// The key of a component's nested fields, for fields named like a component key.
+inline constexpr const char* kFieldsKey = "fields";
 
 class World;
 class Object;

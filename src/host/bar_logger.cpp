@@ -1,5 +1,8 @@
 #include "host/bar_logger.h"
 
+#include <algorithm>
+
+#include "controls/gui_sync.h"
 #include "engine/format.h"
 #include "engine/log.h"
 #include "objects/drop_area.h"
@@ -29,6 +32,21 @@ void BarLogger::lateUpdate() {
   } else if (b->expansion == 0 && shown_ != Shown::Closed) {
     shown_ = Shown::Closed;
     engine::Log::info(label + ": closed");
+  }
+  showMatches(*b);
+}
+
+void BarLogger::showMatches(const game::BarDragInfo& b) {
+  for (const auto& ref : b.buttons) {
+    const game::MyButton* button = ref.get();
+    const game::GUISync* sync = button ? button->getComponent<game::GUISync>() : nullptr;
+    if (!sync) continue;
+    auto shown = std::find_if(matches_.begin(), matches_.end(),
+                              [&](const ShownMatch& m) { return m.button.get() == &button->object(); });
+    if (shown != matches_.end() && shown->on == sync->match()) continue;
+    if (shown == matches_.end()) shown = matches_.insert(matches_.end(), {engine::Ref(&button->object()), false});
+    shown->on = sync->match();
+    engine::Log::info(label + ": " + button->object().name() + (shown->on ? " on" : " off"));
   }
 }
 

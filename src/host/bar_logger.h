@@ -2,8 +2,10 @@
 // A demonstration component on an item bar that writes to the log what a player sees the bar do: "LABEL:
 // open" and "LABEL: closed" when its expansion reaches 1 or 0 (the first reading as it stands), and every
 // message of a dragged button with the button, its position and the drop area the bar finds under it
-// ("LABEL: ButtonContinueDragging Bottle at (540, 900) over Baby").
+// ("LABEL: ButtonContinueDragging Bottle at (540, 900) over Baby"), and each button's control synchroniser
+// switching it on or off ("LABEL: Bottle on"; the first reading as it stands).
 #include <string>
+#include <vector>
 
 #include "controls/bar_drag_info.h"
 #include "controls/my_button.h"
@@ -27,8 +29,14 @@ class BarLogger : public engine::Behaviour {
  private:
   game::BarDragInfo* target();
   void step(const char* message, const game::MyButton::DragInfo& info);
+  void showMatches(const game::BarDragInfo& b);
   enum class Shown { Nothing, Open, Closed };
   Shown shown_ = Shown::Nothing;
+  struct ShownMatch {
+    engine::Ref<engine::Object> button;
+    bool on = false;
+  };
+  std::vector<ShownMatch> matches_;
 };
 
 }  // namespace host

@@ -22,7 +22,8 @@ class Holder : public Behaviour {
         .field("target", &Holder::target)
         .field("recorder", &Holder::recorder)
         .field("prefab", &Holder::prefab)
-        .field("mode", &Holder::mode);
+        .field("mode", &Holder::mode)
+        .field("type", &Holder::kind);
   }
   enum class Mode { A, B, C };
   int count = 1;
@@ -34,6 +35,7 @@ class Holder : public Behaviour {
   Ref<Recorder> recorder;
   std::shared_ptr<TemplateResource> prefab;
   Mode mode = Mode::A;
+  int kind = 0;  // a field named like the component key
 };
 
 class Scenes : public enginetest::EngineTest {
@@ -174,6 +176,19 @@ TEST_F(Scenes, badComponentsAndFieldsAreLeftOutAndTheRestLoads) {
   EXPECT_EQ(log.count(LogLevel::Error, "$.objects[0].components[1].target: no object at \"No/Such\""), 1);
   EXPECT_EQ(log.count(LogLevel::Error, "$.objects[0].components[1].prefab: resource \"missing\""), 1);
   EXPECT_EQ(log.count(LogLevel::Warning, "unknown field \"unknown\""), 1);
+}
+
+TEST_F(Scenes, fieldsNamedLikeAComponentKeyAreSetInsideFields) {
+  loadScene(R"({"objects": [{"name": "H", "components": [
+      {"type": "Holder", "count": 4, "fields": {"type": 7, "speed": 2, "nothing": 1}},
+      {"type": "Holder", "fields": 3}]}]})");
+  auto holders = world().find("H")->getComponents<Holder>();
+  ASSERT_EQ(holders.size(), 2u);
+  EXPECT_EQ(holders[0]->kind, 7);
+  EXPECT_EQ(holders[0]->count, 4);
+  EXPECT_FLOAT_EQ(holders[0]->speed, 2);
+  EXPECT_EQ(log.count(LogLevel::Warning, "$.objects[0].components[0].fields.nothing: unknown field \"nothing\""), 1);
+  EXPECT_EQ(log.count(LogLevel::Error, "$.objects[0].components[1].fields: expected an object of fields"), 1);
 }
 
 TEST_F(Scenes, numbersBeyondTheFloatRangeAreRefusedWithTheirPathAndKeepTheDefault) {

@@ -4,7 +4,6 @@
 
 #include <regex>
 #include <sstream>
-#include <type_traits>
 
 #include "controls/bar_drag_info.h"
 #include "controls/button_input.h"
@@ -18,20 +17,17 @@ namespace {
 
 using testing::ContainsRegex;
 using testing::HasSubstr;
-
-// Whether the bar buttons' input answers taps and drags of the gesture handlers yet.
-constexpr bool kButtonsTakeTaps = std::is_base_of_v<game::TouchGesture::ITouchGesture, game::ButtonInput>;
-constexpr bool kButtonsTakeDrags = std::is_base_of_v<game::DragGesture::IDragGesture, game::ButtonInput>;
+using testing::Not;
 
 class BundledBar : public testing_support::WorldFixture {
  protected:
   // Runs the bundled game with the console lines after the room has loaded; returns the transcript.
-  std::string play(const std::string& commands) {
+  std::string play(const std::string& commands, const std::string& beforeTheRoom = "") {
     std::string error;
     auto o = host::parseOptions({"--data-dir", appData.string(), "--seed", "5", "--interactive"}, error);
     EXPECT_TRUE(o) << error;
     if (!o) return "";
-    std::istringstream in("load stanzetta\nwait 3\n" + commands + "quit\n");
+    std::istringstream in(beforeTheRoom + "load stanzetta\nwait 3\n" + commands + "quit\n");
     std::ostringstream out;
     EXPECT_EQ(host::run(*o, in, out), 0);
     return out.str();
@@ -67,7 +63,6 @@ TEST_F(BundledBar, lookShowsTheBarWithItsButtonsAndTheHandlePushesTheBarClosed) 
 }
 
 TEST_F(BundledBar, aTapOnTheHandleOpensTheClosedBar) {
-  if constexpr (!kButtonsTakeTaps) GTEST_SKIP() << "the bar button input does not take taps yet";
   const std::string t = play("drag 54 576 54 1476\nwait 2\ntap 54 576\nwait 2\nlook\n");
   EXPECT_THAT(upTo(t, "tap"), HasSubstr("item bar: closed\n"));
   const std::string opened = after(t, "tap 54 576");
@@ -78,12 +73,25 @@ TEST_F(BundledBar, aTapOnTheHandleOpensTheClosedBar) {
 // The bottle of the open bar sits at (192, 1536) with the room's icon sizing (270-pixel icons 114 pixels apart
 // on a 1920-pixel screen): dragged onto the baby, each step names the area under it.
 TEST_F(BundledBar, aDraggedButtonsStepsNameTheAreaUnderThem) {
-  if constexpr (!kButtonsTakeDrags) GTEST_SKIP() << "the bar button input does not take drags yet";
   const std::string t = after(play("drag 192 1536 540 960\n"), "drag 192 1536 540 960");
   EXPECT_THAT(t, ContainsRegex("item bar: ButtonContinueDragging Bottle at \\([0-9]+, [0-9]+\\) over no area\n"));
   EXPECT_THAT(t, ContainsRegex("item bar: ButtonDragging Bottle at \\([0-9]+, [0-9]+\\) over"));
   EXPECT_THAT(t, ContainsRegex("item bar: ButtonContinueDragging Bottle at \\([0-9]+, [0-9]+\\) over Baby\n"));
   EXPECT_THAT(t, ContainsRegex("item bar: ButtonDragged Bottle at \\([0-9]+, [0-9]+\\) over Baby\n"));
+}
+
+// Each button follows its condition sets from the room's first frame: the bottle while the baby is awake, the
+// sponge while the light is on, the rattle while the quilt is down.
+TEST_F(BundledBar, theButtonsFollowTheBabyAndTheRoomFromTheFirstFrame) {
+  const std::string asleep = play("", "clock set 2025-03-03 07:55\n");
+  EXPECT_THAT(asleep, HasSubstr("baby: asleep"));
+  EXPECT_THAT(asleep, HasSubstr("item bar: Bottle off\n"));
+  EXPECT_THAT(asleep, Not(HasSubstr("item bar: Bottle on\n")));
+  EXPECT_THAT(asleep, HasSubstr("item bar: Sponge on\n"));
+  const std::string awake = play("");
+  EXPECT_THAT(awake, HasSubstr("baby: awake"));
+  EXPECT_THAT(awake, HasSubstr("item bar: Bottle on\n"));
+  EXPECT_THAT(awake, Not(HasSubstr("item bar: Bottle off\n")));
 }
 
 // The logger itself, driven by the messages a dragged button sends upwards.
