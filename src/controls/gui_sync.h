@@ -72,7 +72,7 @@ class GUISync : public engine::Behaviour {
  private:
   void setup();
   void lookUpSequence();
-  // Steps 8 to 12 of an evaluation: everything but the button and its input follows the match.
+  // The part of an evaluation that follows the match: everything but the button and its input.
   void switchParts(bool matched);
   // A selected input is cleared; a tap that re-enters the evaluation does not tap again.
   void unclickInput(ButtonInput& input);
