@@ -2,6 +2,7 @@
 #include "game.h"
 #include "scene/back_button.h"
 #include "scene/back_stack.h"
+#include "scene/background_audio.h"
 #include "scene/change_shadows.h"
 #include "scene/destroyer.h"
 #include "scene/dont_shut_down_screen.h"
@@ -54,6 +55,7 @@ void registerSceneTypes(engine::Registry& registry) {
   registry.add<Updater>("Updater");
   registry.add<UpdaterWaiter>("UpdaterWaiter");
   registry.add<CallAtEndOfFrame>("CallAtEndOfFrame");
+  registry.add<BackgroundAudio>("BackgroundAudio");
   registry.add<FullscreenFade>("FullscreenFade");
   registry.add<FullscreenPlane>("FullscreenPlane");
   registry.add<FullscreenPlaneBackground>("FullscreenPlaneBackground");
