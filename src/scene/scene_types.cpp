@@ -3,6 +3,7 @@
 #include "scene/back_button.h"
 #include "scene/back_stack.h"
 #include "scene/background_audio.h"
+#include "scene/camera_rotation.h"
 #include "scene/change_shadows.h"
 #include "scene/destroyer.h"
 #include "scene/dont_shut_down_screen.h"
@@ -12,6 +13,7 @@
 #include "scene/extended_behaviour.h"
 #include "scene/fade_canvas.h"
 #include "scene/fade_scene.h"
+#include "scene/fix_rotation.h"
 #include "scene/fullscreen_fade.h"
 #include "scene/fullscreen_plane.h"
 #include "scene/go_back_action.h"
@@ -21,6 +23,7 @@
 #include "scene/reference.h"
 #include "scene/scene_preloader.h"
 #include "scene/skip_arrow.h"
+#include "scene/smooth_rotate.h"
 #include "scene/swap_scene.h"
 #include "scene/swap_scene_action.h"
 #include "scene/swap_scene_after_time.h"
@@ -74,6 +77,13 @@ void registerSceneTypes(engine::Registry& registry) {
   registry.add<SwapSceneAfterTouch>("SwapSceneAfterTouch");
   registry.add<SwapAfterVideo>("SwapAfterVideo");
   registry.add<SkipArrow>("SkipArrow");
+  registry.add<CameraRotation>("CameraRotation");
+  registry.add<ButtonRotation>("ButtonRotation");
+  registry.add<ButtonRotationAccepter>("ButtonRotationAccepter");
+  registry.add<FixRotation>("FixRotation");
+  registry.add<SmoothCameraBlend>("SmoothCameraBlend");
+  registry.add<SmoothRotate>("SmoothRotate");
+  registry.add<SmoothLookAt>("SmoothLookAt");
 
   // The status record reports points to the game-services client of the current scene.
   BabyStatusData::playGamesLocator = [] {
