@@ -9,6 +9,7 @@
 #include "scene/dont_shut_down_screen.h"
 #include "scene/easer_example.h"
 #include "scene/enable_components_in_fade.h"
+#include "scene/enable_objects.h"
 #include "scene/exit_from_scene.h"
 #include "scene/extended_behaviour.h"
 #include "scene/fade_canvas.h"
@@ -22,6 +23,8 @@
 #include "scene/my_scene_manager.h"
 #include "scene/reference.h"
 #include "scene/scene_preloader.h"
+#include "scene/setup_order.h"
+#include "scene/show_objects.h"
 #include "scene/skip_arrow.h"
 #include "scene/smooth_rotate.h"
 #include "scene/swap_scene.h"
@@ -84,6 +87,13 @@ void registerSceneTypes(engine::Registry& registry) {
   registry.add<SmoothCameraBlend>("SmoothCameraBlend");
   registry.add<SmoothRotate>("SmoothRotate");
   registry.add<SmoothLookAt>("SmoothLookAt");
+  registry.add<SetupOrder>("SetupOrder");
+  registry.add<SkipMaterialSettings>("SkipMaterialSettings");
+  registry.add<EnableObjects>("EnableObjects");
+  registry.add<StartAnimation>("StartAnimation");
+  registry.add<ScalaHuman>("ScalaHuman");
+  registry.add<ShowObjects>("ShowObjects");
+  registry.add<SeedGenerator>("SeedGenerator");
 
   // The status record reports points to the game-services client of the current scene.
   BabyStatusData::playGamesLocator = [] {
