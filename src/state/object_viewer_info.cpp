@@ -7,6 +7,7 @@
 #include "baby/character_hair_setup.h"
 #include "baby/character_manage_dresses.h"
 #include "care/objective.h"
+#include "objects/connected_template.h"
 #include "objects/room_data.h"
 #include "state/baby_data.h"
 #include "state/baby_status_data.h"
@@ -187,6 +188,22 @@ bool ObjectViewerInfo::buyable() {
   if (quiltMode) return buyableQuilt && !buyed() && canBeBuyed;
   if (!consumable && totalObjects() >= maximumObjects) return false;
   return forBaby() && canBeBuyed;
+}
+
+std::string ObjectViewerInfo::giftTransform() {
+  if (!giftTransformString.empty()) return giftTransformString;
+  const ConnectedTemplate* connected = getComponent<ConnectedTemplate>();
+  if (!connected) return {};
+  std::vector<std::string> parts;
+  const std::string& name = connected->templateName;
+  for (std::size_t at = 0; at <= name.size();) {
+    std::size_t end = std::min(name.find('/', at), name.size());
+    if (end > at) parts.push_back(name.substr(at, end - at));
+    at = end + 1;
+  }
+  std::string path = dirGift;
+  for (std::size_t i = static_cast<std::size_t>(std::max(removeDirs, 0)); i < parts.size(); ++i) path += "/" + parts[i];
+  return path + endGift;
 }
 
 // ---- The baby ----

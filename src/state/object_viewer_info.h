@@ -115,6 +115,11 @@ class ObjectViewerInfo : public ExtendedBehaviour, public ItemCounts {
   // The shop sells the item now (fires beforeBuyable first).
   bool buyable();
 
+  // The resource path of the item's gift model: giftTransformString, else the template name of the item's
+  // ConnectedTemplate without its first removeDirs parts, under dirGift, with endGift appended
+  // ("objects/toys/duck" gives "gifts/toys/duck_Reg"); empty without either.
+  std::string giftTransform();
+
   // ---- The baby ----
   // The item suits the current baby: its hair (for hair items) and its sex. A store without a "baby"
   // record counts as a boy.
