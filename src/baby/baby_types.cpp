@@ -2,6 +2,7 @@
 #include "baby/animation_set.h"
 #include "baby/baby.h"
 #include "baby/bone_position_informations.h"
+#include "baby/button_shot.h"
 #include "baby/character.h"
 #include "baby/character_add_instance.h"
 #include "baby/character_add_model.h"
@@ -62,6 +63,7 @@ void registerBabyTypes(engine::Registry& registry) {
   registry.add<GenerateChildren>("GenerateChildren");
   registry.add<GiftAction>("GiftAction");
   registry.add<BonePositionInformations>("BonePositionInformations");
+  registry.add<ButtonShot>("ButtonShot");
   registry.add<GenerateChildrenOperation>("GenerateChildrenOperation");
   registry.add<slotPositioningOperation>("slotPositioningOperation");
   registry.add<GrowthManager>("GrowthManager");
