@@ -4,6 +4,7 @@
 #include "input/automata_banks.h"
 #include "input/drag_gesture.h"
 #include "input/following_gesture.h"
+#include "input/input_controller.h"
 #include "input/input_manager.h"
 #include "input/input_object.h"
 #include "input/input_options.h"
@@ -31,6 +32,8 @@ void registerInputTypes(engine::Registry& registry) {
   registry.add<AccelerationInput>("AccelerationInput");
   registry.add<UICompatibility>("UICompatibility");
   registry.add<DraggableArea>("DraggableArea");
+  registry.add<InputController>("InputController");
+  registry.add<InputControllerArea>("InputControllerArea");
   registry.add<AutomataBankBasicEvents>("AutomataBankBasicEvents");
   registry.add<AutomataBankBasicTouches>("AutomataBankBasicTouches");
 }
