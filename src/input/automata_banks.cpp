@@ -134,7 +134,10 @@ void AutomataBankTouch3D::Clickable::sendToLast(const char* message, const engin
 }
 
 void AutomataBankTouch3D::Clickable::touched(engine::Vec2 position, int times) {
-  if (engine::Object* o = hit.object()) o->world().send(o, "touch3D", Touch3DType{position, times});
+  if (engine::Object* o = hit.object()) {
+    const Touch3DType record(position, times);
+    o->world().send(o, "touch3D", record);
+  }
   lastHit = hit;
   hitb = true;
 }

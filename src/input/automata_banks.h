@@ -9,6 +9,7 @@
 #include "engine/device/input.h"
 #include "engine/event.h"
 #include "engine/maths.h"
+#include "engine/message.h"
 #include "engine/physics/physics.h"
 #include "engine/ref.h"
 #include "engine/registry.h"
@@ -93,7 +94,10 @@ class AutomataBankClickable {
 // A ray that hits gets "nextHit" (the hit record). No receiver is required.
 class AutomataBankTouch3D {
  public:
-  struct Touch3DType {
+  // Sent as a message record: receivers take it by reference.
+  struct Touch3DType : engine::MessagePayload {
+    Touch3DType() = default;
+    Touch3DType(engine::Vec2 p, int t) : position(p), times(t) {}
     engine::Vec2 position{0};  // screen pixels of the touch start
     int times = 0;             // the tap count
   };

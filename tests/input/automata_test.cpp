@@ -112,7 +112,9 @@ class Touched : public engine::Behaviour {
         .method("cancelTouch3D", &Touched::cancelTouch3D)
         .method("finishTouch3D", &Touched::finishTouch3D);
   }
-  void touch3D(game::AutomataBankTouch3D::Touch3DType t) { calls.push_back("touch3D " + std::to_string(t.times)); }
+  void touch3D(const game::AutomataBankTouch3D::Touch3DType& t) {
+    calls.push_back("touch3D " + std::to_string(t.times));
+  }
   void dragTouch3D(engine::Vec2 d) { calls.push_back("dragTouch3D " + std::to_string(static_cast<int>(d.x))); }
   void releaseTouch3D() { calls.push_back("releaseTouch3D"); }
   void endTouch3D(engine::Vec2) { calls.push_back("endTouch3D"); }
