@@ -62,6 +62,8 @@ void BackgroundAudio::holdStep(float dt) {
       changeMusic = false;
     }
   } else {
+    // Nothing plays to fade out: the change is served by the next track.
+    changeMusic = false;
     wait = std::max(wait - dt, 0.0f);
   }
 }

@@ -100,6 +100,15 @@ TEST_F(Music, aForcedSourceReplacesTheDrawnTrackAfterTheCurrentOneHasFadedWithIt
   EXPECT_EQ(music->currentAudio.get(), tune);
 }
 
+TEST_F(Music, aChangeAskedBetweenTracksIsServedByTheNextTrack) {
+  BackgroundAudio* music = room();
+  music->fixedSource = engine::Ref<engine::AudioSource>(source("Tune"));
+  music->changeMusic = true;
+  EXPECT_NEAR(until([&] { return source("Tune")->isPlaying(); }), 5, 0.1);
+  EXPECT_FALSE(music->changeMusic);
+  EXPECT_FALSE(source("Day")->isPlaying());
+}
+
 TEST_F(Music, theFirstVolumeSettingListingASourceCapsItAndTheOthersTakeTheListCap) {
   BackgroundAudio* music = room(R"(, "maxVolume": 0.8, "volumeSettings": [
       {"audioList": ["Room/Tune", "Room/Day"], "audioVolume": 0.3}, {"audioList": ["Room/Day"], "audioVolume": 0.6}])");
