@@ -1,6 +1,8 @@
 #include "baby/animation_boolean.h"
 #include "baby/animation_set.h"
 #include "baby/baby.h"
+#include "baby/bone_position_informations.h"
+#include "baby/button_shot.h"
 #include "baby/character.h"
 #include "baby/character_add_instance.h"
 #include "baby/character_add_model.h"
@@ -18,12 +20,14 @@
 #include "baby/character_setup_stack.h"
 #include "baby/character_state_viewer.h"
 #include "baby/generate_children.h"
+#include "baby/gift_action.h"
 #include "baby/growth_event_repeated.h"
 #include "baby/growth_event_simple.h"
 #include "baby/growth_manager.h"
 #include "baby/growth_receivers.h"
 #include "baby/growth_weight.h"
 #include "baby/show_objects_when_start_new_character_animation.h"
+#include "baby/simple_walk_cycle.h"
 #include "engine/registry.h"
 #include "game.h"
 
@@ -58,6 +62,10 @@ void registerBabyTypes(engine::Registry& registry) {
   registry.add<ShowObjectsWhenStartNewCharacterAnimation>("ShowObjectsWhenStartNewCharacterAnimation");
   registry.add<CharacterStateViewer>("CharacterStateViewer");
   registry.add<GenerateChildren>("GenerateChildren");
+  registry.add<GiftAction>("GiftAction");
+  registry.add<BonePositionInformations>("BonePositionInformations");
+  registry.add<ButtonShot>("ButtonShot");
+  registry.add<SimpleWalkCycle>("SimpleWalkCycle");
   registry.add<GenerateChildrenOperation>("GenerateChildrenOperation");
   registry.add<slotPositioningOperation>("slotPositioningOperation");
   registry.add<GrowthManager>("GrowthManager");

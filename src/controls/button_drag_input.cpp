@@ -5,6 +5,11 @@
 
 namespace game {
 
+namespace {
+// A present answer: the event is handled (for a drag, the drag action starts or goes on).
+constexpr int kHandled = 0;
+}  // namespace
+
 void ButtonDragInput::describe(engine::TypeBuilder<ButtonDragInput>& b) {
   b.field("clickable", &ButtonDragInput::clickable)
       .field("draggable", &ButtonDragInput::draggable)
@@ -17,13 +22,14 @@ void ButtonDragInput::describe(engine::TypeBuilder<ButtonDragInput>& b) {
 }
 
 void ButtonDragInput::awake() {
+  InputControllerArea::awake();
   button = getComponent<MyButton>();
-  filter = Utilities | TouchEvent;
   setupActions();
 }
 
 void ButtonDragInput::setupActions() {
-  filter = Utilities | TouchEvent | (draggable ? Drags : 0) | (clickable ? Touches : 0);
+  filter = InputTypes::Utilities | InputTypes::TouchEvent | (draggable ? InputTypes::Drags : 0) |
+           (clickable ? InputTypes::Touches : 0);
 }
 
 bool ButtonDragInput::inArea(engine::Vec2 point) {
@@ -36,7 +42,7 @@ void ButtonDragInput::unselect() {
   if (MyButton* b = button.get()) b->pressIcon(false);
 }
 
-ButtonDragInput::Result ButtonDragInput::touch(const Info&, bool end) {
+InputController::Mask ButtonDragInput::touch(const InputTypes::TouchInfo&, bool end) {
   if (!end) return kHandled;
   bool was = clicked;
   if (was || selectOnClick) {
@@ -47,7 +53,7 @@ ButtonDragInput::Result ButtonDragInput::touch(const Info&, bool end) {
   return kHandled;
 }
 
-ButtonDragInput::Result ButtonDragInput::drag(const Info& info, bool end) {
+InputController::Mask ButtonDragInput::drag(const InputTypes::DragInfo& info, bool end) {
   MyButton* b = button.get();
   const bool first = !inDragAction;
   if (first && b) {
@@ -55,7 +61,8 @@ ButtonDragInput::Result ButtonDragInput::drag(const Info& info, bool end) {
     startPosition_ = {p.x, p.y};
     b->startDrag();
   }
-  MyButton::DragInfo moved = moveDraggedButton(*this, b, startPosition_ + info.delta(), !end && !unclickedOnClick);
+  MyButton::DragInfo moved =
+      moveDraggedButton(*this, b, startPosition_ + (info.stop - info.start), !end && !unclickedOnClick);
   if (end) {
     dropDraggedButton(*this, b, moved, deselectOthers);
   } else if (first && deselectOthers) {
@@ -74,8 +81,9 @@ void ButtonExpandInput::describe(engine::TypeBuilder<ButtonExpandInput>& b) {
 }
 
 void ButtonExpandInput::awake() {
+  InputControllerArea::awake();
   button = getComponent<MyButton>();
-  filter = Drags | Touches | Utilities | TouchEvent;
+  filter = InputTypes::Drags | InputTypes::Touches | InputTypes::Utilities | InputTypes::TouchEvent;
   highlight(false);
   if (BarDragInfo* sub = bar.get()) sub->instantExpansion(expanded);
   if (BarDragInfo* main = mainBar.get(); main && expanded) main->setAllButtonsHidden(button.get(), true);
@@ -99,13 +107,13 @@ void ButtonExpandInput::selection() {
   if (BarDragInfo* sub = bar.get()) sub->animate(!expanded);
 }
 
-ButtonExpandInput::Result ButtonExpandInput::touch(const Info&, bool end) {
+InputController::Mask ButtonExpandInput::touch(const InputTypes::TouchInfo&, bool end) {
   if (end) selection();
   else highlight(true);
   return kHandled;
 }
 
-ButtonExpandInput::Result ButtonExpandInput::drag(const Info&, bool end) {
+InputController::Mask ButtonExpandInput::drag(const InputTypes::DragInfo&, bool end) {
   if (toExtern) {
     highlight(false);
   } else {
@@ -115,7 +123,7 @@ ButtonExpandInput::Result ButtonExpandInput::drag(const Info&, bool end) {
   return kHandled;
 }
 
-ButtonExpandInput::Result ButtonExpandInput::unacceptedAction(InputTypes, const Info&, bool) {
+InputController::Mask ButtonExpandInput::unacceptedAction(int, const std::any&, bool) {
   highlight(false);
   return std::nullopt;
 }

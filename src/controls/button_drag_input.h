@@ -35,9 +35,9 @@ class ButtonDragInput : public InputControllerArea {
   // Clears the selection and shows the unpressed picture.
   void unselect();
   // A click at the end of a touch: selection, image, "ButtonClicked" upwards when it was unselected.
-  Result touch(const Info& info, bool end) override;
+  Mask touch(const InputTypes::TouchInfo& info, bool end) override;
   // The button follows the finger and tells its parents where it is.
-  Result drag(const Info& info, bool end) override;
+  Mask drag(const InputTypes::DragInfo& info, bool end) override;
 
   void awake() override;
 
@@ -62,10 +62,10 @@ class ButtonExpandInput : public InputControllerArea {
   void cancel();
   // Flips `expanded`: the main bar hides its other buttons exactly when open, the sub-bar animates.
   void selection();
-  Result touch(const Info& info, bool end) override;
+  Mask touch(const InputTypes::TouchInfo& info, bool end) override;
   // A release over the button flips it; a release outside leaves it as it was.
-  Result drag(const Info& info, bool end) override;
-  Result unacceptedAction(InputTypes type, const Info& info, bool end) override;
+  Mask drag(const InputTypes::DragInfo& info, bool end) override;
+  Mask unacceptedAction(int type, const std::any& info, bool end) override;
 
   void awake() override;
 };

@@ -12,6 +12,7 @@ namespace game {
 void InputObject::describe(engine::TypeBuilder<InputObject>& b) {
   b.field("priority", &InputObject::priority)
       .field("skipNextEnabling", &InputObject::skipNextEnabling)
+      .field("skipAutoEnabling", &InputObject::skipAutoEnabling)
       .field("skipAllEnabling", &InputObject::skipAllEnabling)
       .field("rescanInEnabling", &InputObject::rescanInEnabling)
       .field("locked", &InputObject::locked)

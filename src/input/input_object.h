@@ -27,6 +27,7 @@ class InputObject : public engine::Behaviour {
   std::vector<engine::Ref<InputSpecialization>> specializations;  // asked in this order; empty: found on the object
   bool reorderSpecializations = false;  // sort a configured list by descending handler priority
   bool autoIncludeBack = false;         // the stack's back handlers are asked before the object's own
+  bool skipAutoEnabling = false;        // panels that switch input objects on and off leave this one alone
 
   // Run time.
   engine::Ref<InputStack> inputStack;

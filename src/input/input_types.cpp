@@ -1,6 +1,7 @@
 #include "engine/registry.h"
 #include "game.h"
 #include "input/acceleration_input.h"
+#include "input/automata_banks.h"
 #include "input/drag_gesture.h"
 #include "input/following_gesture.h"
 #include "input/input_controller.h"
@@ -33,5 +34,7 @@ void registerInputTypes(engine::Registry& registry) {
   registry.add<DraggableArea>("DraggableArea");
   registry.add<InputController>("InputController");
   registry.add<InputControllerArea>("InputControllerArea");
+  registry.add<AutomataBankBasicEvents>("AutomataBankBasicEvents");
+  registry.add<AutomataBankBasicTouches>("AutomataBankBasicTouches");
 }
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "care/objective_manager.h"
 #include "care/shop.h"
 #include "engine/animation/animator.h"
+#include "engine/log.h"
 #include "engine/world.h"
 #include "scene/back_stack.h"
 #include "scene/my_scene_manager.h"
@@ -121,8 +122,12 @@ void ExtendedBehaviour::TryDoneObjective(std::string objectiveName) {
   if (!engine) return;
   engine->initialize();
   auto it = engine->objectives.find(objectiveName);
-  if (it != engine->objectives.end())
-    if (Objective* objective = it->second.get()) objective->tryDone();
+  Objective* objective = it != engine->objectives.end() ? it->second.get() : nullptr;
+  // The name comes from scene data: a misspelt one is a data fault, reported, and the game goes on.
+  if (!objective)
+    return engine::Log::error("TryDoneObjective on " + object().path() + ": the objectives engine on " +
+                              engine->object().path() + " has no objective named \"" + objectiveName + "\"");
+  objective->tryDone();
 }
 
 }  // namespace game

@@ -2,15 +2,19 @@
 #include "game.h"
 #include "scene/back_button.h"
 #include "scene/back_stack.h"
+#include "scene/background_audio.h"
+#include "scene/camera_rotation.h"
 #include "scene/change_shadows.h"
 #include "scene/destroyer.h"
 #include "scene/dont_shut_down_screen.h"
 #include "scene/easer_example.h"
 #include "scene/enable_components_in_fade.h"
+#include "scene/enable_objects.h"
 #include "scene/exit_from_scene.h"
 #include "scene/extended_behaviour.h"
 #include "scene/fade_canvas.h"
 #include "scene/fade_scene.h"
+#include "scene/fix_rotation.h"
 #include "scene/fullscreen_fade.h"
 #include "scene/fullscreen_plane.h"
 #include "scene/go_back_action.h"
@@ -19,7 +23,10 @@
 #include "scene/my_scene_manager.h"
 #include "scene/reference.h"
 #include "scene/scene_preloader.h"
+#include "scene/setup_order.h"
+#include "scene/show_objects.h"
 #include "scene/skip_arrow.h"
+#include "scene/smooth_rotate.h"
 #include "scene/swap_scene.h"
 #include "scene/swap_scene_action.h"
 #include "scene/swap_scene_after_time.h"
@@ -54,6 +61,7 @@ void registerSceneTypes(engine::Registry& registry) {
   registry.add<Updater>("Updater");
   registry.add<UpdaterWaiter>("UpdaterWaiter");
   registry.add<CallAtEndOfFrame>("CallAtEndOfFrame");
+  registry.add<BackgroundAudio>("BackgroundAudio");
   registry.add<FullscreenFade>("FullscreenFade");
   registry.add<FullscreenPlane>("FullscreenPlane");
   registry.add<FullscreenPlaneBackground>("FullscreenPlaneBackground");
@@ -72,6 +80,20 @@ void registerSceneTypes(engine::Registry& registry) {
   registry.add<SwapSceneAfterTouch>("SwapSceneAfterTouch");
   registry.add<SwapAfterVideo>("SwapAfterVideo");
   registry.add<SkipArrow>("SkipArrow");
+  registry.add<CameraRotation>("CameraRotation");
+  registry.add<ButtonRotation>("ButtonRotation");
+  registry.add<ButtonRotationAccepter>("ButtonRotationAccepter");
+  registry.add<FixRotation>("FixRotation");
+  registry.add<SmoothCameraBlend>("SmoothCameraBlend");
+  registry.add<SmoothRotate>("SmoothRotate");
+  registry.add<SmoothLookAt>("SmoothLookAt");
+  registry.add<SetupOrder>("SetupOrder");
+  registry.add<SkipMaterialSettings>("SkipMaterialSettings");
+  registry.add<EnableObjects>("EnableObjects");
+  registry.add<StartAnimation>("StartAnimation");
+  registry.add<ScalaHuman>("ScalaHuman");
+  registry.add<ShowObjects>("ShowObjects");
+  registry.add<SeedGenerator>("SeedGenerator");
 
   // The status record reports points to the game-services client of the current scene.
   BabyStatusData::playGamesLocator = [] {

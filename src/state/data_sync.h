@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/event.h"
 #include "engine/registry.h"
 #include "state/base_data.h"
 
@@ -45,6 +46,8 @@ class DataSync : public engine::Behaviour {
     if (force) ++forcedUpdates;
   }
   void startDataSync(bool force) { ++syncRequests; }
+  // Raised with the outcome when a load of the cloud copy has finished; listeners add and remove themselves.
+  engine::Event<bool> loaded;
 };
 
 }  // namespace game

@@ -5,11 +5,15 @@
 
 #include "baby/character_generate_child.h"
 #include "baby/character_hair_setup.h"
+#include "baby/character_manage_dresses.h"
+#include "care/objective.h"
+#include "objects/connected_template.h"
 #include "objects/room_data.h"
 #include "state/baby_data.h"
 #include "state/baby_status_data.h"
 #include "state/data.h"
 #include "state/data_field.h"
+#include "state/objects_data.h"
 
 namespace game {
 
@@ -43,6 +47,8 @@ void ObjectViewerInfo::describe(engine::TypeBuilder<ObjectViewerInfo>& b) {
       .field("hairList", &I::hairList)
       .field("hairAdditive", &I::hairAdditive)
       .field("hairSetup", &I::hairSetup)
+      .field("changeCoins", &I::changeCoins)
+      .field("objective", &I::objective)
       .field("draggable", &I::draggable)
       .field("worksWithExclusiveMode", &I::worksWithExclusiveMode)
       .field("layer", &I::layer)
@@ -96,6 +102,10 @@ BabyStatusData& ObjectViewerInfo::statusRecord() {
 
 RoomData& ObjectViewerInfo::roomRecord() { return sectionRecord<RoomData>(*this, roomDataString, roomData_); }
 
+ObjectsData& ObjectViewerInfo::objectsRecord() {
+  return sectionRecord<ObjectsData>(*this, objectsDataString, objectsData_);
+}
+
 BabyData* ObjectViewerInfo::babyRecord() {
   try {
     return DataType<BabyData>();
@@ -142,6 +152,60 @@ void ObjectViewerInfo::tryInsert(bool skipIfConsumable, bool skipSave) {
   insert(true, skipSave);
 }
 
+void ObjectViewerInfo::setBuyed(bool value) {
+  // The record is found before anything changes: without it the counts stay as they are.
+  BabyStatusData* status = value && extraDays != 0 ? &statusRecord() : nullptr;
+  buyedObjects = saturatedInt(int64_t{buyedObjects} + (value ? 1 : -1));
+  if (status) status->setExtraDays(saturatedInt(int64_t{status->extraDays} + extraDays));
+  buyedObjects = clampCount(buyedObjects);
+}
+
+void ObjectViewerInfo::addObject() {
+  tryInsert(false, false);
+  selectedObjects = std::clamp(saturatedInt(int64_t{selectedObjects} + 1), 0, std::max(totalObjects(), 0));
+}
+
+void ObjectViewerInfo::removeObject() {
+  selectedObjects = std::clamp(saturatedInt(int64_t{selectedObjects} - 1), 0, std::max(totalObjects(), 0));
+}
+
+void ObjectViewerInfo::consume() { objectsRecord().consumeObject(*this); }
+
+bool ObjectViewerInfo::showed() {
+  if (quiltMode) {
+    if (buyableQuilt && !buyed()) return false;
+    if (roomRecord().quiltNumber == quiltNumber) return false;
+    return forBaby();
+  }
+  if (selectedObjects >= totalObjects()) return false;
+  return forBaby();
+}
+
+bool ObjectViewerInfo::buyable() {
+  beforeBuyable.raise();
+  if (forceAvoidBuy) return false;
+  if (alwaysBuyable) return true;
+  if (quiltMode) return buyableQuilt && !buyed() && canBeBuyed;
+  if (!consumable && totalObjects() >= maximumObjects) return false;
+  return forBaby() && canBeBuyed;
+}
+
+std::string ObjectViewerInfo::giftTransform() {
+  if (!giftTransformString.empty()) return giftTransformString;
+  const ConnectedTemplate* connected = getComponent<ConnectedTemplate>();
+  if (!connected) return {};
+  std::vector<std::string> parts;
+  const std::string& name = connected->templateName;
+  for (std::size_t at = 0; at <= name.size();) {
+    std::size_t end = std::min(name.find('/', at), name.size());
+    if (end > at) parts.push_back(name.substr(at, end - at));
+    at = end + 1;
+  }
+  std::string path = dirGift;
+  for (std::size_t i = static_cast<std::size_t>(std::max(removeDirs, 0)); i < parts.size(); ++i) path += "/" + parts[i];
+  return path + endGift;
+}
+
 // ---- The baby ----
 
 bool ObjectViewerInfo::forBaby() {
@@ -161,6 +225,23 @@ bool ObjectViewerInfo::hairCurrent() {
   BabyData* baby = babyRecord();
   if (!baby) return false;
   return listed(hairList, hairAdditive ? baby->HairColor() : CharacterGenerateChild::normalizedHairNumber(*baby));
+}
+
+bool ObjectViewerInfo::hairAccessoryCurrent() {
+  const auto& worn = DataType<CharacterManageDresses::DressingData>()->dresses;
+  return std::find(worn.begin(), worn.end(), index) != worn.end();
+}
+
+bool ObjectViewerInfo::canBeHair(const std::vector<CharacterHairSetup*>& setups) {
+  if (!forBaby()) return false;
+  if (hairAdditive) {
+    BabyData* baby = babyRecord();
+    return baby && listed(hairList, baby->HairColor());
+  }
+  if (hairList.empty()) return false;
+  for (const CharacterHairSetup* setup : setups)
+    if (setup && listed(setup->hairColors, hairList.front())) return true;
+  return false;
 }
 
 }  // namespace game

@@ -20,6 +20,8 @@ class BabyData;
 class BabyStatusData;
 class CharacterHairSetup;
 class DataField;
+class Objective;
+class ObjectsData;
 class RoomData;
 class SwapScene;
 
@@ -59,6 +61,8 @@ class ObjectViewerInfo : public ExtendedBehaviour, public ItemCounts {
   std::vector<int> hairList;  // hair colours (additive items) or hair numbers
   bool hairAdditive = false;  // an accessory for any hair of the listed colours; else a hair style
   engine::Ref<CharacterHairSetup> hairSetup;
+  bool changeCoins = false;          // the shop shows the coin price of the item
+  engine::Ref<Objective> objective;  // the objective linked to the item, or none
   bool draggable = true;
   bool worksWithExclusiveMode = false;
   int layer = -1;
@@ -87,6 +91,9 @@ class ObjectViewerInfo : public ExtendedBehaviour, public ItemCounts {
   void setOwned(bool value);
   // Every copy that can still be had is bought.
   bool buyed() const { return buyedObjects >= maximumObjects - ownedObjects; }
+  // Adds (true) or removes (false) one bought copy; a bought copy adds the item's extraDays to the baby's
+  // age (saving the status).
+  void setBuyed(bool value);
   // Every copy is in use; a quilt: it is the room's quilt. Setting adds or removes one copy in use.
   bool selected();
   void setSelected(bool value);
@@ -96,6 +103,22 @@ class ObjectViewerInfo : public ExtendedBehaviour, public ItemCounts {
   // A consumable earns its points at once (unless skipIfConsumable) and saves the status; any other item
   // is inserted with points when not every copy is.
   void tryInsert(bool skipIfConsumable, bool skipSave);
+  // Placed in a room slot: tryInsert(false, false), then one more copy in use, within 0..the total.
+  void addObject();
+  // Taken out of a room slot: one copy less in use, within 0..the total.
+  void removeObject();
+  // Uses up one copy of a consumable through the "objects" record (which saves).
+  void consume();
+  // A viewer shows the item now: a copy is left to show and the item suits the baby; a quilt: bought when it
+  // must be, and not the room's current quilt.
+  bool showed();
+  // The shop sells the item now (fires beforeBuyable first).
+  bool buyable();
+
+  // The resource path of the item's gift model: giftTransformString, else the template name of the item's
+  // ConnectedTemplate without its first removeDirs parts, under dirGift, with endGift appended
+  // ("objects/toys/duck" gives "gifts/toys/duck_Reg"); empty without either.
+  std::string giftTransform();
 
   // ---- The baby ----
   // The item suits the current baby: its hair (for hair items) and its sex. A store without a "baby"
@@ -103,16 +126,22 @@ class ObjectViewerInfo : public ExtendedBehaviour, public ItemCounts {
   bool forBaby();
   // The item suits the baby and is its current hair (colour for an accessory, hair number for a style).
   bool hairCurrent();
+  // The item is among the garments worn now (the "dressed" record).
+  bool hairAccessoryCurrent();
+  // The item suits the baby and its hair for these hair groups: an accessory by the baby's hair colour, a
+  // style by its first hair number (an empty list suits none).
+  bool canBeHair(const std::vector<CharacterHairSetup*>& setups);
 
  private:
   // Record lookups through the current scene root's store, cached by section. A missing record of the
   // expected type throws std::runtime_error naming the section.
   BabyStatusData& statusRecord();
   RoomData& roomRecord();
+  ObjectsData& objectsRecord();
   // The store's "baby" record, or null when the store holds none.
   BabyData* babyRecord();
   int clampCount(int n) const;
-  engine::Ref<DataField> babyStatus_, roomData_;
+  engine::Ref<DataField> babyStatus_, roomData_, objectsData_;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "state/data.h"
 #include "state/data_field.h"
 #include "state/data_sync.h"
+#include "state/info_value.h"
 #include "state/object_viewer_info.h"
 #include "state/play_games.h"
 
@@ -13,5 +14,7 @@ void registerStateTypes(engine::Registry& registry) {
   registry.add<DataSync>("DataSync");
   registry.add<PlayGames>("PlayGames");
   registry.add<ObjectViewerInfo>("ObjectViewerInfo");
+  registry.add<InfoValue>("InfoValue");
+  registry.add<InfoBoolValue>("InfoBoolValue");
 }
 }  // namespace game

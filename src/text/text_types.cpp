@@ -16,6 +16,7 @@
 #include "text/language.h"
 #include "text/language_entry.h"
 #include "text/language_selector.h"
+#include "text/resize_text_advanced.h"
 #include "text/slow_show_font_formatter.h"
 #include "text/syncronize_text.h"
 
@@ -67,5 +68,6 @@ void registerTextTypes(engine::Registry& registry) {
   // Localised texts kept on screen.
   registry.add<SyncronizeText>("SyncronizeText");
   registry.add<SyncronizeOverText>("SyncronizeOverText");
+  registry.add<ResizeTextAdvanced>("ResizeTextAdvanced");
 }
 }  // namespace game

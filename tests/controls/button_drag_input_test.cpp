@@ -12,6 +12,7 @@ using game::BarDragInfo;
 using game::ButtonDragInput;
 using game::ButtonExpandInput;
 using game::InputController;
+using game::InputTypes;
 using game::MyButton;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -56,7 +57,24 @@ class TypedButtons : public controlstest::ControlsTest {
     auto* b = c->getComponent<MyButton>();
     return b->picture()->texture == b->pressedImage;
   }
-  static game::InputControllerArea::Info at(Vec2 from, Vec2 to) { return {from, to}; }
+  // One event of a finger that went down at `from` and is at `to`, as the pipeline hands it to a controller.
+  struct At {
+    Vec2 from, to;
+  };
+  static At at(Vec2 from, Vec2 to) { return {from, to}; }
+  static InputController::Mask dragEvent(InputController* c, At a, bool end) {
+    InputTypes::DragInfo d;
+    d.start = a.from;
+    d.stop = a.to;
+    d.delta = a.to - a.from;
+    return c->inputSocket({end ? InputTypes::EndDrag : InputTypes::Drag, d});
+  }
+  static InputController::Mask touchEvent(InputController* c, At a, bool end) {
+    InputTypes::TouchInfo t;
+    t.positions = {a.from, a.to};
+    t.n = 1;
+    return c->inputSocket({end ? InputTypes::Touch : InputTypes::PartialTouch, t});
+  }
   BarDragInfo& bar(const char* name) { return *world().find(name)->getComponent<BarDragInfo>(); }
   ButtonDragInput* drag = nullptr;
   ButtonExpandInput* expand = nullptr;
@@ -64,12 +82,12 @@ class TypedButtons : public controlstest::ControlsTest {
 
 TEST_F(TypedButtons, aDragBegunOnTheButtonIsReportedStepByStepAndPressedUntilItsEnd) {
   const Vec2 from{540, 960};
-  EXPECT_EQ(drag->dragEvent(at(from, {540, 1000}), false), 0);
+  EXPECT_EQ(dragEvent(drag, at(from, {540, 1000}), false), 0);
   EXPECT_TRUE(drag->inDragAction);
   EXPECT_TRUE(pressed(drag));
-  drag->dragEvent(at(from, {600, 1100}), false);
+  dragEvent(drag, at(from, {600, 1100}), false);
   EXPECT_TRUE(drag->toExtern);
-  drag->dragEvent(at(from, {600, 1100}), true);
+  dragEvent(drag, at(from, {600, 1100}), true);
   EXPECT_FALSE(drag->inDragAction);
   EXPECT_FALSE(pressed(drag));
   EXPECT_THAT(takeButtonMessages(),
@@ -78,39 +96,39 @@ TEST_F(TypedButtons, aDragBegunOnTheButtonIsReportedStepByStepAndPressedUntilIts
                           "Bar:ButtonDragged Drag 600,1100"));
 
   // One event: continued and ended, not announced as dragging. A drag begun elsewhere is not taken.
-  drag->dragEvent(at({600, 1100}, {610, 1110}), true);
+  dragEvent(drag, at({600, 1100}, {610, 1110}), true);
   EXPECT_THAT(takeButtonMessages(),
               ElementsAre("Bar:ButtonContinueDragging Drag 610,1110", "Bar:ButtonDragged Drag 610,1110"));
-  EXPECT_FALSE(drag->dragEvent(at({100, 100}, {610, 1110}), false).has_value());
+  EXPECT_FALSE(dragEvent(drag, at({100, 100}, {610, 1110}), false).has_value());
   EXPECT_THAT(takeButtonMessages(), IsEmpty());
 
   // Without deselectOthers only the steps are reported.
   drag->deselectOthers = false;
-  drag->dragEvent(at({610, 1110}, {620, 1110}), false);
-  drag->dragEvent(at({610, 1110}, {620, 1110}), true);
+  dragEvent(drag, at({610, 1110}, {620, 1110}), false);
+  dragEvent(drag, at({610, 1110}, {620, 1110}), true);
   EXPECT_THAT(takeButtonMessages(),
               ElementsAre("Bar:ButtonContinueDragging Drag 620,1110", "Bar:ButtonContinueDragging Drag 620,1110"));
 }
 
 TEST_F(TypedButtons, aDragUnderWayIsFollowedToItsEndWhenTheFilterChanges) {
-  drag->dragEvent(at({540, 960}, {540, 1000}), false);
+  dragEvent(drag, at({540, 960}, {540, 1000}), false);
   drag->draggable = false;
   drag->setupActions();
-  EXPECT_FALSE(drag->accepts(InputController::Drags));
-  drag->dragEvent(at({540, 960}, {540, 1000}), true);
+  EXPECT_EQ(drag->filter & InputTypes::Drags, 0);
+  dragEvent(drag, at({540, 960}, {540, 1000}), true);
   EXPECT_THAT(takeButtonMessages(), testing::Contains("Bar:ButtonDragged Drag 540,1000"));
-  EXPECT_FALSE(drag->dragEvent(at({540, 1000}, {540, 1100}), false).has_value());
+  EXPECT_FALSE(drag->inDragAction);
 }
 
 TEST_F(TypedButtons, theFilterFollowsTheSettings) {
-  const int base = InputController::Utilities | InputController::TouchEvent;
+  const int base = InputTypes::Utilities | InputTypes::TouchEvent;
   struct Case {
     bool clickable, draggable;
     int filter;
   } cases[] = {{false, false, base},
-               {true, false, base | InputController::Touches},
-               {false, true, base | InputController::Drags},
-               {true, true, base | InputController::Touches | InputController::Drags}};
+               {true, false, base | InputTypes::Touches},
+               {false, true, base | InputTypes::Drags},
+               {true, true, base | InputTypes::Touches | InputTypes::Drags}};
   for (const Case& c : cases) {
     drag->clickable = c.clickable;
     drag->draggable = c.draggable;
@@ -121,32 +139,32 @@ TEST_F(TypedButtons, theFilterFollowsTheSettings) {
 
 TEST_F(TypedButtons, aTouchClicksAtItsEndOnly) {
   const auto inside = at({540, 960}, {540, 960});
-  EXPECT_EQ(drag->touchEvent(inside, false), 0);
+  EXPECT_EQ(touchEvent(drag, inside, false), 0);
   EXPECT_FALSE(drag->clicked);
-  drag->touchEvent(inside, true);
+  touchEvent(drag, inside, true);
   EXPECT_TRUE(drag->clicked);
   EXPECT_TRUE(pressed(drag));
-  drag->touchEvent(inside, true);  // already selected: kept, not announced
+  touchEvent(drag, inside, true);  // already selected: kept, not announced
   EXPECT_THAT(takeButtonMessages(), ElementsAre("Bar:ButtonClicked Drag"));
   drag->deselectable = true;
-  drag->touchEvent(inside, true);
+  touchEvent(drag, inside, true);
   EXPECT_FALSE(drag->clicked);
   EXPECT_FALSE(pressed(drag));
   EXPECT_THAT(takeButtonMessages(), IsEmpty());
   drag->unclickedOnClick = true;
-  drag->touchEvent(inside, true);
+  touchEvent(drag, inside, true);
   EXPECT_FALSE(drag->clicked);
   EXPECT_THAT(takeButtonMessages(), ElementsAre("Bar:ButtonClicked Drag"));
-  EXPECT_FALSE(drag->touchEvent(at({100, 100}, {100, 100}), true).has_value());  // outside
+  EXPECT_FALSE(touchEvent(drag, at({100, 100}, {100, 100}), true).has_value());  // outside
 }
 
 TEST_F(TypedButtons, anExpandButtonPreviewsUnderTheFingerAndFlipsOnARelease) {
   EXPECT_FALSE(pressed(expand));  // at rest: pressed exactly when expanded
   EXPECT_EQ(bar("Sub").expansion, 0);
   const auto inside = at({540, 960}, {540, 960});
-  expand->touchEvent(inside, false);
+  touchEvent(expand, inside, false);
   EXPECT_TRUE(pressed(expand));  // the preview of the open state
-  expand->touchEvent(inside, true);
+  touchEvent(expand, inside, true);
   EXPECT_TRUE(expand->expanded);
   EXPECT_TRUE(pressed(expand));
   EXPECT_TRUE(bar("Main").allHidden);
@@ -155,13 +173,13 @@ TEST_F(TypedButtons, anExpandButtonPreviewsUnderTheFingerAndFlipsOnARelease) {
   EXPECT_EQ(bar("Sub").expansion, 1);
 
   // A drag that ends outside leaves it open; one that ends over it closes it.
-  expand->dragEvent(at({540, 960}, {540, 990}), false);
+  dragEvent(expand, at({540, 960}, {540, 990}), false);
   EXPECT_FALSE(pressed(expand));
-  expand->dragEvent(at({540, 960}, {800, 990}), false);
+  dragEvent(expand, at({540, 960}, {800, 990}), false);
   EXPECT_TRUE(pressed(expand));
-  expand->dragEvent(at({540, 960}, {800, 990}), true);
+  dragEvent(expand, at({540, 960}, {800, 990}), true);
   EXPECT_TRUE(expand->expanded);
-  expand->dragEvent(at({540, 960}, {550, 970}), true);
+  dragEvent(expand, at({540, 960}, {550, 970}), true);
   EXPECT_FALSE(expand->expanded);
   EXPECT_FALSE(pressed(expand));
   EXPECT_FALSE(bar("Main").allHidden);
@@ -169,10 +187,10 @@ TEST_F(TypedButtons, anExpandButtonPreviewsUnderTheFingerAndFlipsOnARelease) {
   EXPECT_EQ(bar("Sub").expansion, 0);
 
   // A touch begun elsewhere and a cancel show the resting look.
-  expand->touchEvent(inside, false);
-  EXPECT_FALSE(expand->touchEvent(at({100, 100}, {100, 100}), true).has_value());
+  touchEvent(expand, inside, false);
+  EXPECT_FALSE(touchEvent(expand, at({100, 100}, {100, 100}), true).has_value());
   EXPECT_FALSE(pressed(expand));
-  expand->touchEvent(inside, false);
+  touchEvent(expand, inside, false);
   expand->cancel();
   EXPECT_FALSE(pressed(expand));
 }

@@ -233,6 +233,7 @@ TEST_F(SceneRoot, sceneEventActionsReachTheBackStackAndTheObjectives) {
   auto* feed = world().find("Objectives/Feed")->getComponent<game::Objective>();
   actions->TryDoneObjective("Sleep");
   EXPECT_FALSE(feed->done);
+  EXPECT_THAT(errorLines(), testing::HasSubstr("has no objective named \"Sleep\""));
   actions->TryDoneObjective("Feed");
   EXPECT_TRUE(feed->done);
 }

@@ -9,12 +9,14 @@
 
 #include "baby/character_generate_child.h"
 #include "baby/character_hair_setup.h"
+#include "baby/character_manage_dresses.h"
 #include "objects/room_data.h"
 #include "scene/swap_scene.h"
 #include "state/baby_data.h"
 #include "state/baby_status_data.h"
 #include "state/data.h"
 #include "state/object_viewer_info.h"
+#include "state/objects_data.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -218,6 +220,212 @@ TEST_F(ObjectViewerInfoTest, withoutABabyRecordTheBabyCountsAsABoy) {
   info->hairAdditive = true;
   info->hairList = {0, 1, 2, 3};
   EXPECT_FALSE(info->forBaby()) << "no hair to match";
+}
+
+TEST_F(ObjectViewerInfoTest, whatTheShopSellsAndTheViewersShow) {
+  loadItem();
+  auto* room = store->getData<game::RoomData>("room");
+  ASSERT_NE(room, nullptr);
+  room->quiltNumber = 2;
+  baby->male = true;
+  using Sex = ObjectViewerInfo::Sex;
+  struct Case {
+    const char* what;
+    int maximum, owned, bought, selected;
+    bool consumable = false;
+    Sex sex = Sex::Both;
+    bool forceAvoidBuy = false, alwaysBuyable = false, canBeBuyed = true;
+    bool quilt = false, buyableQuilt = false;
+    int quiltNumber = 0;
+    bool buyable, showed;
+  } cases[] = {
+      {.what = "one copy owned",
+       .maximum = 1,
+       .owned = 1,
+       .bought = 0,
+       .selected = 0,
+       .buyable = false,
+       .showed = true},
+      {.what = "one copy owned and in use",
+       .maximum = 1,
+       .owned = 1,
+       .bought = 0,
+       .selected = 1,
+       .buyable = false,
+       .showed = false},
+      {.what = "none yet", .maximum = 2, .owned = 0, .bought = 0, .selected = 0, .buyable = true, .showed = false},
+      {.what = "one of two bought",
+       .maximum = 2,
+       .owned = 0,
+       .bought = 1,
+       .selected = 0,
+       .buyable = true,
+       .showed = true},
+      {.what = "a consumable has no copy limit",
+       .maximum = 1,
+       .owned = 0,
+       .bought = 3,
+       .selected = 0,
+       .consumable = true,
+       .buyable = true,
+       .showed = true},
+      {.what = "for girls, shown to a boy",
+       .maximum = 2,
+       .owned = 1,
+       .bought = 0,
+       .selected = 0,
+       .sex = Sex::Female,
+       .buyable = false,
+       .showed = false},
+      {.what = "barred from sale",
+       .maximum = 2,
+       .owned = 0,
+       .bought = 0,
+       .selected = 0,
+       .forceAvoidBuy = true,
+       .alwaysBuyable = true,
+       .buyable = false,
+       .showed = false},
+      {.what = "always for sale",
+       .maximum = 1,
+       .owned = 1,
+       .bought = 0,
+       .selected = 0,
+       .alwaysBuyable = true,
+       .canBeBuyed = false,
+       .buyable = true,
+       .showed = true},
+      {.what = "not for sale",
+       .maximum = 2,
+       .owned = 0,
+       .bought = 0,
+       .selected = 0,
+       .canBeBuyed = false,
+       .buyable = false,
+       .showed = false},
+      {.what = "a quilt to buy, not bought",
+       .maximum = 1,
+       .owned = 0,
+       .bought = 0,
+       .selected = 0,
+       .quilt = true,
+       .buyableQuilt = true,
+       .quiltNumber = 5,
+       .buyable = true,
+       .showed = false},
+      {.what = "a quilt to buy, bought",
+       .maximum = 1,
+       .owned = 0,
+       .bought = 1,
+       .selected = 0,
+       .quilt = true,
+       .buyableQuilt = true,
+       .quiltNumber = 5,
+       .buyable = false,
+       .showed = true},
+      {.what = "a free quilt",
+       .maximum = 1,
+       .owned = 0,
+       .bought = 0,
+       .selected = 0,
+       .quilt = true,
+       .quiltNumber = 5,
+       .buyable = false,
+       .showed = true},
+      {.what = "the room's quilt",
+       .maximum = 1,
+       .owned = 1,
+       .bought = 0,
+       .selected = 0,
+       .quilt = true,
+       .quiltNumber = 2,
+       .buyable = false,
+       .showed = false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    info->maximumObjects = c.maximum;
+    info->ownedObjects = c.owned;
+    info->buyedObjects = c.bought;
+    info->selectedObjects = c.selected;
+    info->consumable = c.consumable;
+    info->sex = c.sex;
+    info->forceAvoidBuy = c.forceAvoidBuy;
+    info->alwaysBuyable = c.alwaysBuyable;
+    info->canBeBuyed = c.canBeBuyed;
+    info->quiltMode = c.quilt;
+    info->buyableQuilt = c.buyableQuilt;
+    info->quiltNumber = c.quiltNumber;
+    EXPECT_EQ(info->buyable(), c.buyable);
+    EXPECT_EQ(info->showed(), c.showed);
+  }
+}
+
+TEST_F(ObjectViewerInfoTest, buyingAddsDaysAndPlacingCountsCopiesInUse) {
+  loadItem(R"(, "maximumObjects": 2, "extraDays": 3, "parentPoints": 10)");
+  status->extraDays = 1;
+  int saves = counter.saves;
+  info->setBuyed(true);
+  EXPECT_EQ(info->buyedObjects, 1);
+  EXPECT_EQ(status->extraDays, 4);
+  EXPECT_GT(counter.saves, saves);
+  info->setBuyed(true);
+  info->setBuyed(true);  // beyond the copy limit
+  EXPECT_EQ(info->buyedObjects, 2);
+  info->setBuyed(false);  // taking a copy back adds no age
+  EXPECT_EQ(info->buyedObjects, 1);
+  EXPECT_EQ(status->extraDays, 10);
+
+  status->parentPoints = 0;
+  info->addObject();
+  info->addObject();  // one copy: one in use at most, its points once
+  EXPECT_EQ(info->selectedObjects, 1);
+  EXPECT_EQ(status->parentPoints, 10);
+  info->removeObject();
+  info->removeObject();
+  EXPECT_EQ(info->selectedObjects, 0);
+}
+
+TEST_F(ObjectViewerInfoTest, consumingUsesUpOneBoughtCopyOfTheRecord) {
+  loadItem(R"(, "consumable": true)");
+  auto* objects = store->getData<game::ObjectsData>("objects");
+  ASSERT_NE(objects, nullptr);
+  objects->consumeObjects["duck"] = 3;
+  info->buyedObjects = 3;
+  info->consume();
+  EXPECT_EQ(info->buyedObjects, 2);
+  EXPECT_EQ(objects->getConsumableObjectQuantity("duck"), 2);
+}
+
+TEST_F(ObjectViewerInfoTest, hairAccessoriesAndStylesForHairGroups) {
+  loadItem(R"(, "hairAdditive": true)");
+  auto* dressed = store->getData<game::CharacterManageDresses::DressingData>("dressed");
+  ASSERT_NE(dressed, nullptr);
+  dressed->dresses = {"bow", "duck"};
+  EXPECT_TRUE(info->hairAccessoryCurrent());
+  dressed->dresses = {"bow"};
+  EXPECT_FALSE(info->hairAccessoryCurrent());
+
+  baby->male = true;
+  baby->hairNumber = 3;
+  const int colour = baby->HairColor();
+  info->hairList = {colour};
+  EXPECT_TRUE(info->canBeHair({}));  // an accessory: by the baby's hair colour alone
+  info->hairList = {colour + 1};
+  EXPECT_FALSE(info->canBeHair({}));
+
+  auto* group = world().find("Item")->getComponent<game::CharacterHairSetup>();
+  group->hairColors = {7, 8};
+  info->hairAdditive = false;
+  info->hairList = {8, 1};
+  EXPECT_TRUE(info->canBeHair({nullptr, group}));  // a style: its first hair number is in some group
+  info->hairList = {1, 8};
+  EXPECT_FALSE(info->canBeHair({group}));
+  info->hairList = {};
+  EXPECT_FALSE(info->canBeHair({group}));
+  info->hairList = {8};
+  info->sex = ObjectViewerInfo::Sex::Female;
+  EXPECT_FALSE(info->canBeHair({group})) << "not for this baby";
 }
 
 }  // namespace

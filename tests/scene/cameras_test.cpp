@@ -1,0 +1,190 @@
+// The room's free look (drag, pinch, the glides and the rotation button with its accepter) and the camera
+// blends and followers.
+#include <gmock/gmock.h>
+
+#include "controls/gui_info.h"
+#include "controls/my_button.h"
+#include "engine/render/camera.h"
+#include "scene/camera_rotation.h"
+#include "scene/fix_rotation.h"
+#include "scene/smooth_rotate.h"
+#include "scene_fixture.h"
+
+namespace {
+
+using game::ButtonRotation;
+using game::ButtonRotationAccepter;
+using game::CameraRotation;
+
+class FreeLook : public scenetest::SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    loadScene(rootScene("Room", "", R"({"name": "GUI", "components": [{"type": "GUIInfo"}]},
+        {"name": "Baby", "position": [0, 0, 10]},
+        {"name": "Camera", "position": [0, 0, 0], "components": [{"type": "Camera", "fieldOfView": 40},
+            {"type": "DragGesture"}, {"type": "TwoFingersGestures"},
+            {"type": "CameraRotation", "baby": "Room/Baby", "babyZoom": 30, "buttonRotation": "Room/Button"}]},
+        {"name": "Button", "components": [{"type": "MyButton"}, {"type": "ButtonInput"},
+            {"type": "ButtonRotation", "cameraRotation": "Room/Camera", "input": "Room/Button", "resetTime": 0.5, "zoomTime": 0.5},
+            {"type": "ButtonRotationAccepter", "acceptingClicks": 1}]})"),
+              "Room");
+    steps(1);
+    camera = world().find("Room/Camera")->getComponent<CameraRotation>();
+    lens = world().find("Room/Camera")->getComponent<engine::Camera>();
+    gui = world().find("Room/GUI")->getComponent<game::GUIInfo>();
+    button = world().find("Room/Button")->getComponent<ButtonRotation>();
+    accepter = world().find("Room/Button")->getComponent<ButtonRotationAccepter>();
+  }
+  engine::Vec3 euler() const { return engine::maths::toEuler(camera->transform().localRotation()); }
+  CameraRotation* camera = nullptr;
+  engine::Camera* lens = nullptr;
+  game::GUIInfo* gui = nullptr;
+  ButtonRotation* button = nullptr;
+  ButtonRotationAccepter* accepter = nullptr;
+};
+
+TEST_F(FreeLook, aDragTurnsFromThePoseAtItsStartWithinTheLimits) {
+  game::DragGesture::DragInfo info;
+  info.start = true;
+  info.startPos = {100, 100};
+  info.endPos = {150, 100};
+  camera->drag(info);
+  EXPECT_FALSE(gui->cameraReseted);
+  EXPECT_NEAR(euler().y, 360 - 0.5, 1e-3);  // 50 px at 0.01 degree a pixel, turned the other way
+  info.start = false;
+  info.endPos = {300, 100};  // 200 px: clamped to the 1 degree limit, counted from the drag's start
+  camera->drag(info);
+  EXPECT_NEAR(euler().y, 359, 1e-3);
+  info.endPos = {100, 150};
+  camera->drag(info);
+  EXPECT_NEAR(euler().x, 0.5, 1e-3);
+  EXPECT_NEAR(engine::maths::toEuler(camera->transform().localRotation()).y, 0, 1e-3);
+}
+
+TEST_F(FreeLook, aPinchDividesTheFieldOfViewAtItsStartWithinTheZoomLimits) {
+  struct Case {
+    float from, size, zoomPower, fov;
+  } cases[] = {
+      {60, 2, 1, 40},         // 30, the narrowest allowed is 40
+      {60, 1.2f, 1, 50},      // spreading narrows
+      {50, 0.8f, 1, 60},      // pinching widens: 50 / 0.8 = 62.5, the widest is 60
+      {50, 0.9f, 2, 52.63f},  // f = -0.1 / 2
+  };
+  for (const Case& c : cases) {
+    lens->fieldOfView = c.from;
+    camera->zoomPower = c.zoomPower;
+    game::TwoFingersGestures::RotoScaleInfo info;
+    info.start = true;
+    camera->rotoScale(info);
+    info.start = false;
+    info.deltaSize = c.size;
+    camera->rotoScale(info);
+    EXPECT_NEAR(lens->fieldOfView, c.fov, 0.01) << c.from << " x " << c.size;
+  }
+}
+
+TEST_F(FreeLook, theGlideBackEndsAtRestAndMarksTheCameraResetOnlyAtItsEnd) {
+  camera->transform().setLocalEulerAngles({10, 20, 0});
+  lens->fieldOfView = 55;
+  gui->cameraReseted = false;
+  camera->resetRotation(1);
+  world().advance(0.5);
+  EXPECT_FALSE(gui->cameraReseted);
+  EXPECT_GT(lens->fieldOfView, 40);
+  EXPECT_LT(lens->fieldOfView, 55);
+  world().advance(0.6);
+  EXPECT_TRUE(gui->cameraReseted);
+  EXPECT_FLOAT_EQ(lens->fieldOfView, 40);
+  EXPECT_NEAR(engine::maths::angle(camera->transform().localRotation(), engine::maths::identity()), 0, 1e-3);
+
+  camera->transform().setLocalEulerAngles({10, 20, 0});
+  camera->resetRotation(0);  // snaps on the next frame
+  steps(1);
+  EXPECT_NEAR(engine::maths::angle(camera->transform().localRotation(), engine::maths::identity()), 0, 1e-3);
+}
+
+TEST_F(FreeLook, zoomingOnTheBabyNeedsABaby) {
+  camera->baby.reset();
+  camera->zoomBaby(0.5);
+  EXPECT_TRUE(gui->cameraReseted);
+}
+
+TEST_F(FreeLook, aDropOnTheBabyZoomsWithTheHandlersOffAndTheBackStackClosesIt) {
+  auto* drag = world().find("Room/Camera")->getComponent<game::DragGesture>();
+  EXPECT_FALSE(accepter->accepted());  // free look off: no click action
+  button->doDragAction();
+  EXPECT_TRUE(camera->actived());
+  EXPECT_TRUE(gui->cameraActived);
+  EXPECT_FALSE(drag->enabled());
+  EXPECT_TRUE(accepter->accepted());  // zoomed on the baby: the click action is on
+  world().advance(0.6);
+  EXPECT_NEAR(lens->fieldOfView, 30, 0.5);
+  EXPECT_FALSE(gui->cameraReseted);
+  EXPECT_EQ(game::BackStack::getBackStack()->stack.size(), 1u);
+
+  camera->back();  // another activity switches the free look off
+  EXPECT_FALSE(camera->actived());
+  EXPECT_FALSE(gui->cameraActived);
+  EXPECT_TRUE(game::BackStack::getBackStack()->stack.empty());
+  EXPECT_FALSE(accepter->accepted());
+  world().advance(0.6);
+  EXPECT_TRUE(gui->cameraReseted);
+  EXPECT_FLOAT_EQ(lens->fieldOfView, 40);
+}
+
+TEST_F(FreeLook, aTapTurnsTheFreeLookOnWithTheHandlersAndASecondTapTurnsItOff) {
+  auto* drag = world().find("Room/Camera")->getComponent<game::DragGesture>();
+  auto* picture = world().find("Room/Button")->getComponent<game::MyButton>();
+  picture->pressed = true;
+  button->clickAction();
+  EXPECT_TRUE(camera->actived());
+  EXPECT_TRUE(camera->enabled());
+  EXPECT_TRUE(drag->enabled());
+  EXPECT_FALSE(button->inClickAction());
+  picture->pressed = false;
+  button->clickAction();
+  EXPECT_FALSE(camera->actived());
+  EXPECT_FALSE(camera->enabled());
+  EXPECT_TRUE(game::BackStack::getBackStack()->stack.empty());
+}
+
+class CameraBlends : public scenetest::SceneTest {};
+
+TEST_F(CameraBlends, blendsRunFromThePoseAtEnablingAndFixRotationHoldsItsWorldRotation) {
+  loadScene(R"({"objects": [{"name": "Target", "position": [10, 0, 0]},
+      {"name": "Rotating", "components": [{"type": "Camera", "fieldOfView": 60},
+          {"type": "SmoothRotate", "duration": 1, "fov": 20, "rotateY": 90}]},
+      {"name": "Looking", "components": [{"type": "Camera", "fieldOfView": 60},
+          {"type": "SmoothLookAt", "duration": 1, "fov": 30, "target": "Target"}]},
+      {"name": "Parent", "children": [{"name": "Fixed", "position": [0, 1, 0],
+          "components": [{"type": "FixRotation", "tracked": "Target"}]}]}]})");
+  steps(1);
+  world().advance(0.5);
+  auto* rotating = world().find("Rotating");
+  EXPECT_NEAR(rotating->getComponent<engine::Camera>()->fieldOfView, 40, 1.5);
+  world().advance(0.6);
+  EXPECT_FLOAT_EQ(rotating->getComponent<engine::Camera>()->fieldOfView, 20);
+  EXPECT_NEAR(rotating->transform().eulerAngles().y, 90, 1e-2);
+  auto* looking = world().find("Looking");
+  EXPECT_FLOAT_EQ(looking->getComponent<engine::Camera>()->fieldOfView, 30);
+  EXPECT_NEAR(looking->transform().eulerAngles().y, 90, 1e-2);  // facing +x, where the target is
+
+  // Enabling again restarts from the current view.
+  auto* blend = rotating->getComponent<game::SmoothRotate>();
+  blend->setEnabled(false);
+  blend->fov = 50;
+  blend->setEnabled(true);
+  world().advance(0.5);
+  EXPECT_NEAR(rotating->getComponent<engine::Camera>()->fieldOfView, 35, 1.5);
+
+  world().find("Parent")->transform().setEulerAngles({0, 45, 0});
+  world().find("Target")->transform().setPosition({3, 0, 0});
+  steps(1);
+  auto* fixed = world().find("Parent/Fixed");
+  EXPECT_NEAR(engine::maths::angle(fixed->transform().rotation(), engine::maths::identity()), 0, 1e-3);
+  EXPECT_NEAR(fixed->transform().position().x, 3, 1e-4);
+  EXPECT_NEAR(fixed->transform().position().y, 1, 1e-4);
+}
+
+}  // namespace
