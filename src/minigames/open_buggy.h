@@ -8,14 +8,13 @@
 #include "engine/maths.h"
 #include "engine/ref.h"
 #include "engine/registry.h"
+#include "input/automata_banks.h"
 
 namespace game {
 
-// The argument of "touch3D": where a touch began, in screen pixels, and its tap count.
-struct Touch3DType : engine::MessagePayload {
-  engine::Vec2 position{0};
-  int times = 0;
-};
+// The argument of "touch3D", as the 3D touch bank sends it: where a touch began, in screen pixels, and its tap
+// count.
+using Touch3DType = AutomataBankTouch3D::Touch3DType;
 
 class OpenBuggyAutomata {
  public:
