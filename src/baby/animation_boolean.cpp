@@ -44,6 +44,7 @@ unsigned char boolByte(bool value) {
 void AnimationBoolean::compile() {
   compiledFrom_ = tests();
   windowCount_ = 0;
+  windowTests_ = {};
   // The flag's byte joins the test of the aligned window that holds it (the last window ends with the
   // record).
   auto expect = [this](bool CharacterBase::State::*flag, bool value) {

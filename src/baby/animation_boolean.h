@@ -260,9 +260,9 @@ class AnimationBoolean : public engine::Behaviour, public AnimationBooleanTests 
   bool evaluate(const CharacterBase::State& current, const CharacterBase::State& old) {
     if (checkedAt_ == ConditionSettingChanges::count && defaulting == BooleanValue::Ignored) {
       const bool own = ownResult(checkOldState ? old : current);
-      // Without a chain, or with a chain that cannot change it (false under And, true under Or), the own
-      // result decides.
-      if (nextElements.empty() || own == (booleanType == BooleanType::Or)) return own;
+      // A result the chain cannot change (false under And, true under Or), or no chain: the own result
+      // decides.
+      if (own == (booleanType == BooleanType::Or) || nextElements.empty()) return own;
     }
     return evaluateFully(current, old);
   }
@@ -294,20 +294,22 @@ class AnimationBoolean : public engine::Behaviour, public AnimationBooleanTests 
   };
   // Every flag of the record falls into one of these windows.
   static constexpr size_t kWindows = (sizeof(CharacterBase::State) + 7) / 8;
-  static_assert(sizeof(CharacterBase::State) >= 8, "the windows lie inside the record");
+  static_assert(sizeof(CharacterBase::State) >= 8 && kWindows >= 2, "the windows lie inside the record");
   void compile();
   bool evaluateFully(const CharacterBase::State& current, const CharacterBase::State& old);
+  static std::uint64_t windowMiss(const unsigned char* record, const WindowTest& t) {
+    std::uint64_t w, mask, expected;
+    std::memcpy(&w, record + t.at, 8);
+    std::memcpy(&mask, t.mask.data(), 8);
+    std::memcpy(&expected, t.expected.data(), 8);
+    return (w & mask) ^ expected;
+  }
+  // The first two windows are always compared (an unused one tests nothing), so that a condition's tests take
+  // the same way through the code whatever their number: only the outcome is left to the branch predictor.
   bool ownResult(const CharacterBase::State& r) const {
     const auto* bytes = reinterpret_cast<const unsigned char*>(&r);
-    std::uint64_t miss = 0;
-    for (std::uint32_t i = 0; i < windowCount_; ++i) {
-      const WindowTest& t = windowTests_[i];
-      std::uint64_t w, mask, expected;
-      std::memcpy(&w, bytes + t.at, 8);
-      std::memcpy(&mask, t.mask.data(), 8);
-      std::memcpy(&expected, t.expected.data(), 8);
-      miss |= (w & mask) ^ expected;
-    }
+    std::uint64_t miss = windowMiss(bytes, windowTests_[0]) | windowMiss(bytes, windowTests_[1]);
+    for (std::uint32_t i = 2; i < windowCount_; ++i) miss |= windowMiss(bytes, windowTests_[i]);
     if (miss) return false;
     if (!testsRanges_) return true;
     for (const RangeTest& t : rangeTests_)

@@ -125,7 +125,8 @@ class CharacterComplexAnimation : public engine::Behaviour {
   // node's part of that reset (the kind resets its children itself, with `epoch`) and marks the sequence as
   // started, with its transition part done. False, with nothing done, for any other node or state.
   bool enterAfterWaitingReset(unsigned long& epoch, unsigned& resets) {
-    if ((lazy_ && caughtUpAt_ != lazyResetsStarted_) || pendingEpoch_ <= lastEpoch_ || busy_) return false;
+    if (lazy_ && caughtUpAt_ != lazyResetsStarted_) catchUp();  // as flushReset begins
+    if (pendingEpoch_ <= lastEpoch_ || busy_) return false;
     if ((doReset && !firstReset_) || transition || doTransition || propagateReset) return false;
     epoch = lastEpoch_ = pendingEpoch_;
     resets = ++resets_;
@@ -157,8 +158,8 @@ class CharacterComplexAnimation : public engine::Behaviour {
   bool propagate_ = false;    // propagate(), read where the reset is being applied
   void report(const std::string& what);
   CharacterBase* behaviour();
-  // fastEvaluation of a condition that is set.
-  bool judge(AnimationBoolean& boolean, bool std) {
+  // fastEvaluation of a condition that is set (inlined: it is most of a selection's step in a walk).
+  [[gnu::always_inline]] bool judge(AnimationBoolean& boolean, bool std) {
     const CharacterBase* c = characterBase.get();
     if (!c && !(c = behaviour())) return std;
     return boolean.evaluate(c->record(), c->oldRecord());
