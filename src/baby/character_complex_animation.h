@@ -23,7 +23,9 @@
 // the record when it is reset: a reset that reaches it waits until the node is next used, and reaches the
 // nodes below it only as they are used in turn (or looked at on their own), so a reset costs only what the
 // following choice walks through. The graph's links and reset conditions are taken as fixed from the
-// set-up on.
+// set-up on. A choice after a reset mostly runs down selections that the reset reached this way: a parent
+// takes such a chain in one loop, each selection applying its waiting reset and starting its pass in one
+// stretch, with the same result as step by step.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -167,7 +169,7 @@ class CharacterComplexAnimation : public engine::Behaviour {
   void setupChild(CharacterComplexAnimation* child);
   void setupChildren(const std::vector<engine::Ref<CharacterComplexAnimation>>& list);
 
-  // The kinds whose steps a parent calls directly, without the virtual table.
+  // The kind a parent's walk takes in its own loop (nextInWalk) instead of through getAnimation.
   enum class NodeKind : std::uint8_t { Other, Selection };
   explicit CharacterComplexAnimation(NodeKind kind) : kind_(kind) {}
   const NodeKind kind_ = NodeKind::Other;
