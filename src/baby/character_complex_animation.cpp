@@ -304,8 +304,9 @@ const std::string* CharacterComplexAnimationSelect::nextInWalk() {
     }
     s->walkParent_ = waiting;
     // The rest of the reset (onReset with `propagate` set), then the pass as animations() starts it.
-    s->resetChild(s->firstAnimation.get(), epoch);
-    s->resetChild(s->secondAnimation.get(), epoch);
+    CharacterComplexAnimation *first = s->firstAnimation.get(), *second = s->secondAnimation.get();
+    s->resetChild(first, epoch);
+    s->resetChild(second, epoch);
     s->first_ = s->fastEvaluation(s->playFirst.get(), false);
     const std::string& str = s->first_ ? s->firstAnimationString : s->secondAnimationString;
     s->passYielded_ = !str.empty();
@@ -316,7 +317,7 @@ const std::string* CharacterComplexAnimationSelect::nextInWalk() {
     }
     s->step_ = Step::InNode;
     waiting = s;
-    next = (s->first_ ? s->firstAnimation : s->secondAnimation).get();
+    next = s->first_ ? first : second;
   }
   // Back up: each waiting selection takes the name as its node's, as yieldFrom and animations() do.
   for (CharacterComplexAnimationSelect* s = waiting; s; s = s->walkParent_) {
