@@ -79,7 +79,9 @@ class CharacterComplexAnimation : public engine::Behaviour {
   // The next name of the transition part, or null.
   const std::string* getBaseAnimation() { return flushReset(), transitionPart(); }
   // A condition for this node's behaviour (found among the parents when not set), `std` when missing.
-  bool fastEvaluation(AnimationBoolean* boolean, bool std) { return boolean ? judge(*boolean, std) : std; }
+  [[gnu::always_inline]] bool fastEvaluation(AnimationBoolean* boolean, bool std) {
+    return boolean ? judge(*boolean, std) : std;
+  }
   // characterBase = c, onSetup(), reset().
   void setup(CharacterBase* c);
 
