@@ -1,5 +1,7 @@
 #include "baby/animation_boolean.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "engine/log.h"
@@ -24,17 +26,43 @@ void AnimationBoolean::describe(engine::TypeBuilder<AnimationBoolean>& b) {
   b.field("nextElements", &AnimationBoolean::nextElements);
 }
 
+namespace {
+// Where a flag of the record lies, in bytes from the record's start.
+std::uint32_t byteOffset(bool CharacterBase::State::*flag) {
+  static const CharacterBase::State probe{};
+  return static_cast<std::uint32_t>(reinterpret_cast<const unsigned char*>(&(probe.*flag)) -
+                                    reinterpret_cast<const unsigned char*>(&probe));
+}
+// The one byte a bool holding `value` consists of.
+unsigned char boolByte(bool value) {
+  unsigned char b;
+  std::memcpy(&b, &value, 1);
+  return b;
+}
+}  // namespace
+
 void AnimationBoolean::compile() {
   compiledFrom_ = tests();
-  flagTests_.clear();
+  windowCount_ = 0;
+  windowTests_ = {};
+  // The flag's byte joins the test of the aligned window that holds it (the last window ends with the
+  // record).
+  auto expect = [this](bool CharacterBase::State::*flag, bool value) {
+    const std::uint32_t offset = byteOffset(flag);
+    const std::uint32_t at = std::min<std::uint32_t>(offset - offset % 8, sizeof(CharacterBase::State) - 8);
+    WindowTest* t = std::find_if(windowTests_.begin(), windowTests_.begin() + windowCount_,
+                                 [at](const WindowTest& w) { return w.at == at; });
+    if (t == windowTests_.begin() + windowCount_) *t = {at}, ++windowCount_;
+    t->mask[offset - at] = 0xFF;
+    t->expected[offset - at] = boolByte(value);
+  };
   if (hasOldState != BooleanValue::Ignored)
-    flagTests_.push_back({&CharacterBase::State::firstAnimation, hasOldState == BooleanValue::False});
+    expect(&CharacterBase::State::firstAnimation, hasOldState == BooleanValue::False);
   size_t ranges = 0;
   for (const CharacterStateField& f : kCharacterStateFields) {
     switch (f.kind) {
       case CharacterStateField::Kind::Flag:
-        if (f.test && tests().*f.test != BooleanValue::Ignored)
-          flagTests_.push_back({f.flag, tests().*f.test == BooleanValue::True});
+        if (f.test && tests().*f.test != BooleanValue::Ignored) expect(f.flag, tests().*f.test == BooleanValue::True);
         break;
       case CharacterStateField::Kind::Count: {
         RangeTest& t = rangeTests_.at(ranges++) = {f.number};

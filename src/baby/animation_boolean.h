@@ -5,13 +5,15 @@
 // the chain's result. A missing chained condition counts false; a chain that leads back to a condition
 // being evaluated counts false too and is reported once.
 //
-// The own tests are compiled into a short list of flag and range tests on first use and again whenever a
-// configured test changes. Every assignment of a test setting counts a change, so an evaluation compares
-// the settings with the compiled ones only after some setting changed, and otherwise costs the few tests
-// that are not Ignored.
+// The own tests are compiled on first use and again whenever a configured test changes: the flag tests into
+// at most one masked comparison per 8-byte window of the record, the ints into range tests. Every
+// assignment of a test setting counts a change, so an evaluation compares the settings with the compiled
+// ones only after some setting changed, and otherwise costs a comparison per window that holds a tested
+// flag, without a branch per flag.
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -254,10 +256,14 @@ class AnimationBoolean : public engine::Behaviour, public AnimationBooleanTests 
     return evaluate(characterBase.record(), characterBase.oldRecord());
   }
   // The condition for a current and a previous record. A condition of own tests alone, already compiled,
-  // is judged here without a call.
+  // is judged here without a call, and so is one whose own tests decide before its chain.
   bool evaluate(const CharacterBase::State& current, const CharacterBase::State& old) {
-    if (checkedAt_ == ConditionSettingChanges::count && defaulting == BooleanValue::Ignored && nextElements.empty())
-      return ownResult(checkOldState ? old : current);
+    if (checkedAt_ == ConditionSettingChanges::count && defaulting == BooleanValue::Ignored) {
+      const bool own = ownResult(checkOldState ? old : current);
+      // A result the chain cannot change (false under And, true under Or), or no chain: the own result
+      // decides.
+      if (own == (booleanType == BooleanType::Or) || nextElements.empty()) return own;
+    }
     return evaluateFully(current, old);
   }
   // `std` when the condition or the behaviour is missing, else the condition's evaluation.
@@ -275,21 +281,36 @@ class AnimationBoolean : public engine::Behaviour, public AnimationBooleanTests 
   }
 
  private:
-  // The own tests, compiled: the flags that must hold a value, and a range per int of the record (the
-  // whole int range when not tested).
-  struct FlagTest {
-    bool CharacterBase::State::*flag;
-    bool expected;
+  // The own tests, compiled: the record read as a few 8-byte windows, each with the bytes of its tested
+  // flags masked and compared at once (no branch per flag), and a range per int of the record (the whole
+  // int range when not tested).
+  struct WindowTest {
+    std::uint32_t at = 0;  // byte offset of the window in the record
+    std::array<unsigned char, 8> mask{}, expected{};
   };
   struct RangeTest {
     int CharacterBase::State::*number = nullptr;
     int min = INT_MIN, max = INT_MAX;
   };
+  // Every flag of the record falls into one of these windows.
+  static constexpr size_t kWindows = (sizeof(CharacterBase::State) + 7) / 8;
+  static_assert(sizeof(CharacterBase::State) >= 8 && kWindows >= 2, "the windows lie inside the record");
   void compile();
   bool evaluateFully(const CharacterBase::State& current, const CharacterBase::State& old);
+  static std::uint64_t windowMiss(const unsigned char* record, const WindowTest& t) {
+    std::uint64_t w, mask, expected;
+    std::memcpy(&w, record + t.at, 8);
+    std::memcpy(&mask, t.mask.data(), 8);
+    std::memcpy(&expected, t.expected.data(), 8);
+    return (w & mask) ^ expected;
+  }
+  // The first two windows are always compared (an unused one tests nothing), so that a condition's tests take
+  // the same way through the code whatever their number: only the outcome is left to the branch predictor.
   bool ownResult(const CharacterBase::State& r) const {
-    for (const FlagTest& t : flagTests_)
-      if (r.*t.flag != t.expected) return false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&r);
+    std::uint64_t miss = windowMiss(bytes, windowTests_[0]) | windowMiss(bytes, windowTests_[1]);
+    for (std::uint32_t i = 2; i < windowCount_; ++i) miss |= windowMiss(bytes, windowTests_[i]);
+    if (miss) return false;
     if (!testsRanges_) return true;
     for (const RangeTest& t : rangeTests_)
       if ((r.*t.number < t.min) | (r.*t.number > t.max)) return false;
@@ -301,7 +322,8 @@ class AnimationBoolean : public engine::Behaviour, public AnimationBooleanTests 
                                  // (0: never compiled)
   bool evaluating_ = false;
   bool cycleReported_ = false;
-  std::vector<FlagTest> flagTests_;
+  std::uint32_t windowCount_ = 0;
+  std::array<WindowTest, kWindows> windowTests_{};
   std::array<RangeTest, 3> rangeTests_{};  // touched, rocker, currentGame
   bool testsRanges_ = false;               // some range is narrower than the whole int range
 };

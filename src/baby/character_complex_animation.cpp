@@ -27,11 +27,6 @@ CharacterBase* CharacterComplexAnimation::behaviour() {
   return characterBase.get();
 }
 
-bool CharacterComplexAnimation::judge(AnimationBoolean& boolean, bool std) {
-  const CharacterBase* c = characterBase.get();
-  return AnimationBoolean::staticEvaluation(std, &boolean, c ? c : behaviour());
-}
-
 void CharacterComplexAnimation::report(const std::string& what) {
   if (reported_) return;
   reported_ = true;
@@ -53,13 +48,18 @@ const std::string* CharacterComplexAnimation::getAnimation() {
   busy_ = true;
   enumerator = Sequence::Running;
   const unsigned resets = resets_;
-  const std::string* name = animations();
-  busy_ = false;
-  if (!name && resets == resets_) enumerator = Sequence::Ended;
+  return leave(animations(), resets);
+}
+
+const std::string* CharacterComplexAnimation::yieldFrom(CharacterComplexAnimation* child) {
+  if (!child) return nullptr;
+  const std::string* name =
+      isSelection(child) ? static_cast<CharacterComplexAnimationSelect*>(child)->nextInWalk() : child->getAnimation();
+  if (name) passYielded_ = true;
   return name;
 }
 
-const std::string* CharacterComplexAnimation::transitionPart() {
+const std::string* CharacterComplexAnimation::playTransitionPart() {
   switch (baseEnumerator) {
     case TransitionPart::Start:
       isActive_ = true;
@@ -283,6 +283,53 @@ const std::string* CharacterComplexAnimationSelect::animations() {
         break;
     }
   }
+}
+
+const std::string* CharacterComplexAnimationSelect::nextInWalk() {
+  // Down the selections that start afresh, in a loop rather than a call per node: each one that passes on
+  // to its node waits for that node's name, innermost first in `waiting`.
+  CharacterComplexAnimationSelect* waiting = nullptr;
+  CharacterComplexAnimation* next = this;
+  const std::string* name = nullptr;
+  while (next) {
+    if (!isSelection(next)) {
+      name = next->getAnimation();
+      break;
+    }
+    auto* s = static_cast<CharacterComplexAnimationSelect*>(next);
+    unsigned long epoch = 0;
+    if (!s->enterAfterWaitingReset(epoch, s->walkResets_)) {
+      name = s->getAnimation();
+      break;
+    }
+    s->walkParent_ = waiting;
+    // The rest of the reset (onReset with `propagate` set), then the pass as animations() starts it.
+    CharacterComplexAnimation *first = s->firstAnimation.get(), *second = s->secondAnimation.get();
+    s->resetChild(first, epoch);
+    s->resetChild(second, epoch);
+    s->first_ = s->fastEvaluation(s->playFirst.get(), false);
+    const std::string& str = s->first_ ? s->firstAnimationString : s->secondAnimationString;
+    s->passYielded_ = !str.empty();
+    if (s->passYielded_) {
+      s->step_ = Step::EndPass;
+      name = s->leave(&str, s->walkResets_);
+      break;
+    }
+    s->step_ = Step::InNode;
+    waiting = s;
+    next = s->first_ ? first : second;
+  }
+  // Back up: each waiting selection takes the name as its node's, as yieldFrom and animations() do.
+  for (CharacterComplexAnimationSelect* s = waiting; s; s = s->walkParent_) {
+    if (name) {
+      s->passYielded_ = true;
+    } else {
+      s->step_ = Step::EndPass;
+      name = s->animations();
+    }
+    name = s->leave(name, s->walkResets_);
+  }
+  return name;
 }
 
 // ---- Sequence ----

@@ -23,11 +23,14 @@
 // the record when it is reset: a reset that reaches it waits until the node is next used, and reaches the
 // nodes below it only as they are used in turn (or looked at on their own), so a reset costs only what the
 // following choice walks through. The graph's links and reset conditions are taken as fixed from the
-// set-up on.
+// set-up on. A choice after a reset mostly runs down selections that the reset reached this way: a parent
+// takes such a chain in one loop, each selection applying its waiting reset and starting its pass in one
+// stretch, with the same result as step by step.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "baby/animation_boolean.h"
 #include "baby/growth_event_simple.h"
 #include "engine/component.h"
 #include "engine/random.h"
@@ -36,13 +39,11 @@
 
 namespace game {
 
-class AnimationBoolean;
-class CharacterBase;
-
 class CharacterComplexAnimation : public engine::Behaviour {
  public:
   using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<CharacterComplexAnimation>& b);
+  CharacterComplexAnimation() = default;
 
   // ---- Configured ----
   std::string animationReference;  // announced with "highLevelAnimationEndedUp" at the end of each pass
@@ -78,7 +79,9 @@ class CharacterComplexAnimation : public engine::Behaviour {
   // The next name of the transition part, or null.
   const std::string* getBaseAnimation() { return flushReset(), transitionPart(); }
   // A condition for this node's behaviour (found among the parents when not set), `std` when missing.
-  bool fastEvaluation(AnimationBoolean* boolean, bool std) { return boolean ? judge(*boolean, std) : std; }
+  [[gnu::always_inline]] bool fastEvaluation(AnimationBoolean* boolean, bool std) {
+    return boolean ? judge(*boolean, std) : std;
+  }
   // characterBase = c, onSetup(), reset().
   void setup(CharacterBase* c);
 
@@ -87,7 +90,15 @@ class CharacterComplexAnimation : public engine::Behaviour {
   // part alone.
   virtual const std::string* animations() { return transitionPart(); }
   // getBaseAnimation once the node's resets are applied, as they are in its sequence.
-  const std::string* transitionPart();
+  const std::string* transitionPart() {
+    if (baseEnumerator == TransitionPart::Done) return nullptr;
+    if (baseEnumerator == TransitionPart::Start && !doTransition) {  // the part is empty
+      isActive_ = true;
+      baseEnumerator = TransitionPart::Done;
+      return nullptr;
+    }
+    return playTransitionPart();
+  }
   // Puts the node's own sequence back to its beginning.
   virtual void restartSequence() {}
   // Each kind resets its child nodes here when `propagate` is set (resetChild).
@@ -113,14 +124,32 @@ class CharacterComplexAnimation : public engine::Behaviour {
     if (lazy_ && caughtUpAt_ != lazyResetsStarted_) catchUp();
     if (pendingEpoch_ > lastEpoch_) applyReset(pendingEpoch_);
   }
+  // The start of getAnimation for a node whose reset and transition part read nothing (no reset
+  // conditions, no transition node or condition) when a reset reached it and waits: applies the base
+  // node's part of that reset (the kind resets its children itself, with `epoch`) and marks the sequence as
+  // started, with its transition part done. False, with nothing done, for any other node or state.
+  bool enterAfterWaitingReset(unsigned long& epoch, unsigned& resets) {
+    if (lazy_ && caughtUpAt_ != lazyResetsStarted_) catchUp();  // as flushReset begins
+    if (pendingEpoch_ <= lastEpoch_ || busy_) return false;
+    if ((doReset && !firstReset_) || transition || doTransition || propagateReset) return false;
+    epoch = lastEpoch_ = pendingEpoch_;
+    resets = ++resets_;
+    enumerator = Sequence::Running;
+    baseEnumerator = TransitionPart::Done;
+    isActive_ = busy_ = propagate_ = true;
+    firstReset_ = transitionPlayed_ = false;
+    return true;
+  }
+  // The end of getAnimation: a sequence that gave no name, and was not reset meanwhile, has ended.
+  const std::string* leave(const std::string* name, unsigned resets) {
+    busy_ = false;
+    if (!name && resets == resets_) enumerator = Sequence::Ended;
+    return name;
+  }
   // Passes that yielded no name under `loop` end the node.
   const std::string* emptyLoop();
   // The next clip name of a child node (none: null), marking the current pass as having yielded one.
-  const std::string* yieldFrom(CharacterComplexAnimation* child) {
-    const std::string* name = child ? child->getAnimation() : nullptr;
-    if (name) passYielded_ = true;
-    return name;
-  }
+  const std::string* yieldFrom(CharacterComplexAnimation* child);
   // The end of a pass: true with `result` set when the node stops here (not looping, or a looping pass that
   // yielded nothing), false when the caller starts the next pass.
   bool endPass(const std::string*& result, bool yielded) {
@@ -133,10 +162,20 @@ class CharacterComplexAnimation : public engine::Behaviour {
   bool propagate_ = false;    // propagate(), read where the reset is being applied
   void report(const std::string& what);
   CharacterBase* behaviour();
-  // fastEvaluation of a condition that is set.
-  bool judge(AnimationBoolean& boolean, bool std);
+  // fastEvaluation of a condition that is set (inlined: it is most of a selection's step in a walk).
+  [[gnu::always_inline]] bool judge(AnimationBoolean& boolean, bool std) {
+    const CharacterBase* c = characterBase.get();
+    if (!c && !(c = behaviour())) return std;
+    return boolean.evaluate(c->record(), c->oldRecord());
+  }
   void setupChild(CharacterComplexAnimation* child);
   void setupChildren(const std::vector<engine::Ref<CharacterComplexAnimation>>& list);
+
+  // The kind a parent's walk takes in its own loop (nextInWalk) instead of through getAnimation.
+  enum class NodeKind : std::uint8_t { Other, Selection };
+  explicit CharacterComplexAnimation(NodeKind kind) : kind_(kind) {}
+  const NodeKind kind_ = NodeKind::Other;
+  static bool isSelection(const CharacterComplexAnimation* node) { return node->kind_ == NodeKind::Selection; }
 
   enum class Sequence : std::uint8_t { Fresh, Running, Ended };
   enum class TransitionPart : std::uint8_t { Start, Playing, Done };
@@ -145,6 +184,7 @@ class CharacterComplexAnimation : public engine::Behaviour {
 
  private:
   void applyReset(unsigned long epoch);
+  const std::string* playTransitionPart();
   // The resets that reached a lazy parent reach this node too: the latest of them becomes pending here.
   void catchUp();
   // The latest reset that reached this node, applied or waiting.
@@ -193,10 +233,11 @@ class CharacterComplexAnimationList : public CharacterComplexAnimation {
   int i_ = -1;
 };
 
-class CharacterComplexAnimationSelect : public CharacterComplexAnimation {
+class CharacterComplexAnimationSelect final : public CharacterComplexAnimation {
  public:
   using Base = CharacterComplexAnimation;
   static void describe(engine::TypeBuilder<CharacterComplexAnimationSelect>& b);
+  CharacterComplexAnimationSelect() : CharacterComplexAnimation(NodeKind::Selection) {}
   engine::Ref<AnimationBoolean> playFirst;  // missing: the second pair
   std::string firstAnimationString, secondAnimationString;
   engine::Ref<CharacterComplexAnimation> firstAnimation, secondAnimation;
@@ -204,6 +245,7 @@ class CharacterComplexAnimationSelect : public CharacterComplexAnimation {
   void onSetup() override;
 
  protected:
+  friend class CharacterComplexAnimation;  // a parent's walk takes the next name through nextInWalk
   void onReset(unsigned long epoch) override;
   void childNodes(std::vector<CharacterComplexAnimation*>& out) override;
   const std::string* animations() override;
@@ -213,6 +255,11 @@ class CharacterComplexAnimationSelect : public CharacterComplexAnimation {
   enum class Step : std::uint8_t { Transition, Pass, InNode, EndPass };
   Step step_ = Step::Transition;
   bool first_ = false;
+  // getAnimation as a parent's walk asks for it: selections that a reset reached and that have no
+  // transition or reset conditions start in one stretch each, and a chain of them is walked in one loop.
+  const std::string* nextInWalk();
+  CharacterComplexAnimationSelect* walkParent_ = nullptr;  // in nextInWalk: the selection waiting for this one
+  unsigned walkResets_ = 0;                                // in nextInWalk: the resets count at the start
 };
 
 class CharacterComplexAnimationSequence : public CharacterComplexAnimation {

@@ -76,6 +76,94 @@ class CharacterGraphTest : public BabyTest {
     return out;
   }
   int errors() const { return log.count(engine::LogLevel::Error); }
+
+  // A node of a random graph: its kind and settings, with links and conditions as indices (-1: none).
+  struct GraphNode {
+    enum class Kind { Base, List, Select, Sequence } kind = Kind::Select;
+    bool loop = false, invertDoTransition = false;
+    int transition = -1, doTransition = -1, doReset = -1, doResetTransition = -1, propagateReset = -1;
+    int playFirst = -1, skipList = -1, seed = 0;
+    Names strings;
+    std::vector<int> nodes;  // the selection's two branches, the list's and the sequence's nodes
+  };
+  // `rare` scales the chance of reset conditions and links back up: a graph with few of them has long
+  // stretches of selections that a reset reaches lazily.
+  static std::vector<GraphNode> randomGraph(engine::Random& r, int count, int conditions, double rare) {
+    auto some = [&](double chance, int n) { return r.nextDouble() < chance ? r.next(n) : -1; };
+    std::vector<GraphNode> out(count);
+    for (int i = 0; i < count; ++i) {
+      GraphNode& n = out[i];
+      const int k = r.next(10);
+      n.kind = k < 6   ? GraphNode::Kind::Select
+               : k < 8 ? GraphNode::Kind::Sequence
+               : k < 9 ? GraphNode::Kind::List
+                       : GraphNode::Kind::Base;
+      n.loop = r.nextDouble() < 0.3;
+      // Links mostly lead further down, now and then anywhere (back up to a node being walked).
+      auto link = [&] {
+        return r.nextDouble() < 0.1 * rare ? r.next(count) : i + 1 < count ? r.next(i + 1, count) : -1;
+      };
+      n.transition = r.nextDouble() < 0.1 ? link() : -1;
+      n.doTransition = some(rare > 0 ? 0.3 : 0.05, conditions);
+      n.invertDoTransition = r.nextDouble() < 0.2;
+      n.doReset = some(0.1 * rare, conditions);
+      n.doResetTransition = some(0.1 * rare, conditions);
+      n.propagateReset = some(0.1 * rare, conditions);
+      n.playFirst = some(0.9, conditions);
+      n.skipList = some(0.2, conditions);
+      n.seed = r.next(1000);
+      const int names = n.kind == GraphNode::Kind::Select ? 2 : r.next(3);
+      for (int s = 0; s < names; ++s) n.strings.push_back(r.next(4) ? "" : "clip" + std::to_string(i) + char('a' + s));
+      if (n.kind != GraphNode::Kind::Select) std::erase(n.strings, "");
+      const int links = n.kind == GraphNode::Kind::Select ? 2 : r.next(3);
+      for (int l = 0; l < links; ++l) n.nodes.push_back(r.next(6) ? link() : -1);
+    }
+    return out;
+  }
+  std::vector<CharacterComplexAnimation*> build(const std::vector<GraphNode>& shape,
+                                                const std::vector<AnimationBoolean*>& conds) {
+    std::vector<CharacterComplexAnimation*> nodes;
+    for (const GraphNode& n : shape) {
+      switch (n.kind) {
+        case GraphNode::Kind::Base: nodes.push_back(node<CharacterComplexAnimation>()); break;
+        case GraphNode::Kind::List: nodes.push_back(node<CharacterComplexAnimationList>()); break;
+        case GraphNode::Kind::Select: nodes.push_back(node<CharacterComplexAnimationSelect>()); break;
+        case GraphNode::Kind::Sequence: nodes.push_back(node<CharacterComplexAnimationSequence>()); break;
+      }
+    }
+    auto condition = [&](int i) { return i < 0 ? nullptr : conds[i]; };
+    auto link = [&](int i) { return i < 0 ? nullptr : nodes[i]; };
+    for (size_t i = 0; i < shape.size(); ++i) {
+      const GraphNode& n = shape[i];
+      CharacterComplexAnimation* a = nodes[i];
+      a->loop = n.loop;
+      a->transition = link(n.transition);
+      a->doTransition = condition(n.doTransition);
+      a->invertDoTransition = n.invertDoTransition;
+      a->doReset = condition(n.doReset);
+      a->doResetTransition = condition(n.doResetTransition);
+      a->propagateReset = condition(n.propagateReset);
+      a->animationReference = "pass" + std::to_string(i);
+      std::vector<engine::Ref<CharacterComplexAnimation>> list;
+      for (int l : n.nodes) list.emplace_back(link(l));
+      if (auto* s = dynamic_cast<CharacterComplexAnimationSelect*>(a)) {
+        s->playFirst = condition(n.playFirst);
+        s->firstAnimationString = n.strings[0];
+        s->secondAnimationString = n.strings[1];
+        s->firstAnimation = list[0];
+        s->secondAnimation = list[1];
+      } else if (auto* q = dynamic_cast<CharacterComplexAnimationSequence*>(a)) {
+        q->animationStrings = n.strings;
+        q->animationList = list;
+      } else if (auto* l = dynamic_cast<CharacterComplexAnimationList*>(a)) {
+        l->animationStrings = n.strings;
+        l->animationList = list;
+        l->skipList = condition(n.skipList);
+        l->r = engine::Random(n.seed);
+      }
+    }
+    return nodes;
+  }
   PassListener* listener = nullptr;
 };
 
@@ -660,6 +748,46 @@ TEST_F(CharacterGraphTest, compiledConditionsChooseAsTheirDefinitionOnRandomGrap
     }
     for (const SelectModel& m : model) expectedErrors += m.reported;
     EXPECT_EQ(errors(), expectedErrors) << "graph " << g;
+    // Graphs of every kind (links anywhere, so some lead back to a node being walked; loops, transitions,
+    // reset conditions, missing nodes and names), built twice: set up, where chains of selections that a
+    // reset reached are walked in one loop, and not set up, where every step takes the general way. Both
+    // take the same random resets, requests and looks, with records and condition settings changing in
+    // between, and give the same names, node states, announcements and reports.
+    int before = errors();
+    const std::vector<GraphNode> shape = randomGraph(r, kNodes, kConditions, g % 2 ? 1 : 0);
+    std::vector<CharacterComplexAnimation*> setUp = build(shape, conds), plain = build(shape, conds);
+    // Every node has had its first reset on both sides.
+    for (CharacterComplexAnimation* n : setUp) n->setup(baby);
+    for (CharacterComplexAnimation* n : plain) n->reset();
+    expectedErrors += errors() - before;
+    for (int op = 0; op < kOperations; ++op) {
+      if (r.next(2)) write(randomRecord);
+      if (r.next(40) == 0) randomize(*conds[r.next(kConditions)]);
+      if (r.next(40) == 0) conds[r.next(kConditions)]->defaulting = pick(0.5);
+      const int at = r.next(3) ? 0 : r.next(kNodes), looked = r.next(kNodes);
+      const int requests = r.next(3) ? r.next(1, 5) : 0;  // none: a reset
+      const bool lookAll = requests > 0 && r.next(2);
+      std::vector<std::string> seen[2];
+      int reports[2];
+      for (int side = 0; side < 2; ++side) {
+        const std::vector<CharacterComplexAnimation*>& nodes = side ? plain : setUp;
+        const size_t heard = listener->heard.size();
+        before = errors();
+        if (requests == 0) nodes[at]->reset();
+        for (const std::string& name : take(nodes[at], requests)) seen[side].push_back(name);
+        // A look at one node, or after requests now and then at all of them (which applies every waiting
+        // reset, so not always).
+        for (int k = lookAll ? 0 : looked; k < (lookAll ? kNodes : looked + 1); ++k) {
+          seen[side].push_back(nodes[k]->isActive() ? "active" : "idle");
+          seen[side].push_back(nodes[k]->transitionPlayed() ? "played" : "not played");
+        }
+        seen[side].insert(seen[side].end(), listener->heard.begin() + heard, listener->heard.end());
+        reports[side] = errors() - before;
+        expectedErrors += reports[side];
+      }
+      ASSERT_EQ(seen[0], seen[1]) << "graph " << g << ", operation " << op;
+      ASSERT_EQ(reports[0], reports[1]) << "graph " << g << ", operation " << op;
+    }
   }
   // Both outcomes come up often enough for the comparison to mean something.
   const int evaluations = kGraphs * kRecords * kConditions;
