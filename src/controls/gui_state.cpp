@@ -75,10 +75,7 @@ void GUIState::onEnable() {
   if (!info) info = getInfo();
 }
 
-GUIInfo* GUIState::getInfo() {
-  SwapScene* root = SwapScene::GetScene();
-  return root ? root->object().getComponentInChildren<GUIInfo>() : nullptr;
-}
+GUIInfo* GUIState::getInfo() { return SwapScene::FindInCurrent<GUIInfo>(); }
 
 bool GUIState::match() {
   if (!info) info = getInfo();

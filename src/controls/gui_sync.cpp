@@ -59,7 +59,7 @@ void GUISync::setup() {
 void GUISync::lookUpSequence() {
   if (sequenceLookedUp_) return;
   sequenceLookedUp_ = true;
-  if (SwapScene* root = SwapScene::GetScene()) sequence = root->object().getComponentInChildren<Sequence>();
+  sequence = SwapScene::FindInCurrent<Sequence>();
   if (Sequence* s = sequence.get()) s->updateTutorial();
 }
 

@@ -18,8 +18,7 @@ void BackButton::start() { backStack = BackStack::getBackStack(); }
 
 GameData* BackButton::gameData() {
   Data* store = SwapScene::GetData();
-  DataField* f = store ? (*store)[gameDataString] : nullptr;
-  return f ? dynamic_cast<GameData*>(f->data()) : nullptr;
+  return store ? store->getData<GameData>(gameDataString) : nullptr;
 }
 
 void BackButton::ButtonClicked() {

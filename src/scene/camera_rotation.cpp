@@ -54,8 +54,7 @@ void CameraRotation::describe(engine::TypeBuilder<CameraRotation>& b) {
 }
 
 void CameraRotation::awake() {
-  if (!guiInfo)
-    if (SwapScene* root = SwapScene::GetScene()) guiInfo = root->object().getComponentInChildren<GUIInfo>(true);
+  if (!guiInfo) guiInfo = SwapScene::FindInCurrent<GUIInfo>(true);
 }
 
 void CameraRotation::lookups() {

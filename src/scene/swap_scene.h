@@ -70,6 +70,12 @@ class SwapScene : public ExtendedBehaviour {
   static SwapScene* GetScene(engine::Transform* t = nullptr);
   static Data* GetData(engine::Transform* t = nullptr);
   static Destroyer* GetDestroyer(engine::Transform* t = nullptr);
+  // The first T on the current scene root's object or below it; none without a current root.
+  template <class T>
+  static T* FindInCurrent(bool includeInactive = false) {
+    SwapScene* root = GetScene();
+    return root ? root->object().template getComponentInChildren<T>(includeInactive) : nullptr;
+  }
 
   // Services.
   Data* data();

@@ -34,8 +34,7 @@ void Sequence::updateTutorial() {
     tutorial = true;
   } else {
     Data* store = SwapScene::GetData();
-    DataField* f = store ? (*store)[gameDataString] : nullptr;
-    auto* game = f ? dynamic_cast<GameData*>(f->data()) : nullptr;
+    GameData* game = store ? store->getData<GameData>(gameDataString) : nullptr;
     tutorial = game && game->withTutorial && permitTutorial;
   }
   tutorialUpdated = true;
