@@ -1,4 +1,5 @@
 #include "care/book_text.h"
+#include "care/book_waiter.h"
 #include "care/child_animation_on_drag_generic.h"
 #include "care/dress.h"
 #include "care/illness_objective.h"
@@ -20,5 +21,6 @@ void registerCareTypes(engine::Registry& registry) {
   registry.add<Objective>("Objective");
   registry.add<ObjectiveManager>("ObjectiveManager");
   registry.add<IllnessObjective>("IllnessObjective");
+  registry.add<BookWaiter>("BookWaiter");
 }
 }  // namespace game

@@ -9,7 +9,9 @@ void InputHighlighterButton::describe(engine::TypeBuilder<InputHighlighterButton
 }
 
 void DropArea::describe(engine::TypeBuilder<DropArea>& b) {
-  b.field("types", &DropArea::types).method("rescan", &DropArea::rescan);
+  b.field("types", &DropArea::types)
+      .field("slotProperties", &DropArea::slotProperties)
+      .method("rescan", &DropArea::rescan);
 }
 
 bool DropArea::accepts(DraggingType type) const {
@@ -17,6 +19,12 @@ bool DropArea::accepts(DraggingType type) const {
 }
 
 DropArea* DropArea::drop(engine::Vec2 point, DraggingType type) { return accepts(type) ? drop(point) : nullptr; }
+
+DropArea* DropArea::drop(engine::Vec2 point, DraggingType type, const std::vector<Property>& properties) {
+  for (Property p : properties)
+    if (std::find(slotProperties.begin(), slotProperties.end(), p) == slotProperties.end()) return nullptr;
+  return drop(point, type);
+}
 
 void DropAreaRect::describe(engine::TypeBuilder<DropAreaRect>& b) {
   b.field("rect", &DropAreaRect::rect).field("priorityValue", &DropAreaRect::priorityValue);

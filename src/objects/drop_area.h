@@ -7,6 +7,7 @@
 #include "engine/maths.h"
 #include "engine/registry.h"
 #include "objects/input_highlighter_button.h"
+#include "objects/slot_object.h"
 
 namespace game {
 
@@ -16,12 +17,17 @@ class DropArea : public engine::Behaviour {
   using DraggingType = InputHighlighterButton::DraggingType;
   static void describe(engine::TypeBuilder<DropArea>& b);
 
-  std::vector<DraggingType> types;  // accepted kinds; empty accepts every kind
+  using Property = SlotObject::Property;
+  std::vector<DraggingType> types;       // accepted kinds; empty accepts every kind
+  std::vector<Property> slotProperties;  // the kinds of place the area offers
 
   // The ordering key inside a collection, higher first.
   virtual float priority() const = 0;
   // The geometric hit test: the area hit at the point, or null. No side effects.
   virtual DropArea* drop(engine::Vec2 point) = 0;
+  // The hit test for an item that needs places: null unless the area offers every one of them, else
+  // drop(point, type).
+  virtual DropArea* drop(engine::Vec2 point, DraggingType type, const std::vector<Property>& properties);
   // The hit test for a kind of item: null when `types` refuses it.
   virtual DropArea* drop(engine::Vec2 point, DraggingType type);
   // Refreshes cached references; nothing in the base.

@@ -1,6 +1,7 @@
 #include "engine/registry.h"
 #include "game.h"
 #include "sequences/sequence.h"
+#include "sequences/sequence_wait.h"
 #include "sequences/skip_font_animation.h"
 
 namespace game {
@@ -8,5 +9,6 @@ void registerSequencesTypes(engine::Registry& registry) {
   registry.add<SkipFontAnimation>("SkipFontAnimation");
   registry.add<SequenceAction>("SequenceAction");
   registry.add<Sequence>("Sequence");
+  registry.add<SequenceWait>("SequenceWait");
 }
 }  // namespace game
