@@ -2,11 +2,13 @@
 #include "care/book_waiter.h"
 #include "care/child_animation_on_drag_generic.h"
 #include "care/dress.h"
+#include "care/dress_baby.h"
 #include "care/illness_objective.h"
 #include "care/objective.h"
 #include "care/objective_manager.h"
 #include "care/quilt_state.h"
 #include "care/shop.h"
+#include "care/wash_baby.h"
 #include "engine/registry.h"
 #include "game.h"
 
@@ -22,5 +24,7 @@ void registerCareTypes(engine::Registry& registry) {
   registry.add<ObjectiveManager>("ObjectiveManager");
   registry.add<IllnessObjective>("IllnessObjective");
   registry.add<BookWaiter>("BookWaiter");
+  registry.add<DressBaby>("DressBaby");
+  registry.add<WashBaby>("WashBaby");
 }
 }  // namespace game

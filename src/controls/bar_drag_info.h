@@ -89,6 +89,8 @@ class BarDragInfo : public engine::Behaviour {
   void buttonSendMessage(engine::Object* button, std::string_view name, const engine::MessageArg& arg = {});
   DropArea* getArea(engine::Vec2 position);
   DropArea* getArea(engine::Vec2 position, InputHighlighterButton::DraggingType type);
+  DropArea* getArea(engine::Vec2 position, InputHighlighterButton::DraggingType type,
+                    const std::vector<SlotObject::Property>& properties);
 
   void resizeIcon(engine::Rect r);
   void resizeIconInterSpace(float space);

@@ -4,10 +4,6 @@
 
 namespace game {
 
-void InputHighlighterButton::describe(engine::TypeBuilder<InputHighlighterButton>& b) {
-  b.field("type", &InputHighlighterButton::type);
-}
-
 void DropArea::describe(engine::TypeBuilder<DropArea>& b) {
   b.field("types", &DropArea::types)
       .field("slotProperties", &DropArea::slotProperties)

@@ -2,14 +2,10 @@
 
 #include "engine/render/material.h"
 #include "engine/world.h"
+#include "objects/highlight.h"
 #include "state/object_viewer_info.h"
 
 namespace game {
-
-namespace {
-const std::string kHighlightColor = "_HighlightColor";
-const std::string kHighlightFactor = "_HighlightFactor";
-}  // namespace
 
 void ObjectViewer::describe(engine::TypeBuilder<ObjectViewer>& b) {
   b.field("objectsToExpand", &ObjectViewer::objectsToExpand)
@@ -38,16 +34,8 @@ void ObjectViewer::applyItemLook(engine::Object& item, const ItemLook& look, std
   const bool selected = selectedLook(look);
   const engine::Color color = selected ? selectedColor : baseColor;
   const float factor = selected ? selectedFactor : baseFactor;
-  for (engine::Renderer* r : renderers) {
-    if (!r) continue;
-    auto materials = r->materials();
-    for (auto& m : materials) {
-      if (!m) continue;
-      if (m->hasProperty(kHighlightColor)) m->setColor(kHighlightColor, color);
-      if (m->hasProperty(kHighlightFactor)) m->setFloat(kHighlightFactor, factor);
-    }
-    r->setMaterials(materials);
-  }
+  for (engine::Renderer* r : renderers)
+    if (r) applyHighlight(*r, color, factor);
 }
 
 engine::Object* ObjectViewer::currentItem() const {

@@ -36,6 +36,9 @@ class ObjectViewer : public engine::Behaviour {
   engine::Color baseColor = engine::Color::white;
   bool selectedWhenNotDraggable = true;
 
+  // Run time: the current item has been chosen for a drag; a drop clears it, so it is chosen again first.
+  bool draggableStatus = false;
+
   // What the look of an item depends on, from its descriptor.
   struct ItemLook {
     bool fullyBought = false;  // every copy the item allows is bought

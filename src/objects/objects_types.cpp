@@ -8,6 +8,7 @@
 #include "objects/object_owner_collection.h"
 #include "objects/object_viewer.h"
 #include "objects/open_object_viewer.h"
+#include "objects/play_animation.h"
 #include "objects/slot_positioning.h"
 #include "objects/swipe_action.h"
 
@@ -20,6 +21,13 @@ void registerObjectsTypes(engine::Registry& registry) {
   registry.add<DragAnimation>("DragAnimation");
   registry.add<AreaActionBase>("AreaActionBase");
   registry.add<AreaSelector>("AreaSelector");
+  registry.add<AreaActionDispatcher>("AreaActionDispatcher");
+  registry.add<PlayAction>("PlayAction");
+  registry.add<PlayAnimationAction>("PlayAnimationAction");
+  registry.add<EntryAnimation>("EntryAnimation");
+  registry.add<PlayAnimation>("PlayAnimation");
+  registry.add<PlayAnimationUse>("PlayAnimationUse");
+  registry.add<OpenViewer>("OpenViewer");
   registry.add<ConnectedTemplate>("ConnectedTemplate");
   registry.add<ConnectedObject>("ConnectedObject");
   registry.add<ObjectViewer>("ObjectViewer");
