@@ -4,6 +4,7 @@
 #include "engine/world.h"
 #include "host/baby_state_logger.h"
 #include "host/bar_logger.h"
+#include "host/drop_logger.h"
 #include "host/character_clip_logger.h"
 #include "host/gesture_logger.h"
 #include "host/host_types.h"
@@ -60,6 +61,8 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<BabyStateLogger>("BabyStateLogger");
   registry.add<InputLogger>("InputLogger");
   registry.add<BarLogger>("BarLogger");
+  registry.add<DropLogger>("DropLogger");
+  registry.add<EntryLogger>("EntryLogger");
 }
 
 }  // namespace host
