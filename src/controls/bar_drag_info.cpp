@@ -287,6 +287,12 @@ DropArea* BarDragInfo::getArea(engine::Vec2 position, InputHighlighterButton::Dr
   return area ? area->drop(position, type) : nullptr;
 }
 
+DropArea* BarDragInfo::getArea(engine::Vec2 position, InputHighlighterButton::DraggingType type,
+                               const std::vector<SlotObject::Property>& properties) {
+  DropArea* area = dropArea.get();
+  return area ? area->drop(position, type, properties) : nullptr;
+}
+
 void BarDragInfo::resizeIcon(engine::Rect r) {
   iconSize = r;
   resetExpansion(false);
