@@ -180,12 +180,12 @@ TEST_F(DropAreas, activeAreaBelowAnInactiveParentIsTestedAndEqualPrioritiesKeepH
 }
 
 TEST_F(DropAreas, barAnswersForAnItemsPlacesThroughItsRootArea) {
-  auto* bar = world().createObject("ItemBar")->addComponent<game::BarDragInfo>();
-  EXPECT_EQ(bar->getArea(Vec2(10, 10), Type::Use, {Place::Culla}), nullptr);  // no root area
-  bar->dropArea = this->bar;
-  EXPECT_EQ(bar->getArea(Vec2(10, 10), Type::Use, {Place::Culla}), area<DropAreaRect>("Low"));
-  EXPECT_EQ(bar->getArea(Vec2(10, 10), Type::Use, {Place::Tent}), nullptr);
-  EXPECT_EQ(bar->getArea(Vec2(10, 10), Type::Use), area<DropAreaRect>("Inner"));
+  auto* itemBar = world().createObject("ItemBar")->addComponent<game::BarDragInfo>();
+  EXPECT_EQ(itemBar->getArea(Vec2(10, 10), Type::Use, {Place::Culla}), nullptr);  // no root area
+  itemBar->dropArea = bar;
+  EXPECT_EQ(itemBar->getArea(Vec2(10, 10), Type::Use, {Place::Culla}), area<DropAreaRect>("Low"));
+  EXPECT_EQ(itemBar->getArea(Vec2(10, 10), Type::Use, {Place::Tent}), nullptr);
+  EXPECT_EQ(itemBar->getArea(Vec2(10, 10), Type::Use), area<DropAreaRect>("Inner"));
 }
 
 // A perspective main camera at the origin looking along +z on the 1080 x 1920 screen.
