@@ -10,6 +10,7 @@
 #include "engine/ref.h"
 #include "engine/registry.h"
 #include "objects/input_highlighter_button.h"
+#include "objects/slot_object.h"
 
 namespace game {
 
@@ -89,6 +90,7 @@ class BarDragInfo : public engine::Behaviour {
   void buttonSendMessage(engine::Object* button, std::string_view name, const engine::MessageArg& arg = {});
   DropArea* getArea(engine::Vec2 position);
   DropArea* getArea(engine::Vec2 position, InputHighlighterButton::DraggingType type);
+  // For an item that needs places: the root area's test with the kind and the places.
   DropArea* getArea(engine::Vec2 position, InputHighlighterButton::DraggingType type,
                     const std::vector<SlotObject::Property>& properties);
 

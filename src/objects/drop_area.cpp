@@ -1,6 +1,17 @@
 #include "objects/drop_area.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "baby/character.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "objects/area_action_base.h"
+#include "scene/reference.h"
 
 namespace game {
 
@@ -60,10 +71,16 @@ void DropAreaCollection::rescanAreas() {
   if (useOverriding) list = overrideAreas;
   else gatherAreas(object(), list);
   std::erase_if(list, [](const engine::Ref<DropArea>& a) { return !a; });
-  std::stable_sort(list.begin(), list.end(), [](const engine::Ref<DropArea>& a, const engine::Ref<DropArea>& b) {
-    return a->priority() > b->priority();
-  });
-  areas = std::move(list);
+  // Each priority is read once; one that is not a number sorts last, so the order stays well defined.
+  std::vector<std::pair<float, engine::Ref<DropArea>>> keyed;
+  keyed.reserve(list.size());
+  for (auto& a : list) {
+    float p = a->priority();
+    keyed.emplace_back(std::isnan(p) ? -std::numeric_limits<float>::infinity() : p, std::move(a));
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  areas.clear();
+  for (auto& [p, a] : keyed) areas.push_back(std::move(a));
 }
 
 void DropAreaCollection::rescan() {
@@ -90,6 +107,134 @@ DropArea* DropAreaCollection::drop(engine::Vec2 point) {
 DropArea* DropAreaCollection::drop(engine::Vec2 point, DraggingType type) {
   if (!accepts(type)) return nullptr;
   return walk([&](DropArea& a) { return a.drop(point, type); });
+}
+
+DropArea* DropAreaCollection::drop(engine::Vec2 point, DraggingType type, const std::vector<Property>& properties) {
+  if (ignoreProperties) return drop(point, type);
+  return walk([&](DropArea& a) { return a.drop(point, type, properties); });
+}
+
+namespace {
+// The configured camera, else the main camera, which is then kept.
+engine::Camera* cameraOrMain(engine::Ref<engine::Camera>& cam, const engine::World& world) {
+  if (!cam) cam = engine::Camera::main(world);
+  return cam.get();
+}
+}  // namespace
+
+void DropAreaCollider::describe(engine::TypeBuilder<DropAreaCollider>& b) {
+  b.field("colliderObject", &DropAreaCollider::colliderObject)
+      .field("cam", &DropAreaCollider::cam)
+      .field("priorityValue", &DropAreaCollider::priorityValue);
+}
+
+DropArea* DropAreaCollider::drop(engine::Vec2 point) {
+  if (!colliderObject) colliderObject = object().getComponentInChildren<engine::Collider>();
+  engine::Collider* collider = colliderObject.get();
+  engine::Camera* camera = cameraOrMain(cam, world());
+  if (!collider || !camera) return nullptr;
+  engine::RaycastHit hit;
+  return collider->raycast(camera->screenPointToRay(point), engine::Physics::kInfinity, hit) ? this : nullptr;
+}
+
+void DropAreaRectTransform::describe(engine::TypeBuilder<DropAreaRectTransform>& b) {
+  b.field("rectTransform", &DropAreaRectTransform::rectTransform)
+      .field("areaRect", &DropAreaRectTransform::areaRect)
+      .field("priorityValue", &DropAreaRectTransform::priorityValue);
+}
+
+void DropAreaRectTransform::awake() {
+  engine::Canvas* canvas = object().getComponentInParent<engine::Canvas>(true);
+  if (canvas && canvas->effectiveRenderMode() == engine::Canvas::RenderMode::ScreenSpaceCamera)
+    canvasCamera = canvas->rootCanvas()->worldCamera;
+}
+
+DropArea* DropAreaRectTransform::drop(engine::Vec2 point) {
+  if (!rectTransform) rectTransform = getComponent<engine::RectTransform>();
+  engine::RectTransform* own = rectTransform.get();
+  const engine::Camera* camera = canvasCamera.get();
+  if (!own) return nullptr;
+  if (engine::RectTransform* clip = areaRect.get(); clip && !clip->contains(point, camera)) return nullptr;
+  return own->contains(point, camera) ? this : nullptr;
+}
+
+void DropAreaRendererBounds::describe(engine::TypeBuilder<DropAreaRendererBounds>& b) {
+  b.field("bounds", &DropAreaRendererBounds::bounds)
+      .field("refCamera", &DropAreaRendererBounds::refCamera)
+      .field("priorityValue", &DropAreaRendererBounds::priorityValue);
+}
+
+void DropAreaRendererBounds::awake() {
+  if (!bounds) bounds = getComponent<engine::Renderer>();
+  cameraOrMain(refCamera, world());
+}
+
+DropArea* DropAreaRendererBounds::drop(engine::Vec2 point) {
+  engine::Renderer* renderer = bounds.get();
+  engine::Camera* camera = cameraOrMain(refCamera, world());
+  if (!renderer || !camera) return nullptr;
+  engine::Vec2 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
+  for (engine::Vec3 corner : renderer->bounds().corners()) {
+    engine::Vec2 s(camera->worldToScreenPoint(corner));
+    lo = glm::min(lo, s);
+    hi = glm::max(hi, s);
+  }
+  return engine::Rect::fromMinMax(lo, hi).contains(point) ? this : nullptr;
+}
+
+void DropAreaBaby::describe(engine::TypeBuilder<DropAreaBaby>& b) {
+  b.field("baby", &DropAreaBaby::baby).field("reference", &DropAreaBaby::reference);
+}
+
+float DropAreaBaby::priority() const {
+  DropArea* area = childCollider.get();
+  return area ? area->priority() : -std::numeric_limits<float>::infinity();
+}
+
+void DropAreaBaby::rescan() {
+  engine::Object* holder = baby.get();
+  if (!holder) return;
+  if (!child) child = holder->getComponentInChildren<Character>();
+  Character* character = child.get();
+  if (!character) return;
+  engine::Object* target = &character->object();
+  if (reference >= 0)
+    if (Reference* r = Reference::find(*holder, reference)) {
+      target = &r->object();
+      r->referenced = &object();
+    }
+  if (!childCollider)
+    for (DropArea* a : target->getComponents<DropArea>())
+      if (a != this) {
+        childCollider = a;
+        break;
+      }
+  DropArea* area = childCollider.get();
+  if (!area) return;
+  if (auto* selector = getComponent<AreaSelector>()) selector->target = &area->object();
+  area->rescan();
+}
+
+DropArea* DropAreaBaby::forwarded() {
+  if (!childCollider) rescan();
+  return childCollider.get();
+}
+
+DropArea* DropAreaBaby::drop(engine::Vec2 point) {
+  DropArea* area = forwarded();
+  return area ? area->drop(point) : nullptr;
+}
+
+DropArea* DropAreaBaby::drop(engine::Vec2 point, DraggingType type) {
+  if (!accepts(type)) return nullptr;
+  DropArea* area = forwarded();
+  return area ? area->drop(point, type) : nullptr;
+}
+
+DropArea* DropAreaBaby::drop(engine::Vec2 point, DraggingType type, const std::vector<Property>& properties) {
+  if (!accepts(type)) return nullptr;
+  DropArea* area = forwarded();
+  return area ? area->drop(point, type, properties) : nullptr;
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "engine/registry.h"
 #include "game.h"
 #include "objects/area_action_base.h"
+#include "objects/collider_creator.h"
 #include "objects/connected_template.h"
 #include "objects/drag_animation.h"
 #include "objects/drop_area.h"
@@ -17,6 +18,11 @@ void registerObjectsTypes(engine::Registry& registry) {
   registry.add<DropArea>("DropArea");
   registry.add<DropAreaCollection>("DropAreaCollection");
   registry.add<DropAreaRect>("DropAreaRect");
+  registry.add<DropAreaCollider>("DropAreaCollider");
+  registry.add<DropAreaRectTransform>("DropAreaRectTransform");
+  registry.add<DropAreaRendererBounds>("DropAreaRendererBounds");
+  registry.add<DropAreaBaby>("DropAreaBaby");
+  registry.add<ColliderCreator>("ColliderCreator");
   registry.add<InputHighlighterButton>("InputHighlighterButton");
   registry.add<DragAnimation>("DragAnimation");
   registry.add<AreaActionBase>("AreaActionBase");
