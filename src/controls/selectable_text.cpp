@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/world.h"
+#include "scene/switches.h"
 
 namespace game {
 
@@ -31,10 +32,6 @@ void SelectableText::describe(engine::TypeBuilder<SelectableText>& b) {
 }
 
 namespace {
-void switchAll(const std::vector<engine::Ref<engine::Behaviour>>& list, bool on) {
-  for (auto& r : list)
-    if (engine::Behaviour* b = r.get()) b->setEnabled(on);
-}
 bool hasEmptyText(engine::Behaviour& b) {
   auto* text = b.object().getComponent<engine::RichText>();
   return text && text->text.empty();
@@ -68,7 +65,7 @@ void SelectableText::enable(bool e, bool fast, int mutual, bool mutualEmpty) {
   const bool optionMode = mutual < 0;
   if (optionMode) {
     activated = e;
-    switchAll(followState, !e);
+    switchBehaviours(followState, !e);
   }
   const bool allEmpty = !followTextsExclusive || (subTextEmpty(0) && subTextEmpty(1));
   if (optionMode) {
@@ -80,7 +77,8 @@ void SelectableText::enable(bool e, bool fast, int mutual, bool mutualEmpty) {
   }
   for (int j = 0; j < 2; ++j) {
     if (!optionMode && j != mutual) continue;
-    if (allEmpty || !subTextEmpty(j) || !optionMode) switchAll(j == 0 ? followBehaviours1 : followBehaviours2, e);
+    if (allEmpty || !subTextEmpty(j) || !optionMode)
+      switchBehaviours(j == 0 ? followBehaviours1 : followBehaviours2, e);
   }
   float from = optionMode ? t : (e ? 1.0f : 0.0f);
   float to = e ? 0.0f : 1.0f;

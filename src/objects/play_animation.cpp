@@ -10,6 +10,7 @@
 #include "input/input_stack.h"
 #include "scene/camera_rotation.h"
 #include "scene/swap_scene.h"
+#include "scene/switches.h"
 #include "sequences/sequence_wait.h"
 #include "state/data.h"
 #include "state/game_data.h"
@@ -17,16 +18,6 @@
 namespace game {
 
 namespace {
-
-void enableAll(const std::vector<engine::Ref<engine::Behaviour>>& list, bool on) {
-  for (const auto& r : list)
-    if (engine::Behaviour* b = r.get()) b->setEnabled(on);
-}
-
-void activateAll(const std::vector<engine::Ref<engine::Object>>& list, bool on) {
-  for (const auto& r : list)
-    if (engine::Object* o = r.get()) o->setActive(on);
-}
 
 // The state playing this clip, added under the clip's name when the component does not have it yet.
 engine::AnimationState* stateFor(engine::Animation& animation, const std::shared_ptr<engine::AnimationClip>& clip) {
@@ -123,7 +114,7 @@ void EntryAnimation::send(const char* message) {
 
 void EntryAnimation::doAnimation(bool reverse) {
   beginRun(reverse);
-  if (reverse) activateAll(objectsDisabled, true);
+  if (reverse) switchObjects(objectsDisabled, true);
   GUIInfo* gui = guiInfo.get();
   if (place != GUIState::Place::None && gui) {
     gui->place = GUIState::Place::None;
@@ -223,7 +214,7 @@ void EntryAnimation::releaseBackStack() {
 
 void EntryAnimation::endAnimation() {
   if (!reversing) {
-    activateAll(objectsDisabled, false);
+    switchObjects(objectsDisabled, false);
     setup(false);
   }
   if (InputStack* s = inputStack()) s->enableInputs();
@@ -256,7 +247,7 @@ void PlayAnimation::describe(engine::TypeBuilder<PlayAnimation>& b) {
       .field("skipNextStack", &PlayAnimation::skipNextStack);
 }
 
-void PlayAnimation::beginRun(bool /*reverse*/) { enableAll(behavioursDisabledPermanently, false); }
+void PlayAnimation::beginRun(bool /*reverse*/) { switchBehaviours(behavioursDisabledPermanently, false); }
 
 engine::Routine PlayAnimation::playRoutine() {
   while (heldByLock()) co_yield nullptr;
@@ -266,11 +257,11 @@ engine::Routine PlayAnimation::playRoutine() {
   };
   if (reversing) {
     showGUI(false);
-    enableAll(enableAtEnd, false);
-    enableAll(disableAtEnd, true);
+    switchBehaviours(enableAtEnd, false);
+    switchBehaviours(disableAtEnd, true);
   } else {
-    enableAll(enableAtStart, true);
-    enableAll(disableAtStart, false);
+    switchBehaviours(enableAtStart, true);
+    switchBehaviours(disableAtStart, false);
     showGUI(true);
   }
   const auto& backClip = reversing && reverseAnimationClip ? reverseAnimationClip : animationClip;
@@ -318,11 +309,11 @@ void PlayAnimation::endAnimation() {
 void PlayAnimation::stop() {
   ended = true;
   if (reversing) {
-    enableAll(enableAtStart, false);
-    enableAll(disableAtStart, true);
+    switchBehaviours(enableAtStart, false);
+    switchBehaviours(disableAtStart, true);
   } else {
-    enableAll(enableAtEnd, true);
-    enableAll(disableAtEnd, false);
+    switchBehaviours(enableAtEnd, true);
+    switchBehaviours(disableAtEnd, false);
   }
   goBack = false;
   releaseBackStack();
@@ -330,8 +321,8 @@ void PlayAnimation::stop() {
 
 engine::Routine PlayAnimationUse::playRoutine() {
   while (heldByLock()) co_yield nullptr;
-  if (reversing) enableAll(enableAtEnd, false);
-  else enableAll(enableAtStart, true);
+  if (reversing) switchBehaviours(enableAtEnd, false);
+  else switchBehaviours(enableAtStart, true);
   const float length = animationClip ? animationClip->length : 0;
   if (reversing) setup(true);
   resetCamera(length);
@@ -343,8 +334,8 @@ engine::Routine PlayAnimationUse::playRoutine() {
 
 void PlayAnimationUse::stop() {
   ended = true;
-  if (reversing) enableAll(enableAtStart, false);
-  else enableAll(enableAtEnd, true);
+  if (reversing) switchBehaviours(enableAtStart, false);
+  else switchBehaviours(enableAtEnd, true);
   goBack = false;
   releaseBackStack();
 }

@@ -10,15 +10,12 @@
 #include "engine/render/camera.h"
 #include "engine/world.h"
 #include "scene/swap_scene.h"
+#include "scene/switches.h"
 
 namespace game {
 namespace {
 // An Euler angle in (-180, 180].
 float signedAngle(float a) { return a > 180 ? a - 360 : a; }
-void switchAll(const std::vector<engine::Ref<engine::Behaviour>>& list, bool on) {
-  for (const auto& b : list)
-    if (b) b->setEnabled(on);
-}
 }  // namespace
 
 // ---- CameraRotation ----
@@ -98,13 +95,13 @@ void CameraRotation::setActived(bool value) {
 void CameraRotation::forceEnable() {
   if (permitZoom && zoomHandler) zoomHandler->setEnabled(true);
   if (dragHandler) dragHandler->setEnabled(true);
-  switchAll(behaviours, true);
+  switchBehaviours(behaviours, true);
 }
 
 void CameraRotation::forceDisable() {
   if (dragHandler) dragHandler->setEnabled(false);
   if (zoomHandler) zoomHandler->setEnabled(false);
-  switchAll(behaviours, true);
+  switchBehaviours(behaviours, true);
 }
 
 void CameraRotation::back() {
@@ -214,8 +211,8 @@ void ButtonRotation::normalizeAction() {
 }
 
 void ButtonRotation::switchBehaviours(bool pressed) {
-  switchAll(behaviours, pressed);
-  switchAll(negativeBehaviours, !pressed);
+  game::switchBehaviours(behaviours, pressed);
+  game::switchBehaviours(negativeBehaviours, !pressed);
 }
 
 void ButtonRotation::action() {
@@ -267,8 +264,8 @@ bool ButtonRotation::back() {
   if (MyButton* b = button.get()) b->pressIcon(false);
   if (camera) camera->setActived(false);
   if (ButtonInput* in = input.get()) in->skipNextDeselect = false;
-  switchAll(behaviours, false);
-  switchAll(negativeBehaviours, true);
+  game::switchBehaviours(behaviours, false);
+  game::switchBehaviours(negativeBehaviours, true);
   return true;
 }
 

@@ -4,11 +4,6 @@
 
 namespace game {
 
-void switchBehaviours(const std::vector<engine::Ref<engine::Behaviour>>& list, bool on) {
-  for (const auto& b : list)
-    if (engine::Behaviour* behaviour = b.get()) behaviour->setEnabled(on);
-}
-
 void EnableComponentsInFade::describe(engine::TypeBuilder<EnableComponentsInFade>& b) {
   b.field("components", &EnableComponentsInFade::components);
 }

@@ -5,11 +5,9 @@
 
 #include "engine/ref.h"
 #include "scene/swap_scene_action.h"
+#include "scene/switches.h"
 
 namespace game {
-
-// Sets every listed behaviour that still exists to `on`.
-void switchBehaviours(const std::vector<engine::Ref<engine::Behaviour>>& list, bool on);
 
 class EnableComponentsInFade : public SwapSceneAction {
  public:

@@ -1,22 +1,17 @@
 #include "sequences/sequence_wait.h"
 
+#include "scene/switches.h"
+
 namespace game {
 
 void SequenceWait::describe(engine::TypeBuilder<SequenceWait>& b) {
   b.field("terminated", &SequenceWait::terminated).field("enableWhileWait", &SequenceWait::enableWhileWait);
 }
 
-namespace {
-void enableAll(const std::vector<engine::Ref<engine::Behaviour>>& list, bool on) {
-  for (const auto& r : list)
-    if (engine::Behaviour* b = r.get()) b->setEnabled(on);
-}
-}  // namespace
-
 engine::Routine SequenceWait::act(SwapScene* /*scene*/) {
-  enableAll(enableWhileWait, true);
+  switchBehaviours(enableWhileWait, true);
   while (!terminated) co_yield nullptr;
-  enableAll(enableWhileWait, false);
+  switchBehaviours(enableWhileWait, false);
 }
 
 }  // namespace game
