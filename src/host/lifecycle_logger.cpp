@@ -5,6 +5,7 @@
 #include "host/baby_state_logger.h"
 #include "host/bar_logger.h"
 #include "host/character_clip_logger.h"
+#include "host/drag_animation_logger.h"
 #include "host/gesture_logger.h"
 #include "host/host_types.h"
 #include "host/input_logger.h"
@@ -60,6 +61,7 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<BabyStateLogger>("BabyStateLogger");
   registry.add<InputLogger>("InputLogger");
   registry.add<BarLogger>("BarLogger");
+  registry.add<DragAnimationLogger>("DragAnimationLogger");
 }
 
 }  // namespace host
