@@ -23,6 +23,9 @@ namespace {
 
 constexpr const char* kFinishing = "finishing";
 
+// v within lo..hi; a range set the wrong way round gives hi rather than undefined behaviour.
+float within(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
+
 // Runs `send` unless a notification is already being sent, so that a receiver's answer cannot send it again.
 template <class F>
 void sendGuarded(bool& messaging, F&& send) {
@@ -90,6 +93,10 @@ engine::Object& DragAnimation::base() { return baseObject ? *baseObject : object
 
 engine::Camera* DragAnimation::camera() {
   if (!inputCamera) inputCamera = engine::Camera::main(world());
+  if (!inputCamera && !cameraReported_) {
+    cameraReported_ = true;
+    engine::logError(*this, "inputCamera: none set and the scene has no main camera; the object cannot be dragged");
+  }
   return inputCamera.get();
 }
 
@@ -102,8 +109,8 @@ engine::Vec3 DragAnimation::jointPosition() { return joint ? joint->transform().
 
 std::pair<int, float> DragAnimation::split(float place) const {
   const int last = pointCount() - 1;
-  const float whole = std::clamp(std::floor(place), 0.0f, static_cast<float>(last));
-  return {static_cast<int>(whole), std::clamp(place - whole, 0.0f, 1.0f)};
+  const float whole = within(std::floor(place), 0.0f, static_cast<float>(last));
+  return {static_cast<int>(whole), within(place - whole, 0.0f, 1.0f)};
 }
 
 void DragAnimation::setupPosition(int segment, float t) {
@@ -114,10 +121,9 @@ void DragAnimation::setupPosition(int segment, float t, engine::Animation* anima
                                   const std::shared_ptr<engine::AnimationClip>& clip, bool main) {
   if (!usable()) return;
   const float segments = static_cast<float>(pointCount() - 1);
-  const float f1 = std::clamp((segment + t) / segments, minimumOpen, maximumOpen);
-  const auto [whole, t2] = split(f1 * segments);
-  (void)whole;
-  const float f = std::clamp((segment + t2) / segments, minimumOpen, maximumOpen);
+  const float f1 = within((segment + t) / segments, minimumOpen, maximumOpen);
+  const float t2 = split(f1 * segments).second;
+  const float f = within((segment + t2) / segments, minimumOpen, maximumOpen);
   if (main) realPosition = f;
   if (animation && clip) {
     engine::AnimationState* state = animation->state(clip->clipName());
@@ -291,6 +297,9 @@ void DragAnimation::reportSetup() {
                      "defaultAnimation: none set and no Animation on this object; the pose does not follow "
                      "the path");
   if (!joint) engine::logError(*this, "joint: none set; the drag starts from this object's place");
+  if (minimumOpen > maximumOpen)
+    engine::logError(*this, "minimumOpen " + std::to_string(minimumOpen) + " is above maximumOpen " +
+                                std::to_string(maximumOpen) + "; the pose stays at maximumOpen");
   if (extraAnimations.size() != extraAnimationClips.size())
     engine::logError(*this, "extraAnimations has " + std::to_string(extraAnimations.size()) +
                                 " entries but extraAnimationClips " + std::to_string(extraAnimationClips.size()) +

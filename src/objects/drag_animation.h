@@ -121,6 +121,7 @@ class DragAnimation : public engine::Behaviour, public DragGesture::IDragGesture
   engine::Routine finishing(bool opens, float r, bool apply, bool immediate, float rate);
   void reportSetup();
 
+  bool cameraReported_ = false;
   bool dragging_ = false;  // a drag's start was taken and its end not yet
   int dragSegment_ = 0;    // the point last followed
   float dragT_ = 0;

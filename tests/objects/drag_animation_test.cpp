@@ -34,7 +34,8 @@ class ExpansionProbe : public engine::Behaviour {
 
 // An orthographic main camera at 100 pixels a unit, the screen's centre (540, 960) on the origin. The lid's
 // path has 11 points straight up the screen, 100 pixels apart: point k at y = 460 + 100 k. Its clip moves the
-// bone along the same path, so the bone's height is -5 + 10 x the clip fraction. The lid starts closed.
+// bone along the same path, so the bone's height is -5 + 10 x the clip fraction; an extra animation moves
+// the shade's x by the fraction. The lid starts closed.
 class DragOpen : public inputtest::InputTest {
  protected:
   static constexpr float kStartY = 460, kStep = 100, kX = 540;
@@ -45,6 +46,8 @@ class DragOpen : public inputtest::InputTest {
   void build(const std::string& dragFields = "", int pointCount = 11) {
     writeResource("lid", R"({"kind": "clip", "length": 1, "curves": [
         {"path": "Bone", "property": "localPosition.y", "keys": [[0, -5, 10, 10], [1, 5, 10, 10]]}]})");
+    writeResource("shade", R"({"kind": "clip", "length": 1, "curves": [
+        {"path": "", "property": "localPosition.x", "keys": [[0, 0, 1, 1], [1, 1, 1, 1]]}]})");
     std::string points;
     for (int k = 0; k < pointCount; ++k) points += (k ? ", " : "") + engine::format("[0, {0}, 0]", k - 5);
     scene(R"({"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera",
@@ -55,11 +58,13 @@ class DragOpen : public inputtest::InputTest {
           {"type": "BonePositionInformations", "positions": [)" +
           points + R"(]},
           {"type": "DragAnimation", "positions": "Lid", "joint": "Lid/Bone", "animationClip": {"resource": "lid"},
-           "inputObject": "Lid", "receiver": "Box", "retractOnStart": true, "enableInOpening": ["Lid/OnWhenOpen"],
+           "inputObject": "Lid", "receiver": "Box", "retractOnStart": true,
+           "extraAnimations": ["Lid/Shade"], "extraAnimationClips": [{"resource": "shade"}], "enableInOpening": ["Lid/OnWhenOpen"],
            "disableInOpening": ["Lid/OffWhenOpen"], "enableInClosing": ["Lid/OffWhenOpen"],
            "disableInClosing": ["Lid/OnWhenOpen"], "waitOpen": "Lid/WaitOpen", "waitClose": "Lid/WaitClose")" +
           dragFields + R"(}],
-         "children": [{"name": "Bone"}, {"name": "Listener", "components": [{"type": "ExpansionProbe"}]},
+         "children": [{"name": "Bone"}, {"name": "Shade", "components": [{"type": "Animation",
+           "clip": {"resource": "shade"}, "playAutomatically": false}]}, {"name": "Listener", "components": [{"type": "ExpansionProbe"}]},
            {"name": "OnWhenOpen", "components": [{"type": "ExpansionProbe", "enabled": false}]},
            {"name": "OffWhenOpen", "components": [{"type": "ExpansionProbe"}]},
            {"name": "WaitOpen", "components": [{"type": "SequenceWait"}]},
@@ -122,6 +127,7 @@ TEST_F(DragOpen, theClipFollowsTheFingerAlongThePath) {
     const float fraction = std::min(place, 10.0f) / 10;
     EXPECT_NEAR(lid->position(), fraction, 1e-4) << place;
     EXPECT_NEAR(boneY(), -5 + 10 * fraction, 1e-3) << place;
+    EXPECT_NEAR(obj("Shade")->transform().localPosition().x, fraction, 1e-3) << place;  // an extra animation
   }
   EXPECT_THAT(receiver->changes, IsEmpty());  // no state while the finger is down
   lift();
