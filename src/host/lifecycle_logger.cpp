@@ -6,6 +6,7 @@
 #include "host/bar_logger.h"
 #include "host/drop_logger.h"
 #include "host/character_clip_logger.h"
+#include "host/drag_animation_logger.h"
 #include "host/gesture_logger.h"
 #include "host/host_types.h"
 #include "host/input_logger.h"
@@ -63,6 +64,7 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<BarLogger>("BarLogger");
   registry.add<DropLogger>("DropLogger");
   registry.add<EntryLogger>("EntryLogger");
+  registry.add<DragAnimationLogger>("DragAnimationLogger");
 }
 
 }  // namespace host
