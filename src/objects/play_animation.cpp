@@ -6,6 +6,8 @@
 #include "controls/gui_info.h"
 #include "controls/push_button.h"
 #include "engine/animation/animation.h"
+#include "engine/component_log.h"
+#include "engine/configured_check.h"
 #include "engine/world.h"
 #include "input/input_stack.h"
 #include "scene/camera_rotation.h"
@@ -148,6 +150,18 @@ void EntryAnimation::doAnimation(bool reverse) {
 void EntryAnimation::play() {
   stopRoutine("playRoutine");
   startRoutine("playRoutine", playRoutine());
+}
+
+void EntryAnimation::awake() {
+  if (!cameraRotation) engine::logError(*this, "cameraRotation: none set; the camera is not reset or limited");
+  if (!objectToAnimate) engine::logError(*this, "objectToAnimate: none set; no clip plays");
+  if (!animationClip) engine::logError(*this, "animationClip: none set; no clip plays and its length counts as 0");
+  if (place != GUIState::Place::None && !guiInfo)
+    engine::logError(*this, "guiInfo: none set while place is; the interface place does not switch");
+  for (auto [name, value] :
+       {std::pair{"preTime", &preTime}, std::pair{"postTime", &postTime}, std::pair{"reversePreTime", &reversePreTime},
+        std::pair{"reversePostTime", &reversePostTime}})
+    engine::checkConfigured(*this, name, *value, 0, 0);
 }
 
 bool EntryAnimation::heldByLock() { return locked && reversing && !tutorial(); }

@@ -95,6 +95,9 @@ class EntryAnimation : public AreaActionBase, public IBackStack {
   virtual void stop() = 0;
   void setupWait();
 
+  // Reports the required configuration that is missing (the entry then runs without that part).
+  void awake() override;
+
  protected:
   virtual const char* startMessage() const = 0;
   virtual const char* endMessage() const = 0;

@@ -260,3 +260,22 @@ TEST_F(Entries, theLeanEntryStopsAfterItsReversePostTimeAloneOnTheWayBack) {
 }
 
 }  // namespace
+
+namespace {
+
+class BareEntry : public testing_support::WorldFixture {};
+
+// An entry missing its required parts says which, and still runs its timeline without them.
+TEST_F(BareEntry, missingConfigurationIsReportedAndTheEntryStillRuns) {
+  loadScene(R"({"objects": [{"name": "Spot", "components": [{"type": "PlayAnimation", "place": 6, "preTime": -2}]}]})");
+  const std::string errors = errorLines();
+  for (const char* field : {"cameraRotation:", "objectToAnimate:", "animationClip:", "guiInfo:", "preTime"})
+    EXPECT_NE(errors.find(field), std::string::npos) << field << " in\n" << errors;
+  auto* entry = world().find("Spot")->getComponent<PlayAnimation>();
+  EXPECT_FLOAT_EQ(entry->preTime, 0);
+  entry->act();
+  steps(3);
+  EXPECT_TRUE(entry->ended);
+}
+
+}  // namespace
