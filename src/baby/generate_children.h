@@ -31,6 +31,7 @@ namespace game {
 
 class CharacterBase;
 class DataField;
+class GiftAction;
 class GUIInfo;
 class GrowthManager;
 class ObjectOwnerCollection;
@@ -100,6 +101,7 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
   static constexpr int kObjectsPerCathegory = 1, kMaxObjectsPerCathegory = 1000;
   int objectsPerCathegory = kObjectsPerCathegory;  // 0 to kMaxObjectsPerCathegory
   std::string objectsDataString = "objects";
+  engine::Ref<GiftAction> giftAction;  // the gift button
   bool forceGiftGeneration = false;
   std::vector<engine::Ref<engine::Object>> baseDresses;  // holders of the garments put on in the first frame
   engine::Ref<QuiltState> quiltState;
@@ -138,6 +140,8 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
   bool oldLight = false;      // the lamp state last given to the interface
   bool updating = false;      // updateGifts is under way (its save reaches the status record again)
   std::vector<engine::Ref<ObjectViewerInfo>> giftList;  // the pending gifts; the record's "gifts" mirrors it
+  bool endedGifts = false;    // a draw found no candidate: no further draws in this scene
+  bool unselectable = false;  // the last draw found no candidate
 
   // ---- Clock ----
   // The game clock in seconds of the day, in [0, 86400). Only the room's own light passes true.
@@ -166,6 +170,10 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
   // and shows the marker of every threshold reached; saves. Re-entry through the status record's save
   // does nothing.
   void updateGifts() override;
+  // Turns the gifts owed ("extraGifts") into pending gifts drawn from the four item lists (in test mode every
+  // test gift, once), then saves the record and refreshes the gift button. Once a draw finds no candidate,
+  // nothing more is drawn in this scene; what is still owed stays in the record. Runs every frame.
+  void drawGifts();
 
   // One descriptor drawn with `r` from the lists whose flags are set (dresses, home, games, other), or
   // null. Candidates: of the category (when given), suiting the baby and allowed by the gift options
@@ -202,6 +210,8 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
   void giveItems();
   void giveStarterSet();
   void storePendingGifts(ObjectsData& objects);
+  // The record's list and the gift button follow the pending gifts (enable: the button is switched on).
+  void publishPendingGifts(ObjectsData& objects, bool enable);
   ObjectsData& requireObjects();
   void runOperations();
   std::shared_ptr<engine::Texture> roomTexture(const std::string& lightFolder, const std::string& name);
