@@ -416,8 +416,7 @@ void GenerateChildren::drawGifts() {
     engine::Log::info("room: " + std::string(n == 1 ? "a gift arrives: " : std::to_string(n) + " gifts arrive: ") +
                       drawn + " (" + std::to_string(giftList.size()) + " waiting)");
   if (endedGifts && objects->extraGifts > 0)
-    engine::Log::info("room: no item is left to give; " + std::to_string(objects->extraGifts) +
-                      " gifts stay owed");
+    engine::Log::info("room: no item is left to give; " + std::to_string(objects->extraGifts) + " gifts stay owed");
 }
 
 // The saved pending gifts that still have a descriptor, suit the baby and are not owned, once each.

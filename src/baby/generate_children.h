@@ -140,8 +140,8 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
   bool oldLight = false;      // the lamp state last given to the interface
   bool updating = false;      // updateGifts is under way (its save reaches the status record again)
   std::vector<engine::Ref<ObjectViewerInfo>> giftList;  // the pending gifts; the record's "gifts" mirrors it
-  bool endedGifts = false;    // a draw found no candidate: no further draws in this scene
-  bool unselectable = false;  // the last draw found no candidate
+  bool endedGifts = false;                              // a draw found no candidate: no further draws in this scene
+  bool unselectable = false;                            // the last draw found no candidate
 
   // ---- Clock ----
   // The game clock in seconds of the day, in [0, 86400). Only the room's own light passes true.

@@ -111,7 +111,8 @@ void GiftAction::secondaryExpansionObject(bool expanded) {
   if (!g) return;
   unwrapping_ = g;
   // A gift without a model is unwrapped all the same.
-  if (auto model = world().resources().load<engine::TemplateResource>(g->giftTransform()))
+  const std::string path = g->giftTransform();
+  if (auto model = path.empty() ? nullptr : world().resources().load<engine::TemplateResource>(path))
     if (engine::Object* instance = world().instantiate(*model, place.get())) {
       if (!g->transformGift) {
         instance->transform().setLocalPosition({0, 0, 0});
