@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <numbers>
 #include <string>
@@ -258,17 +259,19 @@ void GenerateChildren::updateGifts() {
   ObjectsData* objects = namedRecord<ObjectsData>(*this, objectsDataString, objectsField_);
   if (!status || !objects) return;
   const size_t n = std::min(giftPoints.size(), giftAdded.size());
-  int sum = 0;
+  // The counts come from the scene and the save file: the sums saturate instead of overflowing.
+  int64_t total = 0;
   for (size_t i = 0; i < n; ++i) {
     const bool reached = status->parentPoints >= giftPoints[i];
     if (i < giftMarkers.size())
       if (engine::Object* marker = giftMarkers[i].get()) marker->setActive(reached);
-    if (reached) sum += giftAdded[i];
+    if (reached) total = saturatedInt(total + giftAdded[i]);
   }
-  const int delta = sum - objects->extraGiftsFromPointsGiven;
+  const int sum = saturatedInt(total);
+  const int64_t delta = int64_t{sum} - objects->extraGiftsFromPointsGiven;
   objects->extraGiftsFromPointsGiven = sum;
   // Fewer thresholds reached than credited (the points were reset): the reached ones count anew.
-  objects->extraGifts += delta >= 0 ? delta : sum;
+  objects->extraGifts = saturatedInt(int64_t{objects->extraGifts} + (delta >= 0 ? delta : sum));
   objects->change();
 }
 

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "baby/gift_action.h"
 #include "controls/my_button.h"
 #include "objects/object_viewer.h"
@@ -92,6 +94,21 @@ TEST_F(GiftsTest, moreGiftsOwedThanItemsLeftDrawsWhatThereIsAndStops) {
   steps(2);
   EXPECT_EQ(objects()->extraGifts, 2);
   EXPECT_EQ(pending().size(), 2u);
+}
+
+// A save file may hold any count: crediting saturates instead of overflowing.
+TEST_F(GiftsTest, countsAtTheEdgesOfTheIntRangeSaturate) {
+  loadGiftRoom([](game::Data& d) {
+    auto* o = d.getData<game::ObjectsData>("objects");
+    o->extraGifts = INT_MAX;
+    o->extraGiftsFromPointsGiven = INT_MIN;
+    d.getData<game::BabyStatusData>("babyStatus")->parentPoints = 2000;
+  });
+  EXPECT_EQ(objects()->extraGifts, INT_MAX);
+  EXPECT_EQ(objects()->extraGiftsFromPointsGiven, 2);
+  steps(1);
+  EXPECT_EQ(pending().size(), 2u);
+  EXPECT_EQ(objects()->extraGifts, INT_MAX - 2);
 }
 
 TEST_F(GiftsTest, theGiftButtonUnwrapsTheGiftsOneByOneIntoSavedOwnedCopies) {
