@@ -3,7 +3,8 @@
 // from a template, dresses the room for a boy or a girl, makes the "objects" record's item list from the
 // descriptors of the viewers' lists, gives the items that are always given (and a new game's starter set),
 // restores the pending gifts, registers with the status record (which has it credit the gifts earned by
-// points), puts the saved garments on in its first frame and starts growth one frame later. It carries the game clock
+// points), draws the gifts owed every frame for the gift button, puts the saved garments on in its first frame
+// and starts growth one frame later. It carries the game clock
 // that every time-of-day rule reads (the baby's awake windows, the objectives' windows, the room's light): the local
 // time of day plus the saved offset, a fixed time for the room's own light and a fast fake clock. Every frame it
 // derives the room's light from the clock (day and night mix, lamp, intensities, moving lights) and tells the interface
