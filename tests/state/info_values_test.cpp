@@ -60,11 +60,6 @@ class InfoValues : public ObjectViewerInfoTest {
     game::InternationalizationNamedParameter::resetValues();
     ObjectViewerInfoTest::TearDown();
   }
-  template <class T>
-  T* node(const std::string& name) {
-    engine::Object* o = world().find("Item/" + name);
-    return o ? o->getComponent<T>() : nullptr;
-  }
 };
 
 TEST_F(InfoValues, theItemsValues) {
