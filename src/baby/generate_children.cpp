@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <numbers>
 #include <string>
@@ -10,6 +11,7 @@
 #include "baby/character_base.h"
 #include "baby/character_generate_child.h"
 #include "baby/character_manage_dresses.h"
+#include "baby/gift_action.h"
 #include "baby/growth_manager.h"
 #include "baby/growth_records.h"
 #include "care/quilt_state.h"
@@ -111,6 +113,7 @@ void GenerateChildren::describe(engine::TypeBuilder<GenerateChildren>& b) {
       .field("additionalObjects", &G::additionalObjects)
       .field("objectsPerCathegory", &G::objectsPerCathegory)
       .field("objectsDataString", &G::objectsDataString)
+      .field("giftAction", &G::giftAction)
       .field("forceGiftGeneration", &G::forceGiftGeneration)
       .field("baseDresses", &G::baseDresses)
       .field("quiltState", &G::quiltState)
@@ -256,17 +259,19 @@ void GenerateChildren::updateGifts() {
   ObjectsData* objects = namedRecord<ObjectsData>(*this, objectsDataString, objectsField_);
   if (!status || !objects) return;
   const size_t n = std::min(giftPoints.size(), giftAdded.size());
-  int sum = 0;
+  // The counts come from the scene and the save file: the sums saturate instead of overflowing.
+  int64_t total = 0;
   for (size_t i = 0; i < n; ++i) {
     const bool reached = status->parentPoints >= giftPoints[i];
     if (i < giftMarkers.size())
       if (engine::Object* marker = giftMarkers[i].get()) marker->setActive(reached);
-    if (reached) sum += giftAdded[i];
+    if (reached) total = saturatedInt(total + giftAdded[i]);
   }
-  const int delta = sum - objects->extraGiftsFromPointsGiven;
+  const int sum = saturatedInt(total);
+  const int64_t delta = int64_t{sum} - objects->extraGiftsFromPointsGiven;
   objects->extraGiftsFromPointsGiven = sum;
   // Fewer thresholds reached than credited (the points were reset): the reached ones count anew.
-  objects->extraGifts += delta >= 0 ? delta : sum;
+  objects->extraGifts = saturatedInt(int64_t{objects->extraGifts} + (delta >= 0 ? delta : sum));
   objects->change();
 }
 
@@ -283,6 +288,12 @@ engine::Routine GenerateChildren::startGrowthNextFrame() {
 void GenerateChildren::start() {
   // The slot collections are restored by the room record; nothing of the pairing is lost when a list is
   // shorter than its partner.
+  const size_t thresholds = std::min(giftPoints.size(), giftAdded.size());
+  if (giftPoints.size() != giftAdded.size() || giftMarkers.size() < thresholds)
+    engine::logWarning(*this, std::to_string(giftPoints.size()) + " gift thresholds, " +
+                                  std::to_string(giftAdded.size()) + " gift counts and " +
+                                  std::to_string(giftMarkers.size()) + " markers: " + std::to_string(thresholds) +
+                                  " thresholds count, and those without a marker show none");
   if (objectOwnerCollections.size() != objectDataStrings.size())
     engine::logWarning(*this, std::to_string(objectOwnerCollections.size()) + " slot collections but " +
                                   std::to_string(objectDataStrings.size()) + " record names");
@@ -304,6 +315,7 @@ void GenerateChildren::update() {
   staticState = state;
   updateLight(state, state.state != currentState.state || forceUpdate);
   forceUpdate = false;
+  drawGifts();
   advanceFakeClock();
 }
 
@@ -375,6 +387,41 @@ void GenerateChildren::storePendingGifts(ObjectsData& objects) {
   objects.change();
 }
 
+// The record's list is written first, so no save holds the draw's count without the gifts it drew.
+void GenerateChildren::publishPendingGifts(ObjectsData& objects, bool enable) {
+  storePendingGifts(objects);
+  if (GiftAction* button = giftAction.get()) button->updateObjects(enable);
+}
+
+void GenerateChildren::drawGifts() {
+  ObjectsData* objects = objectData();
+  if (!objects) return;
+  if (objects->extraGifts >= 1) unselectable = false;
+  else if (unselectable) return;
+  if ((!generateAllTheGifts && objects->extraGifts == 0) || endedGifts) return;
+  const int count = generateAllTheGifts ? 1 : objects->extraGifts;
+  if (count < 1) return;
+  std::string drawn;
+  int n = 0;
+  while (generateAllTheGifts || n < count) {
+    ObjectViewerInfo* chosen = selectObject(giftList);
+    if (!chosen) {
+      unselectable = endedGifts = true;
+      break;
+    }
+    giftList.emplace_back(chosen);
+    drawn += (drawn.empty() ? "\"" : ", \"") + chosen->index + "\"";
+    ++n;
+    if (objects->extraGifts > 0) --objects->extraGifts;
+  }
+  publishPendingGifts(*objects, false);
+  if (n > 0)
+    engine::Log::info("room: " + std::string(n == 1 ? "a gift arrives: " : std::to_string(n) + " gifts arrive: ") +
+                      drawn + " (" + std::to_string(giftList.size()) + " waiting)");
+  if (endedGifts && objects->extraGifts > 0)
+    engine::Log::info("room: no item is left to give; " + std::to_string(objects->extraGifts) + " gifts stay owed");
+}
+
 // The saved pending gifts that still have a descriptor, suit the baby and are not owned, once each.
 void GenerateChildren::restoreGifts() {
   if (!data().data) return;
@@ -418,11 +465,11 @@ void GenerateChildren::giveItems() {
         }
       }
     }
-  storePendingGifts(objects);
+  publishPendingGifts(objects, false);
   if (newGame || forceGiftGeneration) {
     giveStarterSet();
     objects.date = objects.localNow();
-    storePendingGifts(objects);
+    publishPendingGifts(objects, true);
   }
 }
 

@@ -3,7 +3,8 @@
 // from a template, dresses the room for a boy or a girl, makes the "objects" record's item list from the
 // descriptors of the viewers' lists, gives the items that are always given (and a new game's starter set),
 // restores the pending gifts, registers with the status record (which has it credit the gifts earned by
-// points), puts the saved garments on in its first frame and starts growth one frame later. It carries the game clock
+// points), draws the gifts owed every frame for the gift button, puts the saved garments on in its first frame
+// and starts growth one frame later. It carries the game clock
 // that every time-of-day rule reads (the baby's awake windows, the objectives' windows, the room's light): the local
 // time of day plus the saved offset, a fixed time for the room's own light and a fast fake clock. Every frame it
 // derives the room's light from the clock (day and night mix, lamp, intensities, moving lights) and tells the interface
@@ -31,6 +32,7 @@ namespace game {
 
 class CharacterBase;
 class DataField;
+class GiftAction;
 class GUIInfo;
 class GrowthManager;
 class ObjectOwnerCollection;
@@ -100,6 +102,7 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
   static constexpr int kObjectsPerCathegory = 1, kMaxObjectsPerCathegory = 1000;
   int objectsPerCathegory = kObjectsPerCathegory;  // 0 to kMaxObjectsPerCathegory
   std::string objectsDataString = "objects";
+  engine::Ref<GiftAction> giftAction;  // the gift button
   bool forceGiftGeneration = false;
   std::vector<engine::Ref<engine::Object>> baseDresses;  // holders of the garments put on in the first frame
   engine::Ref<QuiltState> quiltState;
@@ -138,6 +141,8 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
   bool oldLight = false;      // the lamp state last given to the interface
   bool updating = false;      // updateGifts is under way (its save reaches the status record again)
   std::vector<engine::Ref<ObjectViewerInfo>> giftList;  // the pending gifts; the record's "gifts" mirrors it
+  bool endedGifts = false;                              // a draw found no candidate: no further draws in this scene
+  bool unselectable = false;                            // the last draw found no candidate
 
   // ---- Clock ----
   // The game clock in seconds of the day, in [0, 86400). Only the room's own light passes true.
@@ -166,6 +171,10 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
   // and shows the marker of every threshold reached; saves. Re-entry through the status record's save
   // does nothing.
   void updateGifts() override;
+  // Turns the gifts owed ("extraGifts") into pending gifts drawn from the four item lists (in test mode every
+  // test gift, once), then saves the record and refreshes the gift button. Once a draw finds no candidate,
+  // nothing more is drawn in this scene; what is still owed stays in the record. Runs every frame.
+  void drawGifts();
 
   // One descriptor drawn with `r` from the lists whose flags are set (dresses, home, games, other), or
   // null. Candidates: of the category (when given), suiting the baby and allowed by the gift options
@@ -202,6 +211,8 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
   void giveItems();
   void giveStarterSet();
   void storePendingGifts(ObjectsData& objects);
+  // The record's list and the gift button follow the pending gifts (enable: the button is switched on).
+  void publishPendingGifts(ObjectsData& objects, bool enable);
   ObjectsData& requireObjects();
   void runOperations();
   std::shared_ptr<engine::Texture> roomTexture(const std::string& lightFolder, const std::string& name);

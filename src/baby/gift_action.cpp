@@ -5,6 +5,7 @@
 #include "baby/generate_children.h"
 #include "controls/gui_info.h"
 #include "controls/my_button.h"
+#include "engine/component_log.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/render/texture.h"
@@ -38,7 +39,13 @@ void GiftAction::describe(engine::TypeBuilder<GiftAction>& b) {
       .method("endExpansion", &GiftAction::endExpansion);
 }
 
-void GiftAction::start() { objects(); }
+void GiftAction::start() {
+  objects();
+  if (pressedImages.size() < normalImages.size())
+    engine::logError(*this, std::to_string(normalImages.size()) + " normalImages but " +
+                                std::to_string(pressedImages.size()) +
+                                " pressedImages: the pressed picture stays as it is for the counts without one");
+}
 
 ObjectsData* GiftAction::objects() {
   if (!objectsData_) {
@@ -104,7 +111,8 @@ void GiftAction::secondaryExpansionObject(bool expanded) {
   if (!g) return;
   unwrapping_ = g;
   // A gift without a model is unwrapped all the same.
-  if (auto model = world().resources().load<engine::TemplateResource>(g->giftTransform()))
+  const std::string path = g->giftTransform();
+  if (auto model = path.empty() ? nullptr : world().resources().load<engine::TemplateResource>(path))
     if (engine::Object* instance = world().instantiate(*model, place.get())) {
       if (!g->transformGift) {
         instance->transform().setLocalPosition({0, 0, 0});
@@ -121,13 +129,17 @@ void GiftAction::secondaryExpansionObject(bool expanded) {
   }
   for (const auto& h : hat)
     if (h) h->setActive(true);
-  invoke("endExpansion", length, [this] { endExpansion(); });
+  // Opened again before the clip has played: the gift is unwrapped once, when the new clip has played.
+  invokeReplacing("endExpansion", length, [this] { endExpansion(); });
 }
 
 void GiftAction::endExpansion() {
   switchViewer(true);
   ObjectViewerInfo* g = unwrapping_.get();
-  if (g) g->setOwned(true);
+  if (g) {
+    g->setOwned(true);
+    engine::Log::info("gift button: \"" + g->index + "\" unwrapped");
+  }
   if (forceGift) return;
   if (GenerateChildren* room = generateChildren.get()) {
     auto& list = room->giftList;

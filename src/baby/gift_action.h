@@ -49,7 +49,8 @@ class GiftAction : public ExtendedBehaviour {
   // Writes the pending gifts to the record, refreshes the button and the interface context and saves; with
   // `enable` the component is switched on first.
   void updateObjects(bool enable);
-  // The gift viewer opened (true: the next gift is unwrapped) or closed (false: the model goes).
+  // The gift viewer opened (true: the next gift is unwrapped; opened again before its clip has played, that
+  // gift is unwrapped once, after the new clip) or closed (false: the model goes).
   void secondaryExpansionObject(bool expanded);
   // The unwrapping clip has played: the gift becomes an owned copy and leaves the pending list.
   void endExpansion();

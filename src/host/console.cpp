@@ -24,6 +24,8 @@
 #include "engine/world.h"
 #include "host/transcript.h"
 #include "scene/my_scene_manager.h"
+#include "scene/swap_scene.h"
+#include "state/data.h"
 
 namespace host {
 
@@ -187,6 +189,10 @@ const std::vector<Console::Command>& Console::commands() {
        {{"get PATH COMPONENT FIELD",
          "a configured field's value; PATH from the top (\"stanzetta/Baby\"),\n"
          "COMPONENT a type name, Type[N] for the N-th of that type"}}},
+      {{"set", &Console::setCommand, 3, 3},
+       {{"set RECORD KEY VALUE",
+         "a saved value of the current save store (\"set babyStatus parentPoints 600\"),\n"
+         "read as a load reads it; the store is then saved"}}},
       {{"scene", &Console::sceneCommand}, {{"scene", "the loaded scenes and the objects kept across scene loads"}}},
       {{"load", &Console::loadCommand, 1, 1},
        {{"load SCENE", "change scene (through the scene manager once there is one)"}}},
@@ -493,6 +499,56 @@ Console::Done Console::getCommand(const Args& a) {
   const std::string shown = value->dump(-1, ' ', false, engine::Json::error_handler_t::replace);
   out_.emit("value", w[1] + " " + w[2] + "." + w[3] + " = " + shown,
             {{"path", w[1]}, {"component", w[2]}, {"field", w[3]}, {"value", *value}});
+  return Done::ok;
+}
+
+Console::Done Console::setCommand(const Args& a) {
+  const Words& w = a.w;
+  const std::string line = joined(w);
+  game::Data* store = game::SwapScene::GetData();
+  if (!store) {
+    out_.error("\"" + line + "\": the current scene has no save store");
+    return Done::ok;
+  }
+  game::DataField* section = (*store)[w[1]];
+  game::BaseData* record = section ? section->data() : nullptr;
+  if (!record) {
+    std::string names;
+    for (const auto& f : store->fields)
+      if (f && f->data()) names += (names.empty() ? "" : ", ") + f->fieldName;
+    out_.error("\"" + line + "\": the save store has no record \"" + w[1] + "\" (records: " + names + ")");
+    return Done::ok;
+  }
+  game::DataNode saved = record->saveSection();
+  if (!saved || !saved->is_object()) {
+    out_.error("\"" + line + "\": the record \"" + w[1] + "\" has no saved values");
+    return Done::ok;
+  }
+  auto member = saved->find(w[2]);
+  if (member == saved->end()) {
+    std::string keys;
+    for (const auto& [key, value] : saved->items()) keys += (keys.empty() ? "" : ", ") + key;
+    out_.error("\"" + line + "\": the record \"" + w[1] + "\" has no key \"" + w[2] + "\" (keys: " + keys + ")");
+    return Done::ok;
+  }
+  // A text member takes the word as typed (the save writes ints as decimal text); other members a JSON value.
+  engine::Json value = member->is_string() ? engine::Json(w[3]) : engine::Json::parse(w[3], nullptr, false);
+  if (value.is_discarded()) value = w[3];
+  const bool fits = (member->is_number() && value.is_number()) || (member->is_boolean() && value.is_boolean()) ||
+                    (member->is_string() && value.is_string());
+  if (!fits) {
+    out_.error("\"" + line + "\": \"" + w[1] + "." + w[2] + "\" holds " + member->dump() + ", not a value like " +
+               value.dump());
+    return Done::ok;
+  }
+  auto node = std::make_shared<engine::Json>(*saved);
+  (*node)[w[2]] = value;
+  record->load(node);
+  record->manageChange(true);
+  record->change();
+  const game::DataNode now = record->saveSection();
+  const engine::Json shown = now && now->contains(w[2]) ? (*now)[w[2]] : engine::Json();
+  out_.emit("value", w[1] + "." + w[2] + " = " + shown.dump(), {{"record", w[1]}, {"key", w[2]}, {"value", shown}});
   return Done::ok;
 }
 

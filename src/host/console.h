@@ -78,6 +78,7 @@ class Console {
   Done clockCommand(const Args& a);
   Done lookCommand(const Args& a);
   Done getCommand(const Args& a);
+  Done setCommand(const Args& a);
   Done sceneCommand(const Args& a);
   Done loadCommand(const Args& a);
   Done shadowsCommand(const Args& a);

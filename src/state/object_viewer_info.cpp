@@ -133,6 +133,11 @@ void ObjectViewerInfo::setSelected(bool value) {
   selectedObjects = clampCount(saturatedInt(int64_t{selectedObjects} + (value ? 1 : -1)));
 }
 
+void ObjectViewerInfo::setInserted(bool value) {
+  if (value) insert(true, false);
+  else insertedObjects = std::max(saturatedInt(int64_t{insertedObjects} - 1), 0);
+}
+
 void ObjectViewerInfo::insert(bool addPoints, bool skipSave) {
   if (insertedObjects >= totalObjects()) return;
   // The record is found before anything changes: without it the counts stay as they are.
@@ -190,6 +195,14 @@ bool ObjectViewerInfo::buyable() {
   return forBaby() && canBeBuyed;
 }
 
+bool ObjectViewerInfo::ownable() {
+  // Without a copy no copy is in use: the "every copy in use" reading of selected, true for an item with no
+  // copy at all, would bar every item but a quilt.
+  if (!canBeOwned || totalObjects() > 0) return false;
+  if (quiltMode ? selected() : selectedObjects > 0) return false;
+  return suitsSex(babyRecord());
+}
+
 std::string ObjectViewerInfo::giftTransform() {
   if (!giftTransformString.empty()) return giftTransformString;
   const ConnectedTemplate* connected = getComponent<ConnectedTemplate>();
@@ -215,6 +228,10 @@ bool ObjectViewerInfo::forBaby() {
   } else if (CharacterHairSetup* setup = hairSetup.get()) {
     if (!baby || !listed(setup->hairColors, CharacterGenerateChild::normalizedHairNumber(*baby))) return false;
   }
+  return suitsSex(baby);
+}
+
+bool ObjectViewerInfo::suitsSex(const BabyData* baby) const {
   if (sex == Sex::Both) return true;
   const bool male = !baby || baby->male;
   return sex == (male ? Sex::Male : Sex::Female);

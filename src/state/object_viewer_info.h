@@ -97,6 +97,10 @@ class ObjectViewerInfo : public ExtendedBehaviour, public ItemCounts {
   // Every copy is in use; a quilt: it is the room's quilt. Setting adds or removes one copy in use.
   bool selected();
   void setSelected(bool value);
+  // Every copy is counted for points. Setting true inserts one copy with points and saves; false takes one
+  // inserted copy back, not below 0.
+  bool inserted() const { return insertedObjects >= totalObjects(); }
+  void setInserted(bool value);
   // Counts one more copy as inserted when fewer are inserted than owned and bought; with `addPoints` the
   // status record's parent points grow by parentPoints, and unless `skipSave` the status is saved.
   void insert(bool addPoints, bool skipSave);
@@ -114,6 +118,9 @@ class ObjectViewerInfo : public ExtendedBehaviour, public ItemCounts {
   bool showed();
   // The shop sells the item now (fires beforeBuyable first).
   bool buyable();
+  // The item may be given as an owned copy: it can be owned, the player has no copy, none is in use (a
+  // quilt: it is not the room's quilt) and its sex suits the baby.
+  bool ownable();
 
   // The resource path of the item's gift model: giftTransformString, else the template name of the item's
   // ConnectedTemplate without its first removeDirs parts, under dirGift, with endGift appended
@@ -141,6 +148,8 @@ class ObjectViewerInfo : public ExtendedBehaviour, public ItemCounts {
   // The store's "baby" record, or null when the store holds none.
   BabyData* babyRecord();
   int clampCount(int n) const;
+  // The sex test of forBaby alone.
+  bool suitsSex(const BabyData* baby) const;
   engine::Ref<DataField> babyStatus_, roomData_, objectsData_;
 };
 

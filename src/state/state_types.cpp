@@ -3,7 +3,9 @@
 #include "state/data.h"
 #include "state/data_field.h"
 #include "state/data_sync.h"
+#include "state/increment_days_object.h"
 #include "state/info_value.h"
+#include "state/info_values.h"
 #include "state/object_viewer_info.h"
 #include "state/play_games.h"
 
@@ -16,5 +18,17 @@ void registerStateTypes(engine::Registry& registry) {
   registry.add<ObjectViewerInfo>("ObjectViewerInfo");
   registry.add<InfoValue>("InfoValue");
   registry.add<InfoBoolValue>("InfoBoolValue");
+  registry.add<InfoCustomValue>("InfoCustomValue");
+  registry.add<InfoStandardValue>("InfoStandardValue");
+  registry.add<InfoNamedParameterValue>("InfoNamedParameterValue");
+  registry.add<InfoOperation>("InfoOperation");
+  registry.add<InfoIfOperation>("InfoIfOperation");
+  registry.add<InfoBoolCustomValue>("InfoBoolCustomValue");
+  registry.add<InfoStandardBoolValue>("InfoStandardBoolValue");
+  registry.add<InfoBoolIntOperation>("InfoBoolIntOperation");
+  registry.add<InfoBoolOperation>("InfoBoolOperation");
+  registry.add<InfoBoolUnaryOperation>("InfoBoolUnaryOperation");
+  registry.add<InfoStringValue>("InfoStringValue");
+  registry.add<IncrementDaysObject>("IncrementDaysObject");
 }
 }  // namespace game

@@ -5,13 +5,13 @@
 #include <regex>
 #include <sstream>
 
+#include "bundled_fixture.h"
 #include "controls/bar_drag_info.h"
 #include "controls/button_input.h"
 #include "controls/my_button.h"
 #include "host/session.h"
 #include "input/drag_gesture.h"
 #include "input/touch_gesture.h"
-#include "support/world_fixture.h"
 
 namespace {
 
@@ -19,28 +19,7 @@ using testing::ContainsRegex;
 using testing::HasSubstr;
 using testing::Not;
 
-class BundledBar : public testing_support::WorldFixture {
- protected:
-  // Runs the bundled game with the console lines after the room has loaded; returns the transcript.
-  std::string play(const std::string& commands, const std::string& beforeTheRoom = "") {
-    std::string error;
-    auto o = host::parseOptions({"--data-dir", appData.string(), "--seed", "5", "--interactive"}, error);
-    EXPECT_TRUE(o) << error;
-    if (!o) return "";
-    std::istringstream in(beforeTheRoom + "load stanzetta\nwait 3\n" + commands + "quit\n");
-    std::ostringstream out;
-    EXPECT_EQ(host::run(*o, in, out), 0);
-    return out.str();
-  }
-  // The transcript after the first echo of a command.
-  static std::string after(const std::string& t, const std::string& command) {
-    size_t at = t.find("> " + command + "\n");
-    return at == std::string::npos ? "" : t.substr(at);
-  }
-  static std::string upTo(const std::string& t, const std::string& command) {
-    return t.substr(0, t.find("> " + command));
-  }
-};
+class BundledBar : public testing_support::BundledGame {};
 
 TEST_F(BundledBar, lookShowsTheBarWithItsButtonsAndTheHandlePushesTheBarClosed) {
   const std::string t = play("look\ndrag 54 576 54 1476\nwait 2\nlook\n");

@@ -10,6 +10,7 @@
 #include "baby/character_generate_child.h"
 #include "baby/character_hair_setup.h"
 #include "baby/character_manage_dresses.h"
+#include "item_fixture.h"
 #include "objects/room_data.h"
 #include "scene/swap_scene.h"
 #include "state/baby_data.h"
@@ -17,49 +18,11 @@
 #include "state/data.h"
 #include "state/object_viewer_info.h"
 #include "state/objects_data.h"
-#include "support/world_fixture.h"
 
 namespace {
 
 using game::ObjectViewerInfo;
-
-// Counts the saves of the status record (a saved status asks its room controller to credit gifts).
-struct SaveCounter : game::GiftsUpdater {
-  int saves = 0;
-  void updateGifts() override { ++saves; }
-};
-
-class ObjectViewerInfoTest : public testing_support::WorldFixture {
- protected:
-  // The store's root and one item; `fields` go into its descriptor.
-  void loadItem(const std::string& fields = "", bool withStore = true) {
-    useShippedResource("data");
-    std::string rootObject =
-        withStore ? R"({"name": "Root", "components": [{"type": "SwapScene", "sceneName": "stanzetta"}]},)" : "";
-    loadScene(R"({"objects": [)" + rootObject + R"({"name": "Item", "components": [{"type": "CharacterHairSetup"},
-      {"type": "ObjectViewerInfo", "index": "duck")" +
-              fields + "}]}]}");
-    info = world().find("Item")->getComponent<ObjectViewerInfo>();
-    ASSERT_NE(info, nullptr);
-    if (!withStore) return;
-    store = game::SwapScene::GetData();
-    ASSERT_NE(store, nullptr);
-    status = store->getData<game::BabyStatusData>("babyStatus");
-    baby = store->getData<game::BabyData>("baby");
-    ASSERT_TRUE(status && baby);
-    status->generateChildren = &counter;
-  }
-
-  void TearDown() override {
-    if (status) status->generateChildren = nullptr;
-  }
-
-  ObjectViewerInfo* info = nullptr;
-  game::Data* store = nullptr;
-  game::BabyStatusData* status = nullptr;
-  game::BabyData* baby = nullptr;
-  SaveCounter counter;
-};
+using testing_support::ObjectViewerInfoTest;
 
 TEST_F(ObjectViewerInfoTest, countsAndTheirLimits) {
   loadItem();

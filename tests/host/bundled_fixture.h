@@ -1,0 +1,36 @@
+#pragma once
+// The bundled game run through the host with console lines played in the room.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "host/session.h"
+#include "support/world_fixture.h"
+
+namespace testing_support {
+
+class BundledGame : public WorldFixture {
+ protected:
+  // Runs the bundled game with the console lines after the room has loaded; returns the transcript.
+  std::string play(const std::string& commands, const std::string& beforeTheRoom = "") {
+    std::string error;
+    auto o = host::parseOptions({"--data-dir", appData.string(), "--seed", "5", "--interactive"}, error);
+    EXPECT_TRUE(o) << error;
+    if (!o) return "";
+    std::istringstream in(beforeTheRoom + "load stanzetta\nwait 3\n" + commands + "quit\n");
+    std::ostringstream out;
+    EXPECT_EQ(host::run(*o, in, out), 0);
+    return out.str();
+  }
+  // The transcript after the first echo of a command.
+  static std::string after(const std::string& t, const std::string& command) {
+    size_t at = t.find("> " + command + "\n");
+    return at == std::string::npos ? "" : t.substr(at);
+  }
+  static std::string upTo(const std::string& t, const std::string& command) {
+    return t.substr(0, t.find("> " + command));
+  }
+};
+
+}  // namespace testing_support
