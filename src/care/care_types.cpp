@@ -1,9 +1,17 @@
 #include "care/book_text.h"
 #include "care/child_animation_on_drag_generic.h"
 #include "care/dress.h"
+#include "care/diaper_check.h"
 #include "care/illness_objective.h"
 #include "care/objective.h"
+#include "care/objective_crawling.h"
+#include "care/objective_cry.h"
+#include "care/objective_group.h"
+#include "care/objective_hug.h"
 #include "care/objective_manager.h"
+#include "care/objective_recurring.h"
+#include "care/objective_shower.h"
+#include "care/objective_simple.h"
 #include "care/quilt_state.h"
 #include "care/shop.h"
 #include "engine/registry.h"
@@ -19,6 +27,26 @@ void registerCareTypes(engine::Registry& registry) {
   registry.add<Dressable>("Dressable");
   registry.add<Objective>("Objective");
   registry.add<ObjectiveManager>("ObjectiveManager");
+  registry.add<ObjectiveShower>("ObjectiveShower");
+  registry.add<RecurringObjective>("RecurringObjective");
+  registry.add<ObjectiveFeed>("ObjectiveFeed");
+  registry.add<ObjectiveWash>("ObjectiveWash");
+  registry.add<ObjectiveHighChair>("ObjectiveHighChair");
+  registry.add<ObjectiveSimple>("ObjectiveSimple");
+  registry.add<ObjectiveStore>("ObjectiveStore");
+  registry.add<ObjectivePlaceObject>("ObjectivePlaceObject");
+  registry.add<ObjectiveCry>("ObjectiveCry");
+  registry.add<ObjectiveDiaper>("ObjectiveDiaper");
+  registry.add<ObjectiveHug>("ObjectiveHug");
+  registry.add<ObjectiveGroup>("ObjectiveGroup");
+  registry.add<ObjectiveRandom>("ObjectiveRandom");
+  registry.add<RunCountObjective>("RunCountObjective");
+  registry.add<ObjectiveCrawling>("ObjectiveCrawling");
+  registry.add<ObjectiveCar>("ObjectiveCar");
+  registry.add<ObjectiveWalker>("ObjectiveWalker");
+  registry.add<ObjectiveBuggy>("ObjectiveBuggy");
   registry.add<IllnessObjective>("IllnessObjective");
+  registry.add<DiaperCheck>("DiaperCheck");
+  registry.add<DiaperConfigurator>("DiaperConfigurator");
 }
 }  // namespace game
