@@ -418,11 +418,13 @@ engine::Routine ObjectiveManager::objectiveShower() {
       continue;
     }
     passes = 0;
-    const std::string name = data->showObjectives.front().objectiveName;
-    data->showObjectives.erase(data->showObjectives.begin());
     // The queue outlives its scenes: a card whose objective this engine does not hold is dropped.
-    Objective* o = objective(name);
-    engine::Ref<ObjectiveShower> card = o ? o->shower : nullptr;
+    engine::Ref<ObjectiveShower> card;
+    while (!card && !data->showObjectives.empty()) {
+      Objective* o = objective(data->showObjectives.front().objectiveName);
+      data->showObjectives.erase(data->showObjectives.begin());
+      if (o) card = o->shower;
+    }
     if (!card) continue;
     card->setEnabled(true);
     while (card && !card->enabled()) co_yield nullptr;
