@@ -1,7 +1,7 @@
 #include "care/book_text.h"
 #include "care/child_animation_on_drag_generic.h"
-#include "care/dress.h"
 #include "care/diaper_check.h"
+#include "care/dress.h"
 #include "care/illness_objective.h"
 #include "care/objective.h"
 #include "care/objective_crawling.h"

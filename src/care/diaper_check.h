@@ -17,8 +17,8 @@ class DiaperCheck : public engine::Behaviour {
   using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<DiaperCheck>& b);
 
-  bool dirty = false;                        // a change is due
-  engine::Ref<ObjectiveDiaper> objective;    // the link of the chain to ask
+  bool dirty = false;                      // a change is due
+  engine::Ref<ObjectiveDiaper> objective;  // the link of the chain to ask
 };
 
 class DiaperConfigurator : public engine::Behaviour {

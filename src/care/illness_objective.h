@@ -20,9 +20,9 @@ class IllnessObjective : public Objective {
   static void describe(engine::TypeBuilder<IllnessObjective>& b);
   IllnessObjective();
 
-  int minDays = 0, maxDays = 0;    // range (both included) of the gap in days between illnesses
-  int minDaysForSureIllness = 0;   // this many game days between two draws make the baby ill at once
-  int secondsForCure = 1800;       // length of the cure after the medicine
+  int minDays = 0, maxDays = 0;                  // range (both included) of the gap in days between illnesses
+  int minDaysForSureIllness = 0;                 // this many game days between two draws make the baby ill at once
+  int secondsForCure = 1800;                     // length of the cure after the medicine
   std::vector<std::string> patologiesBaseNames;  // keys of the diseases' names, by index
   std::string withoutIllnessBaseName, curedBaseName, notInCureBaseName, notWithPatologyBaseName;
 

@@ -69,12 +69,12 @@ class Objective : public engine::Behaviour {
   std::vector<engine::Ref<engine::RichText>> textsPro;   // advanced texts of its row
 
   // Run time.
-  bool _actived = false;         // in play today
-  std::string _param;            // the parameter text
-  bool _done = false;            // completed today
-  bool initialized = false;      // set by init(); before it, neither current nor failed, and nothing is saved
-  bool updatePoints = false;     // a completion is under way through setDone: trigger() pays only then
-  bool goDone = false;           // asks the engine to complete the objective during its day set-up
+  bool _actived = false;           // in play today
+  std::string _param;              // the parameter text
+  bool _done = false;              // completed today
+  bool initialized = false;        // set by init(); before it, neither current nor failed, and nothing is saved
+  bool updatePoints = false;       // a completion is under way through setDone: trigger() pays only then
+  bool goDone = false;             // asks the engine to complete the objective during its day set-up
   bool internallyActived = false;  // actived() reads true whatever else holds
 
   // The fields of a parameter text split at `separator`, empty fields left out.

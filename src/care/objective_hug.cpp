@@ -23,7 +23,11 @@ void ObjectiveHug::addTime(float time) {
   if (value == currentValue) return;
   m->addPoints(*this, value - currentValue, false, coins, true, false);
   currentValue = value;
+  // Reading the text back derives the time from the whole points; the time hugged so far is kept, so that
+  // no fraction of a point is lost at each step.
+  const float hugged = currentTime;
   setParameter(std::to_string(value));
+  currentTime = hugged;
   const bool finished = totalPoints <= static_cast<float>(value);
   _done = finished;
   if (finished) m->addPoints(*this, 0, endObjective, coins, true, true);
@@ -59,8 +63,8 @@ void ObjectiveHug::doneTrigger() {
   // The text is the points collected: a finished hug writes the points that finish it, so that it reads back
   // as done (a plain "1" would read as one point, and the hug could be completed and paid again).
   const float finish = std::ceil(std::max(totalPoints, static_cast<float>(currentValue)));
-  const int points = finish > std::numeric_limits<int16_t>::max() ? std::numeric_limits<int16_t>::max()
-                                                                   : static_cast<int>(finish);
+  const int points =
+      finish > std::numeric_limits<int16_t>::max() ? std::numeric_limits<int16_t>::max() : static_cast<int>(finish);
   setParameter(std::to_string(points));
 }
 

@@ -344,8 +344,8 @@ void ObjectiveManager::generate(int days) {
   for (const auto& [key, i] : keys) {
     Objective* o = pool[i];
     if (!o->generable()) continue;
-    const bool drawn =
-        std::find(currentDynamicObjectives.begin(), currentDynamicObjectives.end(), o) != currentDynamicObjectives.end();
+    const bool drawn = std::find(currentDynamicObjectives.begin(), currentDynamicObjectives.end(), o) !=
+                       currentDynamicObjectives.end();
     if (drawn || o->actived() || o->unselectable) continue;
     currentObjectives.emplace_back(o);
     currentDynamicObjectives.emplace_back(o);
@@ -410,8 +410,8 @@ engine::Routine ObjectiveManager::objectiveShower() {
   while (true) {
     SwapScene* root = scene ? scene.get() : SwapScene::GetScene();
     InputStack* input = root ? root->inputStack() : nullptr;
-    const bool ready = data && !data->showObjectives.empty() && (!input || input->isInBasecondition()) &&
-                       !getFade() && !showBlocked;
+    const bool ready =
+        data && !data->showObjectives.empty() && (!input || input->isInBasecondition()) && !getFade() && !showBlocked;
     if (!ready || ++passes < 2) {
       if (!ready) passes = 0;
       co_yield nullptr;

@@ -56,8 +56,8 @@ class ObjectiveManager : public engine::Behaviour {
 
     // Not saved.
     std::vector<ShowObjectiveStruct> showObjectives;  // the card queue
-    int secondsToChangeDay = 0;  // seconds after local midnight at which a game day begins
-    bool loaded = false;         // after each stream: currentObjectives is not empty
+    int secondsToChangeDay = 0;                       // seconds after local midnight at which a game day begins
+    bool loaded = false;                              // after each stream: currentObjectives is not empty
 
     void dataStream() override;
     // Moves date by days x 24 h; does not save.
@@ -98,8 +98,8 @@ class ObjectiveManager : public engine::Behaviour {
   std::vector<engine::Ref<Objective>> fixedObjectives, dynamicObjectives;
   std::vector<engine::Ref<Objective>> currentObjectives;         // today's set
   std::vector<engine::Ref<Objective>> currentDynamicObjectives;  // the day's drawn dynamic objectives
-  bool doneSetup = false;     // completions are accepted whether current or not
-  bool showBlocked = false;   // holds the card queue
+  bool doneSetup = false;                                        // completions are accepted whether current or not
+  bool showBlocked = false;                                      // holds the card queue
   ObjectiveData* data = nullptr;
   ObjectsData* objectsData = nullptr;
   engine::Ref<CharacterBase> babyBehaviour;
@@ -154,9 +154,9 @@ class ObjectiveManager : public engine::Behaviour {
   bool initialized_ = false;
   std::vector<engine::Ref<Objective>> found_;  // every objective below the engine, in hierarchy order
   std::unique_ptr<ObjectiveData> ownData_;     // the record when the store has none
-  bool loading_ = false;          // the load restores the day: payments defer their all-done scan
-  bool deferredAllDone_ = false;  // a payment during the restore asked for the all-done scan
-  bool holdChanges_ = false;      // the draw's resets: their parameters are stored once, after them
+  bool loading_ = false;                       // the load restores the day: payments defer their all-done scan
+  bool deferredAllDone_ = false;               // a payment during the restore asked for the all-done scan
+  bool holdChanges_ = false;                   // the draw's resets: their parameters are stored once, after them
 };
 
 }  // namespace game

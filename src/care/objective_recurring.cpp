@@ -23,9 +23,7 @@ float RecurringObjective::progression() {
                             (static_cast<double>(totalTime) * engine::TimeSpan::kTicksPerSecond));
 }
 
-std::string RecurringObjective::countdownText() {
-  return countdown(static_cast<int>((1 - progression()) * totalTime));
-}
+std::string RecurringObjective::countdownText() { return countdown(static_cast<int>((1 - progression()) * totalTime)); }
 
 std::string RecurringObjective::openText(int64_t moment) const {
   return "0 " + std::to_string(moment) + " " + std::to_string(currentRecurrences);
@@ -38,16 +36,23 @@ void RecurringObjective::payRecurrence() {
                true, true);
 }
 
+void RecurringObjective::completeRecurrence(bool wasDue) {
+  dueAtRecurrence_ = wasDue;
+  setDone(true);
+  dueAtRecurrence_ = false;
+}
+
 void RecurringObjective::tryDone() {
+  const bool due = canBeCurrent();
   currentRecurrences += 1;
   lastTime = utcTicks();
   if (!done()) setParameter(openText(lastTime));
-  if (currentRecurrences >= numberOfRecurrences) setDone(true);
+  if (currentRecurrences >= numberOfRecurrences) completeRecurrence(due);
   payRecurrence();
   changeEngine(true);
 }
 
-bool RecurringObjective::canBeCurrent() { return withPreciseTime || progression() >= 1; }
+bool RecurringObjective::canBeCurrent() { return withPreciseTime || dueAtRecurrence_ || progression() >= 1; }
 
 void RecurringObjective::reset(int numDays) {
   Objective::reset(numDays);
@@ -128,11 +133,12 @@ void ObjectiveHighChair::describe(engine::TypeBuilder<ObjectiveHighChair>& b) {
 }
 
 void ObjectiveHighChair::tryDone() {
+  const bool due = canBeCurrent();
   currentRecurrences += 1;
   const int64_t now = utcTicks();
   if (!done()) {
     setParameter(openText(now));
-    if (currentRecurrences >= numberOfRecurrences) setDone(true);
+    if (currentRecurrences >= numberOfRecurrences) completeRecurrence(due);
     if (!done()) payRecurrence();
   }
   lastTime = now;

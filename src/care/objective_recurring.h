@@ -46,6 +46,12 @@ class RecurringObjective : public Objective {
   std::string openText(int64_t moment) const;
   // The partial share of a recurrence, when there is one.
   void payRecurrence();
+  // The completion at the limit, judged by whether the objective was due when the recurrence began: the
+  // recurrence itself restarts the countdown.
+  void completeRecurrence(bool wasDue);
+
+ private:
+  bool dueAtRecurrence_ = false;
 };
 
 class ObjectiveFeed : public RecurringObjective {

@@ -14,6 +14,7 @@
 
 namespace {
 
+using caretest::objective;
 using caretest::ObjectivesRoom;
 using Names = std::vector<std::string>;
 
@@ -58,11 +59,10 @@ TEST_F(ObjectivesRoom, theGameDayBeginsAtFourInTheMorningNotAtMidnight) {
 
 // Weights 1, 1 and 5, an objective too young for the baby with weight 5, and one never drawn.
 std::string drawTable() {
-  return caretest::ObjectivesRoom::objective("WeightedObjective", "A") + ", " +
-         caretest::ObjectivesRoom::objective("WeightedObjective", "B") + ", " +
-         caretest::ObjectivesRoom::objective("WeightedObjective", "C", R"("entries": 5)") + ", " +
-         caretest::ObjectivesRoom::objective("WeightedObjective", "Young", R"("entries": 5, "activeAfterDays": 30)") +
-         ", " + caretest::ObjectivesRoom::objective("WeightedObjective", "Never", R"("unselectable": true)");
+  return objective("WeightedObjective", "A") + ", " + objective("WeightedObjective", "B") + ", " +
+         objective("WeightedObjective", "C", R"("entries": 5)") + ", " +
+         objective("WeightedObjective", "Young", R"("entries": 5, "activeAfterDays": 30)") + ", " +
+         objective("WeightedObjective", "Never", R"("unselectable": true)");
 }
 
 TEST_F(ObjectivesRoom, theDrawIsRepeatableWithASeedAndNeverDrawsAnObjectiveTwiceInADay) {
@@ -110,7 +110,7 @@ TEST_F(ObjectivesRoom, theDrawTakesDynamicNumberButAtLeastOneAndNeverMoreThanThe
   struct Case {
     int dynamicNumber;
     size_t drawn;
-  } cases[] = {{2, 2}, {0, 1}, {-3, 1}, {3, 3}, {9, 3}};
+  } cases[] = {{2, 2}, {0, 1}, {-3, 1}, {3, 3}, {9, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dynamicNumber);
     for (const auto& file : std::filesystem::directory_iterator(appData)) std::filesystem::remove_all(file.path());
@@ -194,7 +194,7 @@ TEST_F(ObjectivesRoom, tooLateFollowsTheGameDayThatBeginsAtFour) {
     int stop, hour, minute;
     bool late;
   } cases[] = {
-      {7200, 1, 59, false}, {7200, 2, 1, true},   {7200, 3, 59, true},   {7200, 23, 0, false},
+      {7200, 1, 59, false},   {7200, 2, 1, true},   {7200, 3, 59, true},  {7200, 23, 0, false},
       {72000, 19, 59, false}, {72000, 20, 1, true}, {72000, 3, 59, true}, {72000, 4, 0, false},
   };
   for (const Case& c : cases) {

@@ -33,6 +33,12 @@ class WeightedObjective : public game::Objective {
   int weight() override { return entries; }
 };
 
+// One objective's JSON: type, name and extra fields (a JSON object's inside, may be empty).
+inline std::string objective(const std::string& type, const std::string& name, const std::string& fields = "") {
+  return R"({"name": ")" + name + R"(", "components": [{"type": ")" + type + R"(", "objectiveName": ")" + name + "\"" +
+         (fields.empty() ? "" : ", " + fields) + "}]}";
+}
+
 class ObjectivesRoom : public testing_support::WorldFixture {
  protected:
   void registerTestTypes(engine::Registry& r) override { r.add<WeightedObjective>("WeightedObjective"); }
@@ -46,8 +52,8 @@ class ObjectivesRoom : public testing_support::WorldFixture {
     writeResource("data", kStore);
     writeScene("Room", R"({"objects": [{"name": "Room", "components": [{"type": "SwapScene", "sceneName": "Room"}],
         "children": [{"name": "Objectives", "components": [{"type": "ObjectiveManager", "scene": "Room")" +
-                           (engineFields.empty() ? "" : ", " + engineFields) + R"(}], "children": [)" +
-                           objectives + "]}]}]}");
+                           (engineFields.empty() ? "" : ", " + engineFields) + R"(}], "children": [)" + objectives +
+                           "]}]}]}");
     writeScene("Elsewhere", R"({"objects": [{"name": "Hall"}]})");
   }
   // Loads the room (again) and runs its first frame.
@@ -113,12 +119,6 @@ class ObjectivesRoom : public testing_support::WorldFixture {
     for (const auto& l : log.lines())
       if (l.text.rfind("objectives: ", 0) == 0) lines += l.text + "\n";
     return lines;
-  }
-
-  // One objective's JSON: type, name and extra fields (a JSON object's inside, may be empty).
-  static std::string objective(const std::string& type, const std::string& name, const std::string& fields = "") {
-    return R"({"name": ")" + name + R"(", "components": [{"type": ")" + type + R"(", "objectiveName": ")" + name +
-           "\"" + (fields.empty() ? "" : ", " + fields) + "}]}";
   }
 
   static constexpr const char* kStore = R"({"object": {"name": "data",

@@ -64,9 +64,11 @@ class ObjectiveParameters : public TextTest {
                                   name + "\"]"
                             : R"(, "renderers": [")" + book + R"(/Pic"])";
     // Feed and Hug are fixed; the others are never drawn, so the day's drawn list is the test's to set.
-    const std::string kind = name == "Feed" || name == "Hug" ? R"(, "baseObjective": true)" : R"(, "unselectable": true)";
-    return object(name, R"({"type": "TestObjective")" + kind + R"(, "actionString": ")" + name + R"(_action", "text": ")" + text +
-                            R"(", "strings": [")" + name + R"( place", ")" + name + R"( thing"])" + marks + "}");
+    const std::string kind =
+        name == "Feed" || name == "Hug" ? R"(, "baseObjective": true)" : R"(, "unselectable": true)";
+    return object(name, R"({"type": "TestObjective")" + kind + R"(, "actionString": ")" + name +
+                            R"(_action", "text": ")" + text + R"(", "strings": [")" + name + R"( place", ")" + name +
+                            R"( thing"])" + marks + "}");
   }
   static std::string row(const std::string& name, bool withStroke = true) {
     std::string stroke = withStroke ? R"({"type": "FontStroke", "line": "Room/Book/)" + name + R"(/Bar"}, )" : "";
