@@ -43,6 +43,8 @@ void Objective::describe(engine::TypeBuilder<Objective>& b) {
       .field("renderers", &Objective::renderers)
       .field("texts", &Objective::texts)
       .field("textsPro", &Objective::textsPro)
+      // The parameter text as it stands (the load and the day's draw write it through setParameter).
+      .field("_param", &Objective::_param)
       .method("tryDone", &Objective::tryDone)
       .method("pubblicateMissingDay", &Objective::pubblicateMissingDay);
 }
