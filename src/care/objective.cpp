@@ -67,7 +67,7 @@ std::string Objective::countdown(int seconds) {
 
 int64_t Objective::utcTicks() const { return world().clock().utcNow().ticks; }
 
-std::string Objective::name() const { return objectiveName.empty() ? object().name() : objectiveName; }
+const std::string& Objective::name() const { return objectiveName.empty() ? object().name() : objectiveName; }
 
 ObjectiveManager* Objective::engine() {
   if (!manager) manager = object().getComponentInParent<ObjectiveManager>(true);

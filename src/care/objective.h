@@ -86,7 +86,7 @@ class Objective : public engine::Behaviour {
   int64_t utcTicks() const;
 
   // The table key: objectiveName, or the object's name when that is empty.
-  std::string name() const;
+  const std::string& name() const;
   // The engine (the configured one or the first above the objective), or null.
   ObjectiveManager* engine();
   // The "babyStatus" record of the scene's store, or null.

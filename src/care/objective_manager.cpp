@@ -102,7 +102,15 @@ Objective* ObjectiveManager::at(const std::vector<engine::Ref<Objective>>& list,
   return list[static_cast<size_t>(index)].get();
 }
 
-Data* ObjectiveManager::store() const { return scene ? scene->data() : SwapScene::GetData(); }
+Data* ObjectiveManager::store() const {
+  if (scene) return scene->data();
+  // Without a configured root the current one is searched for, once: the objectives ask at every test.
+  if (!storeLooked_) {
+    store_ = SwapScene::GetData();
+    storeLooked_ = true;
+  }
+  return store_.get();
+}
 
 template <class T>
 T* ObjectiveManager::record(const std::string& section) const {
@@ -160,11 +168,8 @@ void ObjectiveManager::change(bool changeData) {
   initialize();
   if (!data || holdChanges_) return;
   StringDictionary parameters;
-  for (const auto& ref : found_)
-    if (Objective* o = ref.get()) {
-      std::string name = o->name();
-      if (objective(name) == o) parameters[name] = o->parameter();
-    }
+  for (const auto& ref : owners_)
+    if (Objective* o = ref.get()) parameters[o->name()] = o->parameter();
   data->objectives = std::move(parameters);
   if (changeData) data->change();
 }
@@ -239,7 +244,6 @@ void ObjectiveManager::load() {
   }
   // 2. Every objective below the engine.
   std::vector<Objective*> found = object().getComponentsInChildren<Objective>(true);
-  found_.assign(found.begin(), found.end());
   objectives.clear();
   fixedObjectives.clear();
   dynamicObjectives.clear();
@@ -247,6 +251,9 @@ void ObjectiveManager::load() {
     objectives[o->name()] = o;
     (o->baseObjective ? fixedObjectives : dynamicObjectives).emplace_back(o);
   }
+  owners_.clear();
+  for (Objective* o : found)
+    if (objective(o->name()) == o) owners_.emplace_back(o);
   // 3-5. The saved parameters (same game day, or kept across days) and today's set.
   currentObjectives.clear();
   currentDynamicObjectives.clear();

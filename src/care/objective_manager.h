@@ -152,11 +152,13 @@ class ObjectiveManager : public engine::Behaviour {
   void completeGoDone(bool onlyOpen);
 
   bool initialized_ = false;
-  std::vector<engine::Ref<Objective>> found_;  // every objective below the engine, in hierarchy order
-  std::unique_ptr<ObjectiveData> ownData_;     // the record when the store has none
-  bool loading_ = false;                       // the load restores the day: payments defer their all-done scan
-  bool deferredAllDone_ = false;               // a payment during the restore asked for the all-done scan
-  bool holdChanges_ = false;                   // the draw's resets: their parameters are stored once, after them
+  mutable engine::Ref<Data> store_;  // the current root's store, when no scene is configured
+  mutable bool storeLooked_ = false;
+  std::vector<engine::Ref<Objective>> owners_;  // the objectives the table holds, in hierarchy order
+  std::unique_ptr<ObjectiveData> ownData_;      // the record when the store has none
+  bool loading_ = false;                        // the load restores the day: payments defer their all-done scan
+  bool deferredAllDone_ = false;                // a payment during the restore asked for the all-done scan
+  bool holdChanges_ = false;                    // the draw's resets: their parameters are stored once, after them
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "minigames/buggy_mover.h"
 #include "objectives_fixture.h"
 #include "state/object_viewer_info.h"
+#include "text/internationalization_named_parameter.h"
 
 namespace {
 
@@ -48,6 +49,25 @@ TEST_F(Kinds, aSimpleObjectiveIsDoneByItsActionAndKeepsItsFlagInItsText) {
   EXPECT_TRUE(g->done());
   EXPECT_EQ(g->parameter(), "1");
   EXPECT_EQ(status()->parentPoints, 100 + 200);  // its reward and the day's bonus
+}
+
+TEST_F(Kinds, anObjectiveForAnOlderBabyIsInactiveAndPublishesTheDaysLeft) {
+  game::InternationalizationNamedParameter::resetValues();
+  at(2024, 5, 1, 10);
+  room("ObjectiveSimple", fixedOpen(R"("activeAfterDays": 3)"));
+  babyAge(2);
+  auto* g = goalOf<game::ObjectiveSimple>();
+  EXPECT_TRUE(g->inactive());
+  EXPECT_FALSE(g->current());
+  g->tryDone();
+  EXPECT_FALSE(g->done());
+  EXPECT_EQ(g->missingDays(), 1);
+  engine()->pubblicateMissingDays();
+  EXPECT_EQ(game::InternationalizationNamedParameter::getValue("objectiveGoalMissingDays"), "1");
+  babyAge(3);
+  g->tryDone();
+  EXPECT_TRUE(g->done());
+  game::InternationalizationNamedParameter::resetValues();
 }
 
 TEST_F(Kinds, recurringCareObjectivesCountUntilDoneAndShowTheirCountdown) {
