@@ -62,7 +62,7 @@ TEST_F(Kinds, anObjectiveForAnOlderBabyIsInactiveAndPublishesTheDaysLeft) {
   g->tryDone();
   EXPECT_FALSE(g->done());
   EXPECT_EQ(g->missingDays(), 1);
-  engine()->pubblicateMissingDays();
+  g->pubblicateMissingDay();  // the answer to the engine's "pubblicateMissingDay"
   EXPECT_EQ(game::InternationalizationNamedParameter::getValue("objectiveGoalMissingDays"), "1");
   babyAge(3);
   g->tryDone();
