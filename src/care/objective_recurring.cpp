@@ -52,6 +52,11 @@ void RecurringObjective::tryDone() {
   changeEngine(true);
 }
 
+std::string RecurringObjective::ToString(int index) {
+  if (index != 0) return std::to_string(currentRecurrences);
+  return canBeCurrent() ? Internationalize::TranslatedString(readyBaseName) : countdownText();
+}
+
 bool RecurringObjective::canBeCurrent() { return withPreciseTime || dueAtRecurrence_ || progression() >= 1; }
 
 void RecurringObjective::reset(int numDays) {
@@ -111,16 +116,6 @@ void ObjectiveFeed::parameterSet() {
 std::string ObjectiveFeed::ToString() {
   const float amount = std::clamp(baseValue + incrementValue * static_cast<float>(steps()), 0.0f, maxValueShowed);
   return std::to_string(static_cast<int>(amount));
-}
-
-std::string ObjectiveFeed::ToString(int index) {
-  if (index != 0) return std::to_string(currentRecurrences);
-  return canBeCurrent() ? Internationalize::TranslatedString(readyBaseName) : countdownText();
-}
-
-std::string ObjectiveWash::ToString(int index) {
-  if (index != 0) return std::to_string(currentRecurrences);
-  return canBeCurrent() ? Internationalize::TranslatedString(readyBaseName) : countdownText();
 }
 
 void ObjectiveHighChair::describe(engine::TypeBuilder<ObjectiveHighChair>& b) {

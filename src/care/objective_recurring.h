@@ -34,6 +34,8 @@ class RecurringObjective : public Objective {
   // The countdown until the next recurrence.
   std::string countdownText();
 
+  // 0: the ready text when the next recurrence is due, else the countdown; any other index: the count.
+  std::string ToString(int index) override;
   // One recurrence of a feed or a bath (see the source).
   void tryDone() override;
   bool canBeCurrent() override;
@@ -74,8 +76,7 @@ class ObjectiveFeed : public RecurringObjective {
   void parameterSet() override;
   // The milk amount.
   std::string ToString() override;
-  // 0: the ready text or the countdown; any other index: the recurrences counted.
-  std::string ToString(int index) override;
+  using RecurringObjective::ToString;
 };
 
 class ObjectiveWash : public RecurringObjective {
@@ -88,7 +89,7 @@ class ObjectiveWash : public RecurringObjective {
     readyBaseName = "washNow";
   }
   std::string ToString() override { return ToString(0); }
-  std::string ToString(int index) override;
+  using RecurringObjective::ToString;
 };
 
 class ObjectiveHighChair : public RecurringObjective {
