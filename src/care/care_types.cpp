@@ -1,11 +1,19 @@
 #include "care/book_text.h"
 #include "care/book_waiter.h"
 #include "care/child_animation_on_drag_generic.h"
+#include "care/diaper_check.h"
 #include "care/dress.h"
 #include "care/dress_baby.h"
 #include "care/illness_objective.h"
 #include "care/objective.h"
+#include "care/objective_crawling.h"
+#include "care/objective_cry.h"
+#include "care/objective_group.h"
+#include "care/objective_hug.h"
 #include "care/objective_manager.h"
+#include "care/objective_recurring.h"
+#include "care/objective_shower.h"
+#include "care/objective_simple.h"
 #include "care/quilt_state.h"
 #include "care/shop.h"
 #include "care/wash_baby.h"
@@ -22,9 +30,29 @@ void registerCareTypes(engine::Registry& registry) {
   registry.add<Dressable>("Dressable");
   registry.add<Objective>("Objective");
   registry.add<ObjectiveManager>("ObjectiveManager");
+  registry.add<ObjectiveShower>("ObjectiveShower");
+  registry.add<RecurringObjective>("RecurringObjective");
+  registry.add<ObjectiveFeed>("ObjectiveFeed");
+  registry.add<ObjectiveWash>("ObjectiveWash");
+  registry.add<ObjectiveHighChair>("ObjectiveHighChair");
+  registry.add<ObjectiveSimple>("ObjectiveSimple");
+  registry.add<ObjectiveStore>("ObjectiveStore");
+  registry.add<ObjectivePlaceObject>("ObjectivePlaceObject");
+  registry.add<ObjectiveCry>("ObjectiveCry");
+  registry.add<ObjectiveDiaper>("ObjectiveDiaper");
+  registry.add<ObjectiveHug>("ObjectiveHug");
+  registry.add<ObjectiveGroup>("ObjectiveGroup");
+  registry.add<ObjectiveRandom>("ObjectiveRandom");
+  registry.add<RunCountObjective>("RunCountObjective");
+  registry.add<ObjectiveCrawling>("ObjectiveCrawling");
+  registry.add<ObjectiveCar>("ObjectiveCar");
+  registry.add<ObjectiveWalker>("ObjectiveWalker");
+  registry.add<ObjectiveBuggy>("ObjectiveBuggy");
   registry.add<IllnessObjective>("IllnessObjective");
   registry.add<BookWaiter>("BookWaiter");
   registry.add<DressBaby>("DressBaby");
   registry.add<WashBaby>("WashBaby");
+  registry.add<DiaperCheck>("DiaperCheck");
+  registry.add<DiaperConfigurator>("DiaperConfigurator");
 }
 }  // namespace game

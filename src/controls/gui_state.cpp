@@ -129,7 +129,7 @@ bool GUIState::illnessMatches() {
   if (!illness_) illness_ = world().findObjectOfType<IllnessObjective>();
   IllnessObjective* o = illness_.get();
   if (!o) return true;
-  if (requireIllnessActive && ((o->daysToIllness() == 0 && o->current) != illnessActive)) return false;
+  if (requireIllnessActive && ((o->daysToIllness() == 0 && o->current()) != illnessActive)) return false;
   if (requireCureActive && ((o->healtyAtTicks() >= 0) != cureActive)) return false;
   if (!illnesses.empty()) {
     int disease = o->currentDisease();

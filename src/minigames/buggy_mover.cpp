@@ -2,6 +2,8 @@
 
 namespace game {
 
+std::optional<BuggyMover::EndResult> BuggyMover::end;
+
 void BuggyMover::describe(engine::TypeBuilder<BuggyMover>& b) {
   b.field("stopPauseTime", &BuggyMover::stopPauseTime)
       .method("stopPause", &BuggyMover::stopPause)

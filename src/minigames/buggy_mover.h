@@ -1,5 +1,8 @@
 #pragma once
-// The rails pram walk. So far: its pause, which the modal text box and the help slides drive.
+// The rails pram walk. So far: its pause, which the modal text box and the help slides drive, and the walk's
+// result handed to the room.
+#include <optional>
+
 #include "engine/component.h"
 #include "engine/registry.h"
 
@@ -9,6 +12,15 @@ class BuggyMover : public engine::Behaviour {
  public:
   using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<BuggyMover>& b);
+
+  // A walk's result: points, coins and gifts won. Set when a walk ends; the room's pram-walk objective books
+  // it at its next load and clears it.
+  struct EndResult {
+    int points = 0;
+    int coins = 0;
+    int gifts = 0;
+  };
+  static std::optional<EndResult> end;
 
   float stopPauseTime = 2;  // seconds from a resume to moving again
   bool paused = false;

@@ -122,10 +122,11 @@ std::string InternationalizationStringParameterFromObjective::ToString() {
   if (!o->stroke) return text;
 
   const bool active = !o->inactive();
-  if (o->done && active) paintStroke(*o, true, endedColor);
-  else if (o->failed && active) paintStroke(*o, true, failedColor);
+  const bool done = o->done(), failed = o->failed();
+  if (done && active) paintStroke(*o, true, endedColor);
+  else if (failed && active) paintStroke(*o, true, failedColor);
   else paintStroke(*o, false, normalColor);
-  const bool underWay = (o->current || o->failed || o->done) && active;
+  const bool underWay = (o->current() || failed || done) && active;
   paintTexts(*o, underWay ? normalColorText : earlyColorText, true, advancedTexts);
   return text;
 }
@@ -146,9 +147,10 @@ std::string InternationalizationStringParameterFromObjectiveNumeric::ToString() 
   for (const std::string& name : objectiveNames) {
     last = engine->objective(name);
     if (!last) continue;
-    done += last->done;
-    failed += last->failed;
-    started += last->current || last->failed || last->done;
+    const bool isDone = last->done(), isFailed = last->failed();
+    done += isDone;
+    failed += isFailed;
+    started += last->current() || isFailed || isDone;
   }
   if (last) {
     const size_t n = objectiveNames.size();

@@ -85,6 +85,14 @@ class GUIStateTest : public controlstest::ControlsTest {
   Scene scene;
 };
 
+// An objective without an engine is current when it is fixed, initialised and outside any window (and, for
+// the illness objective, the baby is ill today).
+void makeCurrent(game::Objective& o, bool current) {
+  o.baseObjective = current;
+  o.alwaysActive = current;
+  o.initialized = current;
+}
+
 TEST_F(GUIStateTest, eachRequirementAgainstTheContextAndItsSources) {
   struct Case {
     const char* requirement;
@@ -94,8 +102,8 @@ TEST_F(GUIStateTest, eachRequirementAgainstTheContextAndItsSources) {
   using T = Scene;
   auto illnessText = [](const char* text, bool current) {
     return [=](T& t, GUIState& s) {
-      t.illness->parameter = text;
-      t.illness->current = current;
+      t.illness->setParameter(text);
+      makeCurrent(*t.illness, current);
     };
   };
   auto both = [](auto a, auto b) {
@@ -141,7 +149,7 @@ TEST_F(GUIStateTest, eachRequirementAgainstTheContextAndItsSources) {
       {"unreadable text: no illness", both(illnessText("ill", true), ill(true)), false},
       {"unreadable text: healthy holds", both(illnessText("", true), ill(false)), true},
       {"illness due in days", both(illnessText("3 1 -1 0 1", true), ill(false)), true},
-      {"cure running", both(illnessText("0 -1 638000000000000000 1 1", true), cure(true)), true},
+      {"cure running", both(illnessText("0 -1 700000000000000000 1 1", true), cure(true)), true},
       {"cure time kept while the disease is on reads as none", both(illnessText("0 1 6380 1 1", true), cure(true)),
        false},
       {"listed disease", both(illnessText("0 2 -1 0 2", true), diseases), true},
@@ -156,7 +164,7 @@ TEST_F(GUIStateTest, eachRequirementAgainstTheContextAndItsSources) {
        true},
       {"required objective current",
        [](T& t, GUIState& s) {
-         t.goal->current = true;
+         makeCurrent(*t.goal, true);
          s.requiredObjectives = {Ref<game::Objective>(t.goal)};
        },
        true},
@@ -164,7 +172,7 @@ TEST_F(GUIStateTest, eachRequirementAgainstTheContextAndItsSources) {
        [](T& t, GUIState& s) { s.requiredObjectives = {Ref<game::Objective>(t.goal)}; }, false},
       {"refused objective current",
        [](T& t, GUIState& s) {
-         t.goal->current = true;
+         makeCurrent(*t.goal, true);
          s.refusedObjectives = {Ref<game::Objective>(t.goal)};
        },
        false},
@@ -197,9 +205,9 @@ TEST_F(GUIStateTest, eachRequirementAgainstTheContextAndItsSources) {
     info->lighted = true;
     info->quiltUp = false;
     scene.illness->object().setActive(true);
-    scene.illness->parameter.clear();
-    scene.illness->current = false;
-    scene.goal->current = false;
+    scene.illness->setParameter("");
+    makeCurrent(*scene.illness, false);
+    makeCurrent(*scene.goal, false);
     scene.dresses->locked = false;
     GUIState* state = newState();
     c.setUp(scene, *state);

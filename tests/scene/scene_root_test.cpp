@@ -220,7 +220,7 @@ TEST_F(SceneRoot, sceneEventActionsReachTheBackStackAndTheObjectives) {
                                       {"type": "SceneLoader"}],
        "children": [{"name": "Box", "components": [{"type": "TextBoxShower"}]}]},
       {"name": "Objectives", "components": [{"type": "ObjectiveManager"}],
-       "children": [{"name": "Feed", "components": [{"type": "Objective"}]}]}]})");
+       "children": [{"name": "Feed", "components": [{"type": "Objective", "alwaysActive": true}]}]}]})");
   SwapScene* root = game::SwapScene::GetScene();
   auto* actions = root->getComponent<game::SceneLoader>();
   auto* box = world().find("Solo/Box")->getComponent<game::TextBoxShower>();
@@ -232,10 +232,10 @@ TEST_F(SceneRoot, sceneEventActionsReachTheBackStackAndTheObjectives) {
   EXPECT_TRUE(root->backStack()->stack.empty());
   auto* feed = world().find("Objectives/Feed")->getComponent<game::Objective>();
   actions->TryDoneObjective("Sleep");
-  EXPECT_FALSE(feed->done);
+  EXPECT_FALSE(feed->done());
   EXPECT_THAT(errorLines(), testing::HasSubstr("has no objective named \"Sleep\""));
   actions->TryDoneObjective("Feed");
-  EXPECT_TRUE(feed->done);
+  EXPECT_TRUE(feed->done());
 }
 
 // ---- Disable and destroy ----

@@ -16,7 +16,7 @@ namespace {
 using namespace texttest;
 using engine::Color;
 
-// An objective with a fixed text form and indexed texts.
+// An objective with a fixed text form and indexed texts, whose states the test sets.
 class TestObjective : public game::Objective {
  public:
   using Base = game::Objective;
@@ -25,10 +25,17 @@ class TestObjective : public game::Objective {
   }
   std::string text;
   std::vector<std::string> strings;
-  std::string ToString() const override { return text; }
-  std::string ToString(int index) const override {
+  bool isDone = false, isFailed = false, isCurrent = false, isInactive = false;
+  engine::Ref<game::Objective> shown;  // whose texts are shown; none: itself
+  std::string ToString() override { return text; }
+  std::string ToString(int index) override {
     return index >= 0 && static_cast<size_t>(index) < strings.size() ? strings[static_cast<size_t>(index)] : "";
   }
+  bool done() override { return isDone; }
+  bool failed() override { return isFailed; }
+  bool current() override { return isCurrent; }
+  bool inactive() override { return isInactive; }
+  game::Objective* showedObjective() override { return shown ? shown.get() : this; }
 };
 
 const Color kBlue{0, 0, 1, 1}, kGreen{0, 1, 0, 1}, kRed{1, 0, 0, 1}, kGrey{0.5f, 0.5f, 0.5f, 1}, kBlack{0, 0, 0, 1},
@@ -56,8 +63,12 @@ class ObjectiveParameters : public TextTest {
         "texts": [")" + book + R"(/Label"], "textsPro": ["Room/Book/Notes/)" +
                                   name + "\"]"
                             : R"(, "renderers": [")" + book + R"(/Pic"])";
-    return object(name, R"({"type": "TestObjective", "actionString": ")" + name + R"(_action", "text": ")" + text +
-                            R"(", "strings": [")" + name + R"( place", ")" + name + R"( thing"])" + marks + "}");
+    // Feed and Hug are fixed; the others are never drawn, so the day's drawn list is the test's to set.
+    const std::string kind =
+        name == "Feed" || name == "Hug" ? R"(, "baseObjective": true)" : R"(, "unselectable": true)";
+    return object(name, R"({"type": "TestObjective")" + kind + R"(, "actionString": ")" + name +
+                            R"(_action", "text": ")" + text + R"(", "strings": [")" + name + R"( place", ")" + name +
+                            R"( thing"])" + marks + "}");
   }
   static std::string row(const std::string& name, bool withStroke = true) {
     std::string stroke = withStroke ? R"({"type": "FontStroke", "line": "Room/Book/)" + name + R"(/Bar"}, )" : "";
@@ -100,7 +111,8 @@ class ObjectiveParameters : public TextTest {
                        R"({"type": "Reference", "reference": 7, "referenced": "Room/Objectives"}, )"
                        R"({"type": "Reference", "reference": 8})") +
             ", " +
-            object("Objectives", R"({"type": "ObjectiveManager", "dynamicObjectives": )" + pool + "}", objectives) +
+            object("Objectives", R"({"type": "ObjectiveManager", "enabled": false, "dynamicObjectives": )" + pool + "}",
+                   objectives) +
             ", " + object("Book", "", book)));
     steps(1);  // the root announces itself
     root_ = game::SwapScene::GetScene()->internationalization();
@@ -117,9 +129,9 @@ class ObjectiveParameters : public TextTest {
   }
   void setState(const std::string& name, bool done, bool failed, bool current, bool inactive = false) {
     TestObjective* o = goal(name);
-    o->done = done;
-    o->failed = failed;
-    o->current = current;
+    o->isDone = done;
+    o->isFailed = failed;
+    o->isCurrent = current;
     o->isInactive = inactive;
   }
 
@@ -261,7 +273,7 @@ TEST_F(ObjectiveParameters, theActionTextFollowsTheDaysDrawAndTheShownObjective)
   EXPECT_EQ(text("second"), "");
 
   // A random objective shows the texts of the member it drew; the marks stay its own.
-  goal("Feed")->shownObjective = goal("Hug");
+  goal("Feed")->shown = goal("Hug");
   setState("Feed", false, false, true);
   EXPECT_EQ(text("feed"), "Hug the baby");
   EXPECT_EQ(marks("Feed").label, kBlack);
