@@ -4,6 +4,7 @@
 #include "text/font_formatter.h"
 #include "text/font_formatter_advanced.h"
 #include "text/font_formatter_base.h"
+#include "text/font_outliner.h"
 #include "text/font_stroke.h"
 #include "text/internationalization_base.h"
 #include "text/internationalization_group.h"
@@ -64,6 +65,7 @@ void registerTextTypes(engine::Registry& registry) {
   registry.add<InternationalizationStringParameterFromObjectiveNumeric>(
       "InternationalizationStringParameterFromObjectiveNumeric");
   // Decorations.
+  registry.add<FontOutliner>("FontOutliner");
   registry.add<FontStroke>("FontStroke");
   // Localised texts kept on screen.
   registry.add<SyncronizeText>("SyncronizeText");
