@@ -22,13 +22,9 @@ void ButtonShot::describe(engine::TypeBuilder<ButtonShot>& b) {
       .method("ShotWithMainCamera", &ButtonShot::ShotWithMainCamera);
 }
 
-void ButtonShot::clickAction() { startRoutine(shot()); }
+void ButtonShot::clickAction() { startRoutine(shot(false)); }
 
-void ButtonShot::ShotWithMainCamera() {
-  if (!defaultCamera) defaultCamera = shotCamera;
-  shotCamera = engine::Camera::main(world());
-  clickAction();
-}
+void ButtonShot::ShotWithMainCamera() { startRoutine(shot(true)); }
 
 void ButtonShot::savePicture(engine::Camera& camera) {
   const engine::App& app = world().app();
@@ -46,12 +42,18 @@ void ButtonShot::savePicture(engine::Camera& camera) {
                          "\" could not be saved into the album \"" + galleryName + "\"");
 }
 
-engine::Routine ButtonShot::shot() {
+engine::Routine ButtonShot::shot(bool withMainCamera) {
   while (wait) co_yield nullptr;
+  // Tested and set with no yield between, so requests queued behind `wait` take one picture, not one each.
   if (inShot) co_return;
+  inShot = true;
+  // The camera is swapped only for a picture that is taken, so an ignored request leaves shotCamera alone.
+  if (withMainCamera) {
+    if (!defaultCamera) defaultCamera = shotCamera;
+    shotCamera = engine::Camera::main(world());
+  }
   world().collectGarbage();
   co_yield world().unloadUnusedAssets();
-  inShot = true;
   co_yield engine::WaitEndOfFrame{};
   if (engine::Camera* camera = shotCamera.get()) savePicture(*camera);
   else engine::Log::error("ButtonShot on " + object().path() + ": no camera to take the picture with");

@@ -38,7 +38,7 @@ class ButtonShot : public ExtendedBehaviour {
   void ShotWithMainCamera();
 
  private:
-  engine::Routine shot();
+  engine::Routine shot(bool withMainCamera);
   // The picture of `camera`, encoded as JPEG at quality 70, into the album.
   void savePicture(engine::Camera& camera);
 };

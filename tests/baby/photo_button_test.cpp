@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/files.h"
-
+#include "engine/render/camera.h"
 #include "engine/world.h"
 #include "support/world_fixture.h"
 
@@ -30,6 +30,7 @@ class PhotoButton : public testing_support::WorldFixture {
     shots = 0;
     clock.setLocal(engine::DateTime::make(2024, 3, 5, 14, 7, 9, 0, engine::DateKind::Local));
     loadScene(R"({"objects": [{"name": "Eye", "components": [{"type": "Camera"}]},
+        {"name": "Main", "tag": "MainCamera", "components": [{"type": "Camera"}]},
         {"name": "Receiver", "components": [{"type": "ShotReceiver"}]},
         {"name": "Button", "components": [{"type": "ButtonShot", "shotCamera": "Eye", "receiver": "Receiver", "time": 0.5}]}]})");
     button = world().find("Button")->getComponent<game::ButtonShot>();
@@ -54,6 +55,24 @@ TEST_F(PhotoButton, aHeldPictureWaitsThenIsSavedUnderItsDatedNameAndTheReceiverH
   EXPECT_THAT(album(), testing::ElementsAre("screenshot 2024-03-05 14:07:10.jpg"));
   EXPECT_EQ(world().files().read("albums/Nidora/" + album()[0]).substr(0, 2), std::string("\xFF\xD8"));
   EXPECT_EQ(shots, 1);
+}
+
+TEST_F(PhotoButton, requestsQueuedBehindTheHoldTakeOnePictureAndAnIgnoredOneKeepsTheCamera) {
+  button->wait = true;
+  button->clickAction();
+  button->clickAction();
+  steps(1);
+  button->wait = false;
+  world().advance(1);
+  EXPECT_EQ(shots, 1);
+
+  engine::Camera* eye = button->shotCamera.get();
+  button->clickAction();
+  button->ShotWithMainCamera();  // ignored: a picture is under way
+  EXPECT_EQ(button->shotCamera.get(), eye);
+  world().advance(1);
+  EXPECT_EQ(shots, 2);
+  EXPECT_EQ(button->shotCamera.get(), eye);
 }
 
 }  // namespace
