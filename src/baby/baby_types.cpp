@@ -26,6 +26,8 @@
 #include "baby/growth_manager.h"
 #include "baby/growth_receivers.h"
 #include "baby/growth_weight.h"
+#include "baby/position_photo.h"
+#include "baby/shot_manager.h"
 #include "baby/show_objects_when_start_new_character_animation.h"
 #include "baby/simple_walk_cycle.h"
 #include "engine/registry.h"
@@ -65,6 +67,8 @@ void registerBabyTypes(engine::Registry& registry) {
   registry.add<GiftAction>("GiftAction");
   registry.add<BonePositionInformations>("BonePositionInformations");
   registry.add<ButtonShot>("ButtonShot");
+  registry.add<ShotManager>("ShotManager");
+  registry.add<PositionPhoto>("PositionPhoto");
   registry.add<SimpleWalkCycle>("SimpleWalkCycle");
   registry.add<GenerateChildrenOperation>("GenerateChildrenOperation");
   registry.add<slotPositioningOperation>("slotPositioningOperation");

@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/resources.h"
+#include "engine/services/gallery.h"
 #include "engine/world.h"
 #include "game.h"
 #include "host/console.h"
@@ -167,6 +168,8 @@ class Session {
     app.dataFolder = options.dataDir.empty() ? engine::App::defaultDataFolder(kIdentifier) : options.dataDir;
     // The saves' file operations run on the stores' writer threads, so no frame waits for the disk.
     world_->service<game::SaveWriting>().onThread = true;
+    // The console has no picker screen: a gallery pick answers the picture saved last (a screenshot).
+    world_->service<engine::Gallery>().pickLastSaved = true;
     transcript_.attach(world_.get());
     engine::Log::setEcho(false);
     sink_ = engine::Log::addSink([this](const engine::LogLine& l) { transcript_.log(l); });

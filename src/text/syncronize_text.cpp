@@ -14,6 +14,7 @@
 #include "text/font_formatter_base.h"
 #include "text/internationalization_base.h"
 #include "text/language.h"
+#include "text/language_selector.h"
 
 namespace game {
 
@@ -57,15 +58,20 @@ char32_t upperCase(char32_t c) {
 
 }  // namespace
 
-std::string upperCaseText(const std::string& text) {
+bool turkicCasing(const std::string& languageName) {
+  return languageName == "Turkish" || languageName == "Azerbaijani";
+}
+
+std::string upperCaseText(const std::string& text, bool turkic) {
   std::string out;
   out.reserve(text.size());
   auto it = text.begin();
   while (it != text.end()) {
     auto from = it;
     try {
-      char32_t c = static_cast<char32_t>(utf8::next(it, text.end()));
-      utf8::append(static_cast<uint32_t>(upperCase(c)), std::back_inserter(out));
+      const char32_t c = static_cast<char32_t>(utf8::next(it, text.end()));
+      const char32_t capital = turkic && c == U'i' ? char32_t{0x130} : upperCase(c);
+      utf8::append(static_cast<uint32_t>(capital), std::back_inserter(out));
     } catch (const utf8::exception&) {
       it = from;
       out.push_back(*it++);
@@ -177,7 +183,11 @@ void SyncronizeOverText::updateText() {
   }
   if (!baseString.empty()) {
     std::string text = tree->getValue(baseString, language.get(), &tags).value_or("");
-    if (upperCase) text = upperCaseText(text);
+    if (upperCase) {
+      const Language* shown = language.get();
+      if (auto* selector = dynamic_cast<LanguageSelector*>(tree)) shown = selector->currentLanguage(shown);
+      text = upperCaseText(text, shown && turkicCasing(shown->lang));
+    }
     if (engine::RichText* rich = advancedText.get()) rich->text = std::move(text);
     else if (engine::TextMesh* mesh = text3D.get()) mesh->text = std::move(text);
   }

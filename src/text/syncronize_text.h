@@ -102,7 +102,10 @@ class SyncronizeOverText : public engine::Behaviour {
 };
 
 // The text in capitals, code point by code point (Latin, Greek and Cyrillic letters); other characters and
-// invalid bytes are kept as they are.
-std::string upperCaseText(const std::string& text);
+// invalid bytes are kept as they are. The casing is that of the language shown, never the device's: with
+// `turkic` (a Turkish or Azerbaijani text) "i" becomes the dotted capital, otherwise "I".
+std::string upperCaseText(const std::string& text, bool turkic = false);
+// Whether the language of that name writes the dotted and the dotless i as two letters.
+bool turkicCasing(const std::string& languageName);
 
 }  // namespace game

@@ -1,9 +1,11 @@
 #include "engine/registry.h"
 #include "game.h"
+#include "text/animate_change_color_text3d.h"
 #include "text/font_break_formatter.h"
 #include "text/font_formatter.h"
 #include "text/font_formatter_advanced.h"
 #include "text/font_formatter_base.h"
+#include "text/font_outliner.h"
 #include "text/font_stroke.h"
 #include "text/internationalization_base.h"
 #include "text/internationalization_group.h"
@@ -19,6 +21,8 @@
 #include "text/resize_text_advanced.h"
 #include "text/slow_show_font_formatter.h"
 #include "text/syncronize_text.h"
+#include "text/text_sizing.h"
+#include "text/uniform_text_size.h"
 
 namespace game {
 void registerTextTypes(engine::Registry& registry) {
@@ -64,10 +68,21 @@ void registerTextTypes(engine::Registry& registry) {
   registry.add<InternationalizationStringParameterFromObjectiveNumeric>(
       "InternationalizationStringParameterFromObjectiveNumeric");
   // Decorations.
+  registry.add<FontOutliner>("FontOutliner");
   registry.add<FontStroke>("FontStroke");
   // Localised texts kept on screen.
   registry.add<SyncronizeText>("SyncronizeText");
   registry.add<SyncronizeOverText>("SyncronizeOverText");
+  // Text sizes fitted to the screen, and text colour animations.
+  registry.add<UniformTextSize>("UniformTextSize");
   registry.add<ResizeTextAdvanced>("ResizeTextAdvanced");
+  registry.add<ResizeTextElements>("ResizeTextElements");
+  registry.add<AdvancedTextUIScaler>("AdvancedTextUIScaler");
+  registry.add<TextResizer>("TextResizer");
+  registry.add<Text3DSharpener>("Text3DSharpener");
+  registry.add<TextPosition>("TextPosition");
+  registry.add<scaleFont>("scaleFont");
+  registry.add<AnimateChangeColorText3D>("AnimateChangeColorText3D");
+  registry.add<AnimateChangeColorText3DPropagator>("AnimateChangeColorText3DPropagator");
 }
 }  // namespace game

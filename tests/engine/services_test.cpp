@@ -373,6 +373,24 @@ TEST_F(ServicesGallery, pickAnswersOnlyReadableImagesFramesLater) {
   EXPECT_EQ(log.count(LogLevel::Error), 0);
 }
 
+TEST_F(ServicesGallery, aHostWithoutPickerAnswersThePictureSavedLast) {
+  auto pick = [&] {
+    std::optional<std::string> got = "unset";
+    gallery().pickImage([&](std::optional<std::string> p) { got = std::move(p); });
+    steps(2);
+    return got;
+  };
+  const auto bytes = png(4, 4);
+  ASSERT_TRUE(gallery().saveImage("Nidora", "first.png", bytes));
+  ASSERT_TRUE(gallery().saveImage("Nidora", "second.png", bytes));
+  EXPECT_EQ(gallery().lastSaved, "albums/Nidora/second.png");
+  EXPECT_EQ(pick(), std::nullopt) << "only when asked for";
+  gallery().pickLastSaved = true;
+  EXPECT_EQ(pick(), "albums/Nidora/second.png");
+  gallery().pickResult = "albums/Nidora/first.png";
+  EXPECT_EQ(pick(), "albums/Nidora/first.png") << "a configured answer comes first";
+}
+
 TEST_F(ServicesGallery, loadedImageFitsTheLimitKeepingItsAspect) {
   writeBytes("big.png", png(1024, 300));
   writeBytes("small.png", png(100, 50));

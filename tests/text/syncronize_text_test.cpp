@@ -268,6 +268,12 @@ TEST(UpperCaseText, capitalisesLettersOfEveryScriptAndKeepsTheRest) {
        "B"},  // an invalid byte stays
   };
   for (const Case& c : cases) EXPECT_EQ(game::upperCaseText(c.text), c.expected) << c.text;
+  // The casing follows the language shown: only a Turkish or Azerbaijani text gets the dotted capital.
+  EXPECT_EQ(game::upperCaseText("sİnİf ılık", true), "SİNİF ILIK");
+  EXPECT_EQ(game::upperCaseText("sinif ılık", true), "SİNİF ILIK");
+  EXPECT_EQ(game::upperCaseText("bambini", false), "BAMBINI");
+  EXPECT_TRUE(game::turkicCasing("Turkish"));
+  EXPECT_FALSE(game::turkicCasing("English"));
 }
 
 }  // namespace

@@ -26,8 +26,9 @@ bool Gallery::saveImage(const std::string& album, const std::string& fileName,
     return false;
   }
   try {
-    world_.files().write("albums/" + album + "/" + fileName,
-                         std::string_view(reinterpret_cast<const char*>(jpegBytes.data()), jpegBytes.size()));
+    const std::string path = "albums/" + album + "/" + fileName;
+    world_.files().write(path, std::string_view(reinterpret_cast<const char*>(jpegBytes.data()), jpegBytes.size()));
+    lastSaved = path;
     return true;
   } catch (const FileError& e) {
     Log::warning(std::string("gallery: ") + e.what());
@@ -53,7 +54,8 @@ std::shared_ptr<Texture2D> Gallery::decode(const std::string& path, bool quiet) 
 
 void Gallery::pickImage(std::function<void(std::optional<std::string>)> callback) {
   std::optional<std::string> answer;
-  if (pickResult && decode(*pickResult, false)) answer = pickResult;
+  const std::optional<std::string> wanted = pickResult ? pickResult : pickLastSaved ? lastSaved : std::nullopt;
+  if (wanted && decode(*wanted, false)) answer = wanted;
   world_.service<ServiceCallbacks>().post([callback, answer] {
     if (callback) callback(answer);
   });

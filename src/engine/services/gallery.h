@@ -19,6 +19,11 @@ class Gallery {
 
   // What the picker answers (set by the host or a test); none: the player picked nothing.
   std::optional<std::string> pickResult;
+  // With no pickResult, the picker answers the picture saved last in this run (the console host, which has no
+  // picker screen, sets it).
+  bool pickLastSaved = false;
+  // The data-folder path of the picture saved last in this run, if any.
+  std::optional<std::string> lastSaved;
 
   // Refuses an empty album or file name, or one with a path separator or "..".
   bool saveImage(const std::string& album, const std::string& fileName, const std::vector<std::uint8_t>& jpegBytes);
