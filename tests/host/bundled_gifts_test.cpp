@@ -12,21 +12,21 @@ using testing::Not;
 
 class BundledGifts : public testing_support::BundledGame {};
 
-// The gift button sits in the top right corner, at (972, 1728) on the 1080 x 1920 screen.
+// The gift button sits at the right edge, at (972, 768) on the 1080 x 1920 screen.
 TEST_F(BundledGifts, pointsInTheRoomBringAGiftAtEachThresholdAndTheGiftButtonUnwrapsIt) {
   const std::string t = play(
       "set babyStatus parentPoints 400\nwait 1\n"
-      "set babyStatus parentPoints 600\nwait 1\ntap 972 1728\nwait 3\n"
-      "set babyStatus parentPoints 1600\nwait 1\ntap 972 1728\nwait 3\n");
+      "set babyStatus parentPoints 600\nwait 1\ntap 972 768\nwait 3\n"
+      "set babyStatus parentPoints 1600\nwait 1\ntap 972 768\nwait 3\n");
   EXPECT_THAT(t, HasSubstr("> set babyStatus parentPoints 600\nbabyStatus.parentPoints = \"600\"\n"));
   EXPECT_THAT(upTo(t, "set babyStatus parentPoints 600"), Not(HasSubstr("room: a gift arrives")))
       << "below the first threshold";
   const std::string first = after(t, "set babyStatus parentPoints 600");
-  EXPECT_THAT(first, ContainsRegex("room: a gift arrives: \"(bib|hat)\" \\(1 waiting\\)\n> tap 972 1728"));
-  EXPECT_THAT(after(first, "tap 972 1728"), ContainsRegex("gift button: \"(bib|hat)\" unwrapped"));
+  EXPECT_THAT(first, ContainsRegex("room: a gift arrives: \"(bib|hat)\" \\(1 waiting\\)\n> tap 972 768"));
+  EXPECT_THAT(after(first, "tap 972 768"), ContainsRegex("gift button: \"(bib|hat)\" unwrapped"));
   const std::string second = after(t, "set babyStatus parentPoints 1600");
   EXPECT_THAT(second, ContainsRegex("room: a gift arrives: \"(bib|hat)\" \\(1 waiting\\)"));
-  EXPECT_THAT(after(second, "tap 972 1728"), ContainsRegex("gift button: \"(bib|hat)\" unwrapped"));
+  EXPECT_THAT(after(second, "tap 972 768"), ContainsRegex("gift button: \"(bib|hat)\" unwrapped"));
   // Both garments were given, one each.
   EXPECT_THAT(t, HasSubstr("gift button: \"bib\" unwrapped"));
   EXPECT_THAT(t, HasSubstr("gift button: \"hat\" unwrapped"));
