@@ -1,5 +1,7 @@
 #include "engine/registry.h"
 #include "game.h"
+#include "scene/audio_loop.h"
+#include "scene/audio_players.h"
 #include "scene/back_button.h"
 #include "scene/back_stack.h"
 #include "scene/background_audio.h"
@@ -62,6 +64,12 @@ void registerSceneTypes(engine::Registry& registry) {
   registry.add<UpdaterWaiter>("UpdaterWaiter");
   registry.add<CallAtEndOfFrame>("CallAtEndOfFrame");
   registry.add<BackgroundAudio>("BackgroundAudio");
+  registry.add<AudioLoop>("AudioLoop");
+  registry.add<AudioLoopSimple>("AudioLoopSimple");
+  registry.add<playMusic>("playMusic");
+  registry.add<WhenAudioFinish>("WhenAudioFinish");
+  registry.add<PlayAudioClip>("PlayAudioClip");
+  registry.add<AudioVideoPlay>("AudioVideoPlay");
   registry.add<FullscreenFade>("FullscreenFade");
   registry.add<FullscreenPlane>("FullscreenPlane");
   registry.add<FullscreenPlaneBackground>("FullscreenPlaneBackground");
@@ -82,6 +90,8 @@ void registerSceneTypes(engine::Registry& registry) {
   registry.add<SkipArrow>("SkipArrow");
   registry.add<CameraRotation>("CameraRotation");
   registry.add<ButtonRotation>("ButtonRotation");
+  registry.add<ButtonRotationDrag>("ButtonRotationDrag");
+  registry.add<ButtonRotationOperation>("ButtonRotationOperation");
   registry.add<ButtonRotationAccepter>("ButtonRotationAccepter");
   registry.add<FixRotation>("FixRotation");
   registry.add<SmoothCameraBlend>("SmoothCameraBlend");
