@@ -2,8 +2,10 @@
 // blends and followers.
 #include <gmock/gmock.h>
 
+#include "controls/bar_drag_info.h"
 #include "controls/gui_info.h"
 #include "controls/my_button.h"
+#include "engine/device/input.h"
 #include "engine/render/camera.h"
 #include "scene/camera_rotation.h"
 #include "scene/fix_rotation.h"
@@ -24,7 +26,9 @@ class FreeLook : public scenetest::SceneTest {
         {"name": "Baby", "position": [0, 0, 10]},
         {"name": "Camera", "position": [0, 0, 0], "components": [{"type": "Camera", "fieldOfView": 40},
             {"type": "DragGesture"}, {"type": "TwoFingersGestures"},
-            {"type": "CameraRotation", "baby": "Room/Baby", "babyZoom": 30, "buttonRotation": "Room/Button"}]},
+            {"type": "CameraRotation", "baby": "Room/Baby", "babyZoom": 30, "buttonRotation": "Room/Button",
+             "bar": "Room/Bar"}]},
+        {"name": "Bar", "components": [{"type": "BarDragInfo", "autoRetractTime": 30}]},
         {"name": "Button", "components": [{"type": "MyButton"}, {"type": "ButtonInput"},
             {"type": "ButtonRotation", "cameraRotation": "Room/Camera", "input": "Room/Button", "resetTime": 0.5, "zoomTime": 0.5},
             {"type": "ButtonRotationAccepter", "acceptingClicks": 1}]})"),
@@ -70,6 +74,7 @@ TEST_F(FreeLook, aPinchDividesTheFieldOfViewAtItsStartWithinTheZoomLimits) {
       {60, 1.2f, 1, 50},      // spreading narrows
       {50, 0.8f, 1, 60},      // pinching widens: 50 / 0.8 = 62.5, the widest is 60
       {50, 0.9f, 2, 52.63f},  // f = -0.1 / 2
+      {50, 0.4f, 0.5f, 60},   // f = -1.2: as wide as the view goes, not a jump to the narrowest
   };
   for (const Case& c : cases) {
     lens->fieldOfView = c.from;
@@ -147,6 +152,86 @@ TEST_F(FreeLook, aTapTurnsTheFreeLookOnWithTheHandlersAndASecondTapTurnsItOff) {
   EXPECT_FALSE(camera->actived());
   EXPECT_FALSE(camera->enabled());
   EXPECT_TRUE(game::BackStack::getBackStack()->stack.empty());
+}
+
+TEST_F(FreeLook, eachSwitchOnHoldsTheItemBarOnceAndEachWayOffReleasesIt) {
+  enum class On { tap, drop };
+  enum class Off { tap, backKey, otherActivity };
+  struct Case {
+    On on;
+    Off off;
+  } cases[] = {{On::tap, Off::tap},  {On::tap, Off::backKey},  {On::tap, Off::otherActivity},
+               {On::drop, Off::tap}, {On::drop, Off::backKey}, {On::drop, Off::otherActivity},
+               {On::tap, Off::tap}};
+  auto* bar = world().find("Room/Bar")->getComponent<game::BarDragInfo>();
+  auto* picture = world().find("Room/Button")->getComponent<game::MyButton>();
+  bar->startAutoRetract();  // the open bar retracts by itself unless held
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.on) * 10 + static_cast<int>(c.off));
+    if (c.on == On::tap) {
+      picture->pressed = true;
+      button->clickAction();
+    } else {
+      button->doDragAction();
+    }
+    EXPECT_TRUE(camera->actived());
+    EXPECT_EQ(bar->autoRetractIndentation, 1);
+    EXPECT_FALSE(bar->isInvoking("doAutoRetract"));
+    switch (c.off) {
+      case Off::tap:
+        picture->pressed = false;
+        button->clickAction();
+        break;
+      case Off::backKey:
+        world().service<engine::Input>().pressKey(engine::KeyCode::Escape);
+        steps(2);
+        break;
+      case Off::otherActivity: camera->back(); break;
+    }
+    EXPECT_FALSE(camera->actived());
+    EXPECT_EQ(bar->autoRetractIndentation, 0);
+    EXPECT_TRUE(bar->isInvoking("doAutoRetract"));
+    EXPECT_TRUE(game::BackStack::getBackStack()->stack.empty());
+    world().advance(0.6);
+    EXPECT_TRUE(gui->cameraReseted);
+  }
+}
+
+TEST_F(FreeLook, inFreeLookADragTurnsAndThePinchZoomsWithinTheLimitsAndTheBackKeyGlidesBackToRest) {
+  camera->maxHorizontal = 30, camera->minHorizontal = -30, camera->maxVertical = 10, camera->minVertical = -10;
+  camera->horizontalDragPower = camera->verticalDragPower = 0.1f;
+  auto* drag = world().find("Room/Camera")->getComponent<game::DragGesture>();
+  auto* pinch = world().find("Room/Camera")->getComponent<game::TwoFingersGestures>();
+  world().find("Room/Button")->getComponent<game::MyButton>()->pressed = true;
+  button->clickAction();
+  ASSERT_TRUE(drag->enabled());
+  ASSERT_TRUE(pinch->enabled());
+
+  game::DragGesture::DragInfo info;
+  info.start = true;
+  info.startPos = {100, 100};
+  info.endPos = {100 - 2000, 100 + 50};  // far to the left and a little up
+  camera->drag(info);
+  // Tilted 5 degrees, then turned by the 30 degree horizontal limit.
+  const engine::Quat expected = engine::maths::angleAxis(5, {1, 0, 0}) * engine::maths::angleAxis(30, {0, 1, 0});
+  EXPECT_NEAR(engine::maths::angle(camera->transform().localRotation(), expected), 0, 1e-2);
+  game::TwoFingersGestures::RotoScaleInfo spread;
+  spread.start = true;
+  camera->rotoScale(spread);
+  spread.start = false;
+  spread.deltaSize = 3;
+  camera->rotoScale(spread);
+  EXPECT_FLOAT_EQ(lens->fieldOfView, 40);  // the narrowest
+
+  world().service<engine::Input>().pressKey(engine::KeyCode::Escape);
+  steps(2);
+  EXPECT_FALSE(camera->actived());
+  EXPECT_FALSE(drag->enabled());
+  EXPECT_FALSE(gui->cameraReseted);  // gliding
+  world().advance(0.6);
+  EXPECT_TRUE(gui->cameraReseted);
+  EXPECT_NEAR(engine::maths::angle(camera->transform().localRotation(), engine::maths::identity()), 0, 1e-3);
+  EXPECT_FLOAT_EQ(lens->fieldOfView, 40);
 }
 
 class CameraBlends : public scenetest::SceneTest {};
