@@ -5,6 +5,7 @@
 #include "scene/back_button.h"
 #include "scene/back_stack.h"
 #include "scene/background_audio.h"
+#include "scene/camera_followers.h"
 #include "scene/camera_rotation.h"
 #include "scene/change_shadows.h"
 #include "scene/destroyer.h"
@@ -93,10 +94,20 @@ void registerSceneTypes(engine::Registry& registry) {
   registry.add<ButtonRotationDrag>("ButtonRotationDrag");
   registry.add<ButtonRotationOperation>("ButtonRotationOperation");
   registry.add<ButtonRotationAccepter>("ButtonRotationAccepter");
+  registry.add<CopyCamera>("CopyCamera");
+  registry.add<CameraSpringInCollider>("CameraSpringInCollider");
+  registry.add<CameraToga>("CameraToga");
+  registry.add<LookAtCamera>("LookAtCamera");
+  registry.add<LookAt>("LookAt");
+  registry.add<RotatedLookAt>("RotatedLookAt");
+  registry.add<Billboard>("Billboard");
   registry.add<FixRotation>("FixRotation");
   registry.add<SmoothCameraBlend>("SmoothCameraBlend");
   registry.add<SmoothRotate>("SmoothRotate");
   registry.add<SmoothLookAt>("SmoothLookAt");
+  registry.add<RotateObject>("RotateObject");
+  registry.add<FollowPosition>("FollowPosition");
+  registry.add<FollowEnabling>("FollowEnabling");
   registry.add<SetupOrder>("SetupOrder");
   registry.add<SkipMaterialSettings>("SkipMaterialSettings");
   registry.add<EnableObjects>("EnableObjects");

@@ -5,8 +5,10 @@
 #include "controls/bar_drag_info.h"
 #include "controls/gui_info.h"
 #include "controls/my_button.h"
+#include "engine/animation/animation.h"
 #include "engine/device/input.h"
 #include "engine/render/camera.h"
+#include "scene/camera_followers.h"
 #include "scene/camera_rotation.h"
 #include "scene/fix_rotation.h"
 #include "scene/smooth_rotate.h"
@@ -270,6 +272,71 @@ TEST_F(CameraBlends, blendsRunFromThePoseAtEnablingAndFixRotationHoldsItsWorldRo
   EXPECT_NEAR(engine::maths::angle(fixed->transform().rotation(), engine::maths::identity()), 0, 1e-3);
   EXPECT_NEAR(fixed->transform().position().x, 3, 1e-4);
   EXPECT_NEAR(fixed->transform().position().y, 1, 1e-4);
+}
+
+class Followers : public scenetest::SceneTest {};
+
+TEST_F(Followers, lookersFaceTheirTargetAfterItHasMovedAndFollowersKeepTheirPlace) {
+  loadScene(R"({"objects": [{"name": "Main", "tag": "MainCamera", "position": [5, 3, 0],
+          "components": [{"type": "Camera", "fieldOfView": 25, "nearClipPlane": 0.5}]},
+      {"name": "Target", "position": [0, 0, -10]},
+      {"name": "Looking", "components": [{"type": "LookAt", "lookAt": "Target"}]},
+      {"name": "Reversed", "components": [{"type": "LookAt", "lookAt": "Target", "reverse": true, "onlyAtStart": true}]},
+      {"name": "Facing", "components": [{"type": "LookAtCamera"}]},
+      {"name": "Board", "components": [{"type": "Billboard"}]},
+      {"name": "Follower", "components": [{"type": "FollowPosition", "baseObject": "Target", "delta": [0, 1, 0]}]},
+      {"name": "Copy", "components": [{"type": "Camera"}, {"type": "CopyCamera", "cameraToCopy": "Main"}]},
+      {"name": "Spinning", "rotation": [0, 45, 0], "components": [{"type": "RotateObject", "eulerAngles": [0, 90, 0]}]}]})");
+  steps(1);
+  world().find("Target")->transform().setPosition({10, 0, 0});  // moved in the frame: the lookers follow
+  world().advance(0.5);
+  auto yaw = [&](const char* name) { return world().find(name)->transform().eulerAngles().y; };
+  EXPECT_NEAR(yaw("Looking"), 90, 1e-2);
+  EXPECT_NEAR(yaw("Facing"), 90, 1e-2);  // toward the camera, turned about up only
+  EXPECT_NEAR(world().find("Facing")->transform().eulerAngles().x, 0, 1e-2);
+  EXPECT_GT(world().find("Board")->transform().eulerAngles().x, 300);  // tilted up toward the camera
+  const engine::Quat reversed = world().find("Reversed")->transform().rotation();
+  EXPECT_FALSE(world().find("Reversed")->getComponent<game::LookAt>()->enabled());
+  // Looking back along -z (done once, in the first frame) is a half turn about y; reversed, w becomes -1.
+  EXPECT_NEAR(std::abs(reversed.y), std::sqrt(0.5f), 1e-4);
+  EXPECT_NEAR(reversed.w, -std::sqrt(0.5f), 1e-4);
+  EXPECT_NEAR(world().find("Follower")->transform().position().x, 10, 1e-4);
+  EXPECT_NEAR(world().find("Follower")->transform().position().y, 1, 1e-4);
+  auto* copy = world().find("Copy")->getComponent<engine::Camera>();
+  EXPECT_FLOAT_EQ(copy->fieldOfView, 25);
+  EXPECT_FLOAT_EQ(copy->nearClipPlane, 0.5f);
+  EXPECT_NEAR(yaw("Spinning"), 45, 3);  // from the identity at enabling (not its 45), 90 a second
+}
+
+TEST_F(Followers, theSpringKeepsTheCameraInsideTheColliderAndSwitchesItWithTheComponent) {
+  loadScene(R"({"objects": [{"name": "Spring", "components": [{"type": "BoxCollider", "size": [2, 2, 2]},
+      {"type": "CameraSpringInCollider"}], "children": [{"name": "Cam", "tag": "MainCamera", "active": false,
+          "position": [0, 0, 5], "components": [{"type": "Camera"}]}]}]})");
+  steps(1);
+  engine::Object* cam = world().find("Spring/Cam");
+  EXPECT_TRUE(cam->activeSelf());
+  EXPECT_NEAR(cam->transform().position().z, 1, 1e-4);  // the box's face nearest the rest position
+  world().find("Spring")->getComponent<game::CameraSpringInCollider>()->setEnabled(false);
+  EXPECT_FALSE(cam->activeSelf());
+  EXPECT_NEAR(cam->transform().localPosition().z, 5, 1e-4);
+}
+
+TEST_F(Followers, theTogaPlaysTheNextClipAfterEachTouchStartingWithTheSecond) {
+  writeResource("a", R"({"kind": "clip", "length": 1, "curves": []})");
+  writeResource("b", R"({"kind": "clip", "length": 1, "curves": []})");
+  loadScene(R"({"objects": [{"name": "Toga", "components": [{"type": "Animation", "playAutomatically": false,
+      "clips": [{"resource": "a"}, {"resource": "b"}]}, {"type": "CameraToga", "animations": ["a", "b"]}]}]})");
+  steps(1);
+  auto* animation = world().find("Toga")->getComponent<engine::Animation>();
+  auto& input = world().service<engine::Input>();
+  const char* expected[] = {"b", "a", "b"};
+  for (const char* clip : expected) {
+    input.touchDown(0, {10, 10});
+    steps(2);
+    input.touchUp(0);
+    steps(2);
+    EXPECT_TRUE(animation->isPlaying(clip)) << clip;
+  }
 }
 
 }  // namespace
