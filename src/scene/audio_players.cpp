@@ -71,6 +71,68 @@ void PlayAudioClip::StopAudio(std::string name) {
   if (engine::AudioSource* s = source()) s->stop();
 }
 
+// ---- Animator state behaviours ----
+
+namespace {
+// A setting of a state behaviour's data: its value when it has the wanted kind, else an error line naming it.
+template <class T>
+void setting(const engine::Json& settings, const char* behaviour, const char* key, T& out) {
+  if (!settings.contains(key)) return;
+  try {
+    out = settings[key].get<T>();
+  } catch (const std::exception&) {
+    engine::Log::error(std::string(behaviour) + ": the setting \"" + key +
+                       "\" has the wrong kind: " + settings[key].dump());
+  }
+}
+}  // namespace
+
+void PlayAudioClipBehaviour::configure(const engine::Json& settings) {
+  setting(settings, "PlayAudioClipBehaviour", "clipName", clipName);
+  setting(settings, "PlayAudioClipBehaviour", "playAtExit", playAtExit);
+  setting(settings, "PlayAudioClipBehaviour", "stopInstead", stopInstead);
+}
+
+void PlayAudioClipBehaviour::send(engine::Animator& animator) const {
+  animator.world().send(&animator.object(), stopInstead ? "StopAudio" : "PlayAudio", clipName, true);
+}
+
+void PlayAudioClipBehaviour::onStateEnter(engine::Animator& animator, int) {
+  if (!playAtExit) send(animator);
+}
+
+void PlayAudioClipBehaviour::onStateExit(engine::Animator& animator, int) {
+  if (playAtExit) send(animator);
+}
+
+void PlaySpecificAudioClipBehaviour::configure(const engine::Json& settings) {
+  setting(settings, "PlaySpecificAudioClipBehaviour", "clip", clip);
+}
+
+engine::AudioSource* PlaySpecificAudioClipBehaviour::source(engine::Animator& animator) {
+  if (!audioSource)
+    audioSource = engine::Ref<engine::AudioSource>(animator.object().getComponentInChildren<engine::AudioSource>(true));
+  if (!audioSource)
+    engine::Log::error("PlaySpecificAudioClipBehaviour on " + animator.object().path() + ": no audio source below");
+  return audioSource.get();
+}
+
+void PlaySpecificAudioClipBehaviour::onStateEnter(engine::Animator& animator, int) {
+  engine::AudioSource* s = source(animator);
+  if (!s) return;
+  if (!clip.empty()) {
+    if (auto c = animator.world().resources().load<engine::AudioClip>(clip)) s->clip = c;
+    else
+      engine::Log::error("PlaySpecificAudioClipBehaviour on " + animator.object().path() + ": no audio clip \"" + clip +
+                         "\"");
+  }
+  s->play();
+}
+
+void PlaySpecificAudioClipBehaviour::onStateExit(engine::Animator& animator, int) {
+  if (engine::AudioSource* s = source(animator)) s->stop();
+}
+
 void AudioVideoPlay::describe(engine::TypeBuilder<AudioVideoPlay>&) {}
 
 void AudioVideoPlay::awake() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "controls/editor_event.h"
+#include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/component.h"
 #include "engine/ref.h"
@@ -56,6 +57,39 @@ class PlayAudioClip : public engine::Behaviour {
 
  private:
   engine::AudioSource* source();
+};
+
+// An animator state behaviour: sends "PlayAudio" (or with `stopInstead` "StopAudio") with `clipName` to the
+// animator's object on entering the state, or on leaving it with `playAtExit`. A receiver is required there.
+// Data: {"type": "PlayAudioClipBehaviour", "clipName": ..., "playAtExit": ..., "stopInstead": ...}.
+class PlayAudioClipBehaviour : public engine::StateMachineBehaviour {
+ public:
+  std::string clipName;
+  bool playAtExit = false;
+  bool stopInstead = false;
+
+  void configure(const engine::Json& settings) override;
+  void onStateEnter(engine::Animator& animator, int) override;
+  void onStateExit(engine::Animator& animator, int) override;
+
+ private:
+  void send(engine::Animator& animator) const;
+};
+
+// An animator state behaviour: puts `clip` in the audio source and starts it on entering the state, stops the
+// source on leaving it. The source is the first one among the animator's children, found on first use.
+// Data: {"type": "PlaySpecificAudioClipBehaviour", "clip": "resource name"}.
+class PlaySpecificAudioClipBehaviour : public engine::StateMachineBehaviour {
+ public:
+  std::string clip;  // the clip's resource name
+  engine::Ref<engine::AudioSource> audioSource;
+
+  void configure(const engine::Json& settings) override;
+  void onStateEnter(engine::Animator& animator, int) override;
+  void onStateExit(engine::Animator& animator, int) override;
+
+ private:
+  engine::AudioSource* source(engine::Animator& animator);
 };
 
 // Starts the video player on its object and then its sound, once an audio source has appeared beside it.

@@ -71,6 +71,8 @@ void registerSceneTypes(engine::Registry& registry) {
   registry.add<WhenAudioFinish>("WhenAudioFinish");
   registry.add<PlayAudioClip>("PlayAudioClip");
   registry.add<AudioVideoPlay>("AudioVideoPlay");
+  engine::registerStateBehaviour<PlayAudioClipBehaviour>("PlayAudioClipBehaviour");
+  engine::registerStateBehaviour<PlaySpecificAudioClipBehaviour>("PlaySpecificAudioClipBehaviour");
   registry.add<FullscreenFade>("FullscreenFade");
   registry.add<FullscreenPlane>("FullscreenPlane");
   registry.add<FullscreenPlaneBackground>("FullscreenPlaneBackground");

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/animation/animator.h"
 #include "engine/audio/audio_system.h"
 #include "scene/audio_players.h"
 #include "scene_fixture.h"
@@ -184,6 +185,31 @@ TEST_F(Loops, aNamedClipPlaysAndStopsOnlyForItsOwnName) {
   EXPECT_TRUE(sound->isPlaying());
   world().send(model, "StopAudio", std::string("shake"));
   EXPECT_FALSE(sound->isPlaying());
+}
+
+TEST_F(Loops, animatorStatesPlayAndStopNamedClipsAndPutTheirOwnClipInTheSource) {
+  writeResource("rattle", R"({"kind": "audioClip", "length": 2})");
+  writeResource("bell", R"({"kind": "audioClip", "length": 1})");
+  writeResource("moves", R"({"kind": "animatorController", "parameters": [{"name": "Go", "type": "Trigger"}],
+      "layers": [{"name": "Base", "stateMachine": {"defaultState": "Shaking", "states": [
+        {"name": "Shaking", "behaviours": [{"type": "PlayAudioClipBehaviour", "clipName": "shake"},
+            {"type": "PlayAudioClipBehaviour", "clipName": "shake", "playAtExit": true, "stopInstead": true}]},
+        {"name": "Ringing", "behaviours": [{"type": "PlaySpecificAudioClipBehaviour", "clip": "bell"}]}],
+        "transitions": [{"from": "Shaking", "to": "Ringing", "conditions": [{"parameter": "Go", "mode": "If"}]}]}}]})");
+  loadScene(rootScene("Toy", "", R"({"name": "Model", "components": [{"type": "Animator", "controller": "moves"},
+        {"type": "PlayAudioClip", "clipName": "shake"}], "children": [{"name": "Sound", "components": [
+        {"type": "AudioSource", "playOnAwake": false, "clip": {"resource": "rattle"}}]}]})"),
+            "Toy");
+  auto* sound = world().find("Toy/Model/Sound")->getComponent<engine::AudioSource>();
+  steps(1);
+  EXPECT_TRUE(sound->isPlaying());  // entering the first state asked for "shake"
+  EXPECT_EQ(sound->clip->name(), "rattle");
+  sound->stop();
+  world().find("Toy/Model")->getComponent<engine::Animator>()->setTrigger("Go");
+  steps(1);
+  // Leaving stopped "shake"; entering the second state put the bell in the source and started it.
+  EXPECT_TRUE(sound->isPlaying());
+  EXPECT_EQ(sound->clip->name(), "bell");
 }
 
 }  // namespace
