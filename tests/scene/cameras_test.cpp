@@ -31,6 +31,8 @@ class FreeLook : public scenetest::SceneTest {
             {"type": "CameraRotation", "baby": "Room/Baby", "babyZoom": 30, "buttonRotation": "Room/Button",
              "bar": "Room/Bar"}]},
         {"name": "Bar", "components": [{"type": "BarDragInfo", "autoRetractTime": 30}]},
+        {"name": "Controller", "components": [{"type": "ButtonRotationOperation", "rotation": "Room/Button"}],
+         "children": [{"name": "BabyArea", "components": [{"type": "ButtonRotationDrag"}]}]},
         {"name": "Button", "components": [{"type": "MyButton"}, {"type": "ButtonInput"},
             {"type": "ButtonRotation", "cameraRotation": "Room/Camera", "input": "Room/Button", "resetTime": 0.5, "zoomTime": 0.5},
             {"type": "ButtonRotationAccepter", "acceptingClicks": 1}]})"),
@@ -234,6 +236,18 @@ TEST_F(FreeLook, inFreeLookADragTurnsAndThePinchZoomsWithinTheLimitsAndTheBackKe
   EXPECT_TRUE(gui->cameraReseted);
   EXPECT_NEAR(engine::maths::angle(camera->transform().localRotation(), engine::maths::identity()), 0, 1e-3);
   EXPECT_FLOAT_EQ(lens->fieldOfView, 40);
+}
+
+TEST_F(FreeLook, theRoomStartUpWiresTheBabyAreaToTheButtonAndADropThereZoomsOnTheBaby) {
+  auto* area = world().find("Room/Controller/BabyArea")->getComponent<game::ButtonRotationDrag>();
+  EXPECT_EQ(area->type(), game::ButtonRotationDrag::DraggingType::Observe);
+  world().find("Room/Controller")->getComponent<game::ButtonRotationOperation>()->operate();
+  EXPECT_EQ(area->rotation.get(), button);
+  area->act();
+  EXPECT_TRUE(camera->actived());
+  EXPECT_TRUE(button->inClickAction());
+  world().advance(0.6);
+  EXPECT_NEAR(lens->fieldOfView, 30, 0.5);
 }
 
 class CameraBlends : public scenetest::SceneTest {};
