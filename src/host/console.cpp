@@ -23,6 +23,8 @@
 #include "engine/ui/text/text_mesh.h"
 #include "engine/world.h"
 #include "host/transcript.h"
+#include "scene/background_audio.h"
+#include "scene/camera_rotation.h"
 #include "scene/my_scene_manager.h"
 #include "scene/swap_scene.h"
 #include "state/data.h"
@@ -667,6 +669,31 @@ void Console::describe(engine::Object& o, int depth, const std::string& path) {
                                     {"time", engine::floatJson(static_cast<float>(a->time()))}});
     }
   if (!sounds.empty()) details["sounds"] = sounds;
+
+  // The background music: the track it plays (or holds paused) and the list it came from.
+  if (auto* music = o.getComponent<game::BackgroundAudio>()) {
+    const engine::AudioSource* track = music->currentAudio.get();
+    const char* list = music->played == game::BackgroundAudio::Played::Night ? "night" : "day";
+    if (track && track->clip) {
+      text += engine::format(" music \"{0}\" ({1} track) {2}", track->clip->name(), list,
+                             track->isPlaying() ? "playing" : "paused");
+      details["music"] = {{"track", track->clip->name()}, {"list", list}, {"playing", track->isPlaying()}};
+    } else {
+      text += music->enabled() ? " music between tracks" : " music off";
+      details["music"] = {{"track", nullptr}, {"enabled", music->enabled()}};
+    }
+  }
+  // The free look: on or off, the camera's turn and its field of view.
+  if (auto* look = o.getComponent<game::CameraRotation>()) {
+    const engine::Vec3 e = engine::maths::toEuler(o.transform().localRotation());
+    const engine::Camera* lens = look->fovCamera ? look->fovCamera.get() : o.getComponent<engine::Camera>();
+    const float fov = lens ? lens->fieldOfView : 0;
+    text += engine::format(" free look {0}, turned ({1:F1}, {2:F1}, {3:F1}), field of view {4:F1}",
+                           look->actived() ? "on" : "off", e.x, e.y, e.z, fov);
+    details["freeLook"] = {{"on", look->actived()},
+                           {"euler", {engine::floatJson(e.x), engine::floatJson(e.y), engine::floatJson(e.z)}},
+                           {"fieldOfView", engine::floatJson(fov)}};
+  }
   out_.emit("look", text, std::move(details));
 }
 

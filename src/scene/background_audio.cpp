@@ -43,7 +43,6 @@ float BackgroundAudio::waitForTime(float time) {
 void BackgroundAudio::setTime(float time) { wait = std::min(0.0f, time); }
 
 void BackgroundAudio::start() {
-  random_ = engine::Random::fromClock();
   gameData = dynamic_cast<GameData*>(data().GetDataFromName(optionString));
   if (!gameData)
     engine::Log::error("BackgroundAudio on " + object().path() + ": the save store has no \"" + optionString +
@@ -75,7 +74,8 @@ void BackgroundAudio::startTrack() {
   if (!track) {
     // A list without any source has nothing to draw: no music until one is configured.
     if (std::none_of(list.begin(), list.end(), [](const auto& r) { return r.get() != nullptr; })) return;
-    while (!track) track = list[static_cast<std::size_t>(random_.next(static_cast<int>(list.size())))].get();
+    if (!random_) random_ = engine::Random::fromClock();
+    while (!track) track = list[static_cast<std::size_t>(random_->next(static_cast<int>(list.size())))].get();
   }
   currentAudio = engine::Ref<engine::AudioSource>(track);
   track->volume = MaxVolumeSound(track);

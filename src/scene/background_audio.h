@@ -3,6 +3,7 @@
 // decides), one at a time with a pause between them. Toys hold it while they play their own tune
 // (waitForTime, then setTime to release); another component can force a track (fixedSource with
 // changeMusic). It stops choosing tracks, and disables itself, once the "game" record's music is off.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,9 @@ class BackgroundAudio : public ExtendedBehaviour {
   // Fades the playing track on a hold or change request, else counts the hold down.
   void holdStep(float dt);
   void startTrack();
-  engine::Random random_ = engine::Random::fromClock();
+  // Seeded on the first draw rather than at start, so that the music takes its seed after the room's start-up
+  // has taken theirs and a replayed session draws the same for the rest of the room.
+  std::optional<engine::Random> random_;
 };
 
 }  // namespace game

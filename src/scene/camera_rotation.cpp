@@ -6,6 +6,7 @@
 #include "controls/button_input.h"
 #include "controls/gui_info.h"
 #include "controls/my_button.h"
+#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/render/camera.h"
 #include "engine/world.h"
@@ -83,7 +84,9 @@ void CameraRotation::changed() {
 
 void CameraRotation::setActived(bool value) {
   if (!initialized && buttonInput && !bar) bar = buttonInput->object().getComponentInParent<BarDragInfo>(true);
-  if (BarDragInfo* b = bar.get()) {
+  // The bar's retraction hold counts its takers: take it when the free look comes on and release it when it
+  // goes off, never again for a write that changes nothing (a tap that switches off writes true first).
+  if (BarDragInfo* b = bar.get(); b && value != _activated) {
     if (value) b->stopAutoRetract();
     else b->autoRetract();
   }
@@ -137,7 +140,9 @@ void CameraRotation::rotoScale(const TwoFingersGestures::RotoScaleInfo& info) {
   if (info.start) currentZoom = camera->fieldOfView;
   const float s = info.deltaSize;
   const float f = s > 1 ? (s - 1) * zoomPower : (s - 1) / zoomPower;
-  camera->fieldOfView = std::clamp(currentZoom / (1 + f), maxZoom, minZoom);
+  // With a power below 1 a deep pinch takes 1 + f to zero or below: that is as wide as the view goes, not a
+  // jump to the narrowest.
+  camera->fieldOfView = 1 + f <= 0 ? minZoom : std::clamp(currentZoom / (1 + f), maxZoom, minZoom);
 }
 
 engine::Routine CameraRotation::glide(engine::Quat target, float fov, float time, bool reset) {
@@ -267,6 +272,25 @@ bool ButtonRotation::back() {
   game::switchBehaviours(behaviours, false);
   game::switchBehaviours(negativeBehaviours, true);
   return true;
+}
+
+// ---- ButtonRotationDrag, ButtonRotationOperation ----
+
+void ButtonRotationDrag::describe(engine::TypeBuilder<ButtonRotationDrag>& b) {
+  b.field("rotation", &ButtonRotationDrag::rotation);
+}
+
+void ButtonRotationDrag::act() {
+  if (ButtonRotation* r = rotation.get()) r->doDragAction();
+  else engine::Log::error("ButtonRotationDrag on " + object().path() + ": no rotation button; the drop does nothing");
+}
+
+void ButtonRotationOperation::describe(engine::TypeBuilder<ButtonRotationOperation>& b) {
+  b.field("rotation", &ButtonRotationOperation::rotation);
+}
+
+void ButtonRotationOperation::operate() {
+  for (ButtonRotationDrag* d : object().getComponentsInChildren<ButtonRotationDrag>(true)) d->rotation = rotation;
 }
 
 // ---- ButtonRotationAccepter ----

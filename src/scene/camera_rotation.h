@@ -5,6 +5,7 @@
 // switches it off again through the back stack, and the camera glides back to its rest pose.
 #include <vector>
 
+#include "baby/generate_children.h"
 #include "controls/gui_state.h"
 #include "engine/maths.h"
 #include "engine/ref.h"
@@ -132,6 +133,27 @@ class ButtonRotation : public AreaActionBase, public IBackStack {
   void switchBehaviours(bool pressed);
   bool _inDragAction = false;  // nothing sets it
   bool _inClickAction = false;
+};
+
+// The drop area action of the baby for the rotation icon: a drop zooms the camera on the baby.
+class ButtonRotationDrag : public AreaActionBase {
+ public:
+  using Base = AreaActionBase;
+  static void describe(engine::TypeBuilder<ButtonRotationDrag>& b);
+  engine::Ref<ButtonRotation> rotation;
+
+  DraggingType type() const override { return DraggingType::Observe; }
+  void act() override;
+};
+
+// A start-up step of the room controller: gives every ButtonRotationDrag below its object its rotation button.
+class ButtonRotationOperation : public GenerateChildrenOperation {
+ public:
+  using Base = GenerateChildrenOperation;
+  static void describe(engine::TypeBuilder<ButtonRotationOperation>& b);
+  engine::Ref<ButtonRotation> rotation;
+
+  void operate() override;
 };
 
 // Asked by condition sets of the interface: whether the rotation button's click or drag action is in the

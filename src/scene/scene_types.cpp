@@ -1,8 +1,11 @@
 #include "engine/registry.h"
 #include "game.h"
+#include "scene/audio_loop.h"
+#include "scene/audio_players.h"
 #include "scene/back_button.h"
 #include "scene/back_stack.h"
 #include "scene/background_audio.h"
+#include "scene/camera_followers.h"
 #include "scene/camera_rotation.h"
 #include "scene/change_shadows.h"
 #include "scene/destroyer.h"
@@ -62,6 +65,14 @@ void registerSceneTypes(engine::Registry& registry) {
   registry.add<UpdaterWaiter>("UpdaterWaiter");
   registry.add<CallAtEndOfFrame>("CallAtEndOfFrame");
   registry.add<BackgroundAudio>("BackgroundAudio");
+  registry.add<AudioLoop>("AudioLoop");
+  registry.add<AudioLoopSimple>("AudioLoopSimple");
+  registry.add<playMusic>("playMusic");
+  registry.add<WhenAudioFinish>("WhenAudioFinish");
+  registry.add<PlayAudioClip>("PlayAudioClip");
+  registry.add<AudioVideoPlay>("AudioVideoPlay");
+  engine::registerStateBehaviour<PlayAudioClipBehaviour>("PlayAudioClipBehaviour");
+  engine::registerStateBehaviour<PlaySpecificAudioClipBehaviour>("PlaySpecificAudioClipBehaviour");
   registry.add<FullscreenFade>("FullscreenFade");
   registry.add<FullscreenPlane>("FullscreenPlane");
   registry.add<FullscreenPlaneBackground>("FullscreenPlaneBackground");
@@ -82,11 +93,23 @@ void registerSceneTypes(engine::Registry& registry) {
   registry.add<SkipArrow>("SkipArrow");
   registry.add<CameraRotation>("CameraRotation");
   registry.add<ButtonRotation>("ButtonRotation");
+  registry.add<ButtonRotationDrag>("ButtonRotationDrag");
+  registry.add<ButtonRotationOperation>("ButtonRotationOperation");
   registry.add<ButtonRotationAccepter>("ButtonRotationAccepter");
+  registry.add<CopyCamera>("CopyCamera");
+  registry.add<CameraSpringInCollider>("CameraSpringInCollider");
+  registry.add<CameraToga>("CameraToga");
+  registry.add<LookAtCamera>("LookAtCamera");
+  registry.add<LookAt>("LookAt");
+  registry.add<RotatedLookAt>("RotatedLookAt");
+  registry.add<Billboard>("Billboard");
   registry.add<FixRotation>("FixRotation");
   registry.add<SmoothCameraBlend>("SmoothCameraBlend");
   registry.add<SmoothRotate>("SmoothRotate");
   registry.add<SmoothLookAt>("SmoothLookAt");
+  registry.add<RotateObject>("RotateObject");
+  registry.add<FollowPosition>("FollowPosition");
+  registry.add<FollowEnabling>("FollowEnabling");
   registry.add<SetupOrder>("SetupOrder");
   registry.add<SkipMaterialSettings>("SkipMaterialSettings");
   registry.add<EnableObjects>("EnableObjects");

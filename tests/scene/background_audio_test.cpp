@@ -16,18 +16,21 @@ class Music : public scenetest::SceneTest {
  protected:
   // A root scene whose camera carries the music with one day track ("Day"), one night track and a
   // further source ("Tune") that a toy may force; `fields` are extra fields of the music component.
-  BackgroundAudio* room(const std::string& fields = "") {
+  BackgroundAudio* room(const std::string& fields = "", const std::string& rootFields = "") {
     writeResource("track", R"({"kind": "audioClip", "length": 60})");
-    const std::string source = R"({"type": "AudioSource", "playOnAwake": false, "clip": {"resource": "track"}})";
+    const std::string source = R"({"type": "AudioSource", "playOnAwake": false, "outputGroup": "music",
+        "clip": {"resource": "track"}})";
     loadScene(rootScene("Room", "",
                         R"({"name": "Day", "components": [)" + source + R"(]},
         {"name": "Night", "components": [)" +
                             source + R"(]},
         {"name": "Tune", "components": [)" +
                             source + R"(]},
+        {"name": "Controller", "components": [{"type": "GenerateChildren"}]},
         {"name": "Camera", "components": [{"type": "BackgroundAudio", "clips": ["Room/Day"],
-            "nightClips": ["Room/Night"])" +
-                            fields + "}]}"),
+            "nightClips": ["Room/Night"], "children": "Room/Controller")" +
+                            fields + "}]}",
+                        rootFields),
               "Room");
     return world().find("Room/Camera")->getComponent<BackgroundAudio>();
   }
@@ -35,6 +38,10 @@ class Music : public scenetest::SceneTest {
     return world().find("Room/" + name)->getComponent<engine::AudioSource>();
   }
   void seconds(double s) { world().advance(s); }
+  void clockAt(int hour) { clock.setLocal(engine::DateTime::make(2025, 3, 3, hour, 0, 0, 0, engine::DateKind::Local)); }
+  game::GameData* gameRecord() {
+    return world().find("Room")->getComponent<game::SwapScene>()->data()->dataType<game::GameData>();
+  }
   // Runs frames until `done` holds; the seconds that took (a failure after a minute).
   template <class F>
   double until(F done) {
@@ -119,6 +126,55 @@ TEST_F(Music, theFirstVolumeSettingListingASourceCapsItAndTheOthersTakeTheListCa
   EXPECT_FLOAT_EQ(music->MaxVolumeSound(nullptr), 0.8f);
   seconds(5.1);
   EXPECT_FLOAT_EQ(source("Day")->volume, 0.3f);
+}
+
+TEST_F(Music, theRoomClockChoosesTheListAndCrossingTheEveningSwitchesTheNextTrackToTheNightList) {
+  clockAt(10);
+  BackgroundAudio* music = room(R"(, "maxVolumeNight": 0.5)");
+  seconds(5.1);
+  EXPECT_TRUE(source("Day")->isPlaying());
+  EXPECT_EQ(music->played, BackgroundAudio::Played::Day);
+  EXPECT_FLOAT_EQ(source("Day")->volume, 1);
+
+  clockAt(22);  // the evening passes while the day track plays: it plays on
+  seconds(1);
+  EXPECT_TRUE(source("Day")->isPlaying());
+  EXPECT_FALSE(source("Night")->isPlaying());
+  music->changeMusic = true;  // ends the day track: faded, retired, the pause, then the next draw
+  until([&] { return source("Night")->isPlaying(); });
+  EXPECT_FALSE(source("Day")->isPlaying());
+  EXPECT_EQ(music->played, BackgroundAudio::Played::Night);
+  EXPECT_FLOAT_EQ(source("Night")->volume, 0.5f);  // the night cap
+
+  clockAt(9);
+  music->changeMusic = true;
+  until([&] { return source("Day")->isPlaying(); });
+  EXPECT_EQ(music->played, BackgroundAudio::Played::Day);
+}
+
+TEST_F(Music, musicOffMutesThePlayingTrackThroughTheMixerWhenTheRoomIsLeftAndMusicOnBringsItBack) {
+  auto mixer = writeMixer();
+  room("", R"(, "musicMixer": "mixer")");
+  seconds(5.1);
+  engine::AudioSource* day = source("Day");
+  ASSERT_TRUE(day->isPlaying());
+  EXPECT_FLOAT_EQ(day->effectiveVolume(), 1);
+
+  gameRecord()->withMusic = false;
+  steps(1);
+  EXPECT_FALSE(world().find("Room/Camera")->getComponent<BackgroundAudio>()->enabled());
+  EXPECT_TRUE(day->isPlaying());  // the track is not stopped...
+  world().find("Room")->getComponent<game::SwapScene>()->exitSwap();
+  EXPECT_EQ(mixer->currentSnapshot()->name, "WithoutMusic");
+  EXPECT_FLOAT_EQ(day->effectiveVolume(), 0);  // ...the mixer silences it at once
+
+  BackgroundAudio* again = room("", R"(, "musicMixer": "mixer")");  // entered again with the music on (a fresh store)
+  ASSERT_TRUE(gameRecord()->withMusic);
+  seconds(5.1);
+  EXPECT_EQ(mixer->currentSnapshot()->name, "WithMusic");
+  EXPECT_TRUE(again->enabled());
+  ASSERT_TRUE(source("Day")->isPlaying());
+  EXPECT_FLOAT_EQ(source("Day")->effectiveVolume(), 1);
 }
 
 TEST_F(Music, musicSwitchedOffInTheGameRecordStopsTheComponentBeforeAnyTrack) {

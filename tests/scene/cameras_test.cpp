@@ -2,9 +2,13 @@
 // blends and followers.
 #include <gmock/gmock.h>
 
+#include "controls/bar_drag_info.h"
 #include "controls/gui_info.h"
 #include "controls/my_button.h"
+#include "engine/animation/animation.h"
+#include "engine/device/input.h"
 #include "engine/render/camera.h"
+#include "scene/camera_followers.h"
 #include "scene/camera_rotation.h"
 #include "scene/fix_rotation.h"
 #include "scene/smooth_rotate.h"
@@ -24,7 +28,11 @@ class FreeLook : public scenetest::SceneTest {
         {"name": "Baby", "position": [0, 0, 10]},
         {"name": "Camera", "position": [0, 0, 0], "components": [{"type": "Camera", "fieldOfView": 40},
             {"type": "DragGesture"}, {"type": "TwoFingersGestures"},
-            {"type": "CameraRotation", "baby": "Room/Baby", "babyZoom": 30, "buttonRotation": "Room/Button"}]},
+            {"type": "CameraRotation", "baby": "Room/Baby", "babyZoom": 30, "buttonRotation": "Room/Button",
+             "bar": "Room/Bar"}]},
+        {"name": "Bar", "components": [{"type": "BarDragInfo", "autoRetractTime": 30}]},
+        {"name": "Controller", "components": [{"type": "ButtonRotationOperation", "rotation": "Room/Button"}],
+         "children": [{"name": "BabyArea", "components": [{"type": "ButtonRotationDrag"}]}]},
         {"name": "Button", "components": [{"type": "MyButton"}, {"type": "ButtonInput"},
             {"type": "ButtonRotation", "cameraRotation": "Room/Camera", "input": "Room/Button", "resetTime": 0.5, "zoomTime": 0.5},
             {"type": "ButtonRotationAccepter", "acceptingClicks": 1}]})"),
@@ -70,6 +78,7 @@ TEST_F(FreeLook, aPinchDividesTheFieldOfViewAtItsStartWithinTheZoomLimits) {
       {60, 1.2f, 1, 50},      // spreading narrows
       {50, 0.8f, 1, 60},      // pinching widens: 50 / 0.8 = 62.5, the widest is 60
       {50, 0.9f, 2, 52.63f},  // f = -0.1 / 2
+      {50, 0.4f, 0.5f, 60},   // f = -1.2: as wide as the view goes, not a jump to the narrowest
   };
   for (const Case& c : cases) {
     lens->fieldOfView = c.from;
@@ -149,6 +158,98 @@ TEST_F(FreeLook, aTapTurnsTheFreeLookOnWithTheHandlersAndASecondTapTurnsItOff) {
   EXPECT_TRUE(game::BackStack::getBackStack()->stack.empty());
 }
 
+TEST_F(FreeLook, eachSwitchOnHoldsTheItemBarOnceAndEachWayOffReleasesIt) {
+  enum class On { tap, drop };
+  enum class Off { tap, backKey, otherActivity };
+  struct Case {
+    On on;
+    Off off;
+  } cases[] = {{On::tap, Off::tap},  {On::tap, Off::backKey},  {On::tap, Off::otherActivity},
+               {On::drop, Off::tap}, {On::drop, Off::backKey}, {On::drop, Off::otherActivity},
+               {On::tap, Off::tap}};
+  auto* bar = world().find("Room/Bar")->getComponent<game::BarDragInfo>();
+  auto* picture = world().find("Room/Button")->getComponent<game::MyButton>();
+  bar->startAutoRetract();  // the open bar retracts by itself unless held
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.on) * 10 + static_cast<int>(c.off));
+    if (c.on == On::tap) {
+      picture->pressed = true;
+      button->clickAction();
+    } else {
+      button->doDragAction();
+    }
+    EXPECT_TRUE(camera->actived());
+    EXPECT_EQ(bar->autoRetractIndentation, 1);
+    EXPECT_FALSE(bar->isInvoking("doAutoRetract"));
+    switch (c.off) {
+      case Off::tap:
+        picture->pressed = false;
+        button->clickAction();
+        break;
+      case Off::backKey:
+        world().service<engine::Input>().pressKey(engine::KeyCode::Escape);
+        steps(2);
+        break;
+      case Off::otherActivity: camera->back(); break;
+    }
+    EXPECT_FALSE(camera->actived());
+    EXPECT_EQ(bar->autoRetractIndentation, 0);
+    EXPECT_TRUE(bar->isInvoking("doAutoRetract"));
+    EXPECT_TRUE(game::BackStack::getBackStack()->stack.empty());
+    world().advance(0.6);
+    EXPECT_TRUE(gui->cameraReseted);
+  }
+}
+
+TEST_F(FreeLook, inFreeLookADragTurnsAndThePinchZoomsWithinTheLimitsAndTheBackKeyGlidesBackToRest) {
+  camera->maxHorizontal = 30, camera->minHorizontal = -30, camera->maxVertical = 10, camera->minVertical = -10;
+  camera->horizontalDragPower = camera->verticalDragPower = 0.1f;
+  auto* drag = world().find("Room/Camera")->getComponent<game::DragGesture>();
+  auto* pinch = world().find("Room/Camera")->getComponent<game::TwoFingersGestures>();
+  world().find("Room/Button")->getComponent<game::MyButton>()->pressed = true;
+  button->clickAction();
+  ASSERT_TRUE(drag->enabled());
+  ASSERT_TRUE(pinch->enabled());
+
+  game::DragGesture::DragInfo info;
+  info.start = true;
+  info.startPos = {100, 100};
+  info.endPos = {100 - 2000, 100 + 50};  // far to the left and a little up
+  camera->drag(info);
+  // Tilted 5 degrees, then turned by the 30 degree horizontal limit.
+  const engine::Quat expected = engine::maths::angleAxis(5, {1, 0, 0}) * engine::maths::angleAxis(30, {0, 1, 0});
+  EXPECT_NEAR(engine::maths::angle(camera->transform().localRotation(), expected), 0, 1e-2);
+  game::TwoFingersGestures::RotoScaleInfo spread;
+  spread.start = true;
+  camera->rotoScale(spread);
+  spread.start = false;
+  spread.deltaSize = 3;
+  camera->rotoScale(spread);
+  EXPECT_FLOAT_EQ(lens->fieldOfView, 40);  // the narrowest
+
+  world().service<engine::Input>().pressKey(engine::KeyCode::Escape);
+  steps(2);
+  EXPECT_FALSE(camera->actived());
+  EXPECT_FALSE(drag->enabled());
+  EXPECT_FALSE(gui->cameraReseted);  // gliding
+  world().advance(0.6);
+  EXPECT_TRUE(gui->cameraReseted);
+  EXPECT_NEAR(engine::maths::angle(camera->transform().localRotation(), engine::maths::identity()), 0, 1e-3);
+  EXPECT_FLOAT_EQ(lens->fieldOfView, 40);
+}
+
+TEST_F(FreeLook, theRoomStartUpWiresTheBabyAreaToTheButtonAndADropThereZoomsOnTheBaby) {
+  auto* area = world().find("Room/Controller/BabyArea")->getComponent<game::ButtonRotationDrag>();
+  EXPECT_EQ(area->type(), game::ButtonRotationDrag::DraggingType::Observe);
+  world().find("Room/Controller")->getComponent<game::ButtonRotationOperation>()->operate();
+  EXPECT_EQ(area->rotation.get(), button);
+  area->act();
+  EXPECT_TRUE(camera->actived());
+  EXPECT_TRUE(button->inClickAction());
+  world().advance(0.6);
+  EXPECT_NEAR(lens->fieldOfView, 30, 0.5);
+}
+
 class CameraBlends : public scenetest::SceneTest {};
 
 TEST_F(CameraBlends, blendsRunFromThePoseAtEnablingAndFixRotationHoldsItsWorldRotation) {
@@ -185,6 +286,71 @@ TEST_F(CameraBlends, blendsRunFromThePoseAtEnablingAndFixRotationHoldsItsWorldRo
   EXPECT_NEAR(engine::maths::angle(fixed->transform().rotation(), engine::maths::identity()), 0, 1e-3);
   EXPECT_NEAR(fixed->transform().position().x, 3, 1e-4);
   EXPECT_NEAR(fixed->transform().position().y, 1, 1e-4);
+}
+
+class Followers : public scenetest::SceneTest {};
+
+TEST_F(Followers, lookersFaceTheirTargetAfterItHasMovedAndFollowersKeepTheirPlace) {
+  loadScene(R"({"objects": [{"name": "Main", "tag": "MainCamera", "position": [5, 3, 0],
+          "components": [{"type": "Camera", "fieldOfView": 25, "nearClipPlane": 0.5}]},
+      {"name": "Target", "position": [0, 0, -10]},
+      {"name": "Looking", "components": [{"type": "LookAt", "lookAt": "Target"}]},
+      {"name": "Reversed", "components": [{"type": "LookAt", "lookAt": "Target", "reverse": true, "onlyAtStart": true}]},
+      {"name": "Facing", "components": [{"type": "LookAtCamera"}]},
+      {"name": "Board", "components": [{"type": "Billboard"}]},
+      {"name": "Follower", "components": [{"type": "FollowPosition", "baseObject": "Target", "delta": [0, 1, 0]}]},
+      {"name": "Copy", "components": [{"type": "Camera"}, {"type": "CopyCamera", "cameraToCopy": "Main"}]},
+      {"name": "Spinning", "rotation": [0, 45, 0], "components": [{"type": "RotateObject", "eulerAngles": [0, 90, 0]}]}]})");
+  steps(1);
+  world().find("Target")->transform().setPosition({10, 0, 0});  // moved in the frame: the lookers follow
+  world().advance(0.5);
+  auto yaw = [&](const char* name) { return world().find(name)->transform().eulerAngles().y; };
+  EXPECT_NEAR(yaw("Looking"), 90, 1e-2);
+  EXPECT_NEAR(yaw("Facing"), 90, 1e-2);  // toward the camera, turned about up only
+  EXPECT_NEAR(world().find("Facing")->transform().eulerAngles().x, 0, 1e-2);
+  EXPECT_GT(world().find("Board")->transform().eulerAngles().x, 300);  // tilted up toward the camera
+  const engine::Quat reversed = world().find("Reversed")->transform().rotation();
+  EXPECT_FALSE(world().find("Reversed")->getComponent<game::LookAt>()->enabled());
+  // Looking back along -z (done once, in the first frame) is a half turn about y; reversed, w becomes -1.
+  EXPECT_NEAR(std::abs(reversed.y), std::sqrt(0.5f), 1e-4);
+  EXPECT_NEAR(reversed.w, -std::sqrt(0.5f), 1e-4);
+  EXPECT_NEAR(world().find("Follower")->transform().position().x, 10, 1e-4);
+  EXPECT_NEAR(world().find("Follower")->transform().position().y, 1, 1e-4);
+  auto* copy = world().find("Copy")->getComponent<engine::Camera>();
+  EXPECT_FLOAT_EQ(copy->fieldOfView, 25);
+  EXPECT_FLOAT_EQ(copy->nearClipPlane, 0.5f);
+  EXPECT_NEAR(yaw("Spinning"), 45, 3);  // from the identity at enabling (not its 45), 90 a second
+}
+
+TEST_F(Followers, theSpringKeepsTheCameraInsideTheColliderAndSwitchesItWithTheComponent) {
+  loadScene(R"({"objects": [{"name": "Spring", "components": [{"type": "BoxCollider", "size": [2, 2, 2]},
+      {"type": "CameraSpringInCollider"}], "children": [{"name": "Cam", "tag": "MainCamera", "active": false,
+          "position": [0, 0, 5], "components": [{"type": "Camera"}]}]}]})");
+  steps(1);
+  engine::Object* cam = world().find("Spring/Cam");
+  EXPECT_TRUE(cam->activeSelf());
+  EXPECT_NEAR(cam->transform().position().z, 1, 1e-4);  // the box's face nearest the rest position
+  world().find("Spring")->getComponent<game::CameraSpringInCollider>()->setEnabled(false);
+  EXPECT_FALSE(cam->activeSelf());
+  EXPECT_NEAR(cam->transform().localPosition().z, 5, 1e-4);
+}
+
+TEST_F(Followers, theTogaPlaysTheNextClipAfterEachTouchStartingWithTheSecond) {
+  writeResource("a", R"({"kind": "clip", "length": 1, "curves": []})");
+  writeResource("b", R"({"kind": "clip", "length": 1, "curves": []})");
+  loadScene(R"({"objects": [{"name": "Toga", "components": [{"type": "Animation", "playAutomatically": false,
+      "clips": [{"resource": "a"}, {"resource": "b"}]}, {"type": "CameraToga", "animations": ["a", "b"]}]}]})");
+  steps(1);
+  auto* animation = world().find("Toga")->getComponent<engine::Animation>();
+  auto& input = world().service<engine::Input>();
+  const char* expected[] = {"b", "a", "b"};
+  for (const char* clip : expected) {
+    input.touchDown(0, {10, 10});
+    steps(2);
+    input.touchUp(0);
+    steps(2);
+    EXPECT_TRUE(animation->isPlaying(clip)) << clip;
+  }
 }
 
 }  // namespace

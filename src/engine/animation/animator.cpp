@@ -22,6 +22,20 @@ void registerStateBehaviour(const std::string& name, std::function<std::unique_p
   behaviourTypes()[name] = std::move(make);
 }
 
+namespace {
+// The registered behaviours of a state or sub-machine, each given its settings when the data has some.
+void makeBehaviours(const std::vector<std::string>& names, const std::vector<Json>& settings,
+                    std::vector<std::unique_ptr<StateMachineBehaviour>>& out) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    auto it = behaviourTypes().find(names[i]);
+    if (it == behaviourTypes().end()) continue;
+    std::unique_ptr<StateMachineBehaviour> b = it->second();
+    if (i < settings.size() && settings[i].is_object()) b->configure(settings[i]);
+    out.push_back(std::move(b));
+  }
+}
+}  // namespace
+
 // ---- Controller data ----
 
 namespace {
@@ -46,6 +60,16 @@ struct Reader {
       for (auto& n : j[key]) {
         if (n.is_string()) out.push_back(n.get<std::string>());
         else if (n.is_object() && n.contains("type")) out.push_back(n["type"].get<std::string>());
+      }
+    return out;
+  }
+  // Alongside names(): each entry given as an object, or null for one given by name.
+  std::vector<Json> settings(const Json& j, const char* key) {
+    std::vector<Json> out;
+    if (j.contains(key) && j[key].is_array())
+      for (auto& n : j[key]) {
+        if (n.is_string()) out.push_back(nullptr);
+        else if (n.is_object() && n.contains("type")) out.push_back(n);
       }
     return out;
   }
@@ -81,6 +105,7 @@ struct Reader {
                            [](const BlendChild& a, const BlendChild& b) { return a.threshold < b.threshold; });
         }
         d.behaviours = names(s, "behaviours");
+        d.behaviourSettings = settings(s, "behaviours");
         for (auto& n : d.behaviours)
           if (!behaviourTypes().count(n)) error("state behaviour \"" + n + "\" is not registered");
         layer.states.push_back(std::move(d));
@@ -91,6 +116,7 @@ struct Reader {
         SubMachineData sm;
         sm.name = m.value("name", std::string());
         sm.behaviours = names(m, "behaviours");
+        sm.behaviourSettings = settings(m, "behaviours");
         layer.machines.push_back(sm);
         int idx = static_cast<int>(layer.machines.size()) - 1;
         int d = machine(m, idx);
@@ -207,14 +233,12 @@ void Animator::build() {
     run.weight = l.weight;
     for (auto& s : l.states) {
       std::vector<std::unique_ptr<StateMachineBehaviour>> list;
-      for (auto& n : s.behaviours)
-        if (auto it = behaviourTypes().find(n); it != behaviourTypes().end()) list.push_back(it->second());
+      makeBehaviours(s.behaviours, s.behaviourSettings, list);
       run.behaviours.push_back(std::move(list));
     }
     for (auto& m : l.machines) {
       std::vector<std::unique_ptr<StateMachineBehaviour>> list;
-      for (auto& n : m.behaviours)
-        if (auto it = behaviourTypes().find(n); it != behaviourTypes().end()) list.push_back(it->second());
+      makeBehaviours(m.behaviours, m.behaviourSettings, list);
       run.machineBehaviours.push_back(std::move(list));
     }
     layers_.push_back(std::move(run));

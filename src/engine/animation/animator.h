@@ -32,6 +32,9 @@ class StateMachineBehaviour {
   virtual void onStateUpdate(Animator&, int layer) {}
   virtual void onStateExit(Animator&, int layer) {}
   virtual void onStateMachineEnter(Animator&, int layer) {}
+  // The entry's own settings, once after creation, when the controller data gives the behaviour as an object
+  // ({"type": name, ...}); a behaviour given by name alone keeps its defaults.
+  virtual void configure(const Json& settings) {}
 };
 // Registers a behaviour class under a name (process-wide; the name is what controller data uses).
 void registerStateBehaviour(const std::string& name, std::function<std::unique_ptr<StateMachineBehaviour>()> make);
@@ -74,12 +77,14 @@ struct AnimatorStateData {
   std::vector<BlendChild> children;
   float speed = 1;
   std::vector<std::string> behaviours;
-  int machine = -1;  // the sub-state machine it belongs to (-1: the layer's top machine)
+  std::vector<Json> behaviourSettings;  // per behaviour: its data object, or null for a bare name
+  int machine = -1;                     // the sub-state machine it belongs to (-1: the layer's top machine)
 };
 struct SubMachineData {
   std::string name;
   int defaultState = -1;
   std::vector<std::string> behaviours;
+  std::vector<Json> behaviourSettings;  // per behaviour: its data object, or null for a bare name
 };
 struct AnimatorLayerData {
   std::string name;
