@@ -70,6 +70,11 @@ void AutomataBankMultitouch::register_(MultitouchEvent* evt) {
   evt->register_(this);
 }
 
+void AutomataBankMultitouch::unregister_(MultitouchEvent* evt) {
+  std::erase(inputEvents, evt);
+  if (activeEvent == evt) activeEvent = nullptr;
+}
+
 void AutomataBankMultitouch::unhook() {
   if (AutomataBankBasicTouches* in = input.get()) {
     in->CancelTouchDelegate.remove(this, &AutomataBankMultitouch::touchCancel);

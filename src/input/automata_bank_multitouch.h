@@ -97,6 +97,9 @@ class AutomataBankMultitouch {
 
   // Adds a gesture and calls its register_.
   void register_(MultitouchEvent* evt);
+  // Takes a gesture out before its owner goes, so the bank never calls into a gone object; a gesture that
+  // only should not compete is disabled instead.
+  void unregister_(MultitouchEvent* evt);
   // Enabling waits for a frame without a finger, then listens; disabling forgets every finger and unhooks
   // the bank from both banks (the active gesture stays recorded).
   virtual void enable(bool e);
