@@ -198,7 +198,8 @@ void AutomataBankMultitouch::updateEvent(std::optional<int> n) {
       completeRelease = true;
       doCompleteRelease();
     }
-    for (MultitouchEvent* e : inputEvents) e->listenEvent(n);
+    // By index: a gesture's handler may register another gesture during the step.
+    for (size_t i = 0; i < inputEvents.size(); ++i) inputEvents[i]->listenEvent(n);
     if (MultitouchEvent* chosen = selectElement(n, false, false)) {
       activeEvent = chosen;
       chosen->isActive = true;

@@ -187,7 +187,7 @@ TEST_F(ObserveView, theGesturesWorkOnlyWhileTheIconsActionRunsAndAfterAllFingers
 
   start();
   ASSERT_TRUE(observe->initialized);
-  EXPECT_THAT(bank->inputEvents, testing::ElementsAre(observe->zoom.get(), observe->pinch.get()));
+  EXPECT_THAT(bank->inputEvents, testing::ElementsAre(icon->evt.get(), observe->zoom.get(), observe->pinch.get()));
   device().touchDown(1, middle);
   device().touchDown(2, middle + engine::Vec2(0, 300));
   steps(1);
@@ -208,7 +208,43 @@ TEST_F(ObserveView, theGesturesWorkOnlyWhileTheIconsActionRunsAndAfterAllFingers
   dragBy({-60, 0});
   EXPECT_EQ(eye(), before);
   lift();
-  EXPECT_EQ(bank->inputEvents.size(), 2u);  // switched off, still registered
+  EXPECT_EQ(bank->inputEvents.size(), 3u);  // switched off, still registered
+}
+
+TEST_F(ObserveView, theIconDroppedOnItsAreaStartsTheView) {
+  loadScene(R"({"objects": [
+      {"name": "Eye", "position": [0, 0, -10], "components": [{"type": "Camera", "fieldOfView": 60}]},
+      {"name": "Centre"},
+      {"name": "Target", "components": [{"type": "DropAreaRect", "rect": {"x": 300, "y": 300, "width": 400, "height": 400}}]},
+      {"name": "Panel", "components": [{"type": "AutomataBankBasicTouches"}, {"type": "AutomataBankBasicEvents"},
+          {"type": "IconPannel"}, {"type": "DraggableInputStateMachine"}],
+       "children": [{"name": "Look", "position": [0.9, 0.9, 0], "scale": [0.1, 0.05, 1], "components": [
+          {"type": "ScreenPicture"}, {"type": "DraggableIcon", "dropArea": "Target"}, {"type": "Observe",
+          "inputCamera": "Eye", "center": "Centre", "radius": 9, "rotate": "Eye", "powerPinch": 1,
+          "minPhi": 330, "maxPhi": 30, "minTheta": 340, "maxTheta": 20, "minFOV": 20, "maxFOV": 80,
+          "powerZoom": 2}]}]}]})");
+  steps(2);
+  auto* look = world().find("Panel/Look");
+  auto* view = look->getComponent<Observe>();
+  auto* panel = world().find("Panel")->getComponent<game::IconPannel>();
+  auto drag = [&](engine::Vec2 from, engine::Vec2 to) {
+    device().touchDown(1, from);
+    steps(1);
+    for (int i = 1; i <= 10; ++i) {
+      device().touchMove(1, from + (to - from) * (i / 10.0f));
+      steps(1);
+    }
+    device().touchUp(1);
+    steps(2);
+  };
+  drag({980, 1700}, {980, 1500});  // dropped outside its area: nothing starts
+  EXPECT_FALSE(view->initialized);
+  drag({980, 1700}, {500, 500});
+  ASSERT_TRUE(view->initialized);
+  EXPECT_EQ(panel->selectedIcon.get(), look->getComponent<game::DraggableIcon>());
+  const engine::Vec3 before = world().find("Eye")->transform().position();
+  drag({540, 1500}, {700, 1500});  // now a drag elsewhere turns the view
+  EXPECT_NE(world().find("Eye")->transform().position(), before);
 }
 
 TEST_F(ObserveView, anIconOutsideAnyPanelIsReportedAndObservesNothing) {
