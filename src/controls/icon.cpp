@@ -71,13 +71,6 @@ void DraggableIcon::onDestroy() {
   bank_->unregister_(evt.get());
 }
 
-namespace {
-bool lastWasEnd(const AutomataBankMultitouch& bank) {
-  return bank.lastEvent == AutomataBankMultitouch::eventType::End ||
-         bank.lastEvent == AutomataBankMultitouch::eventType::Cancel;
-}
-}  // namespace
-
 void DraggableIcon::DIMultitouchEvent::register_(AutomataBankMultitouch* bank) {
   MultitouchEvent::register_(bank);
   bank->EventDelegatePartialBackground.add(this, &DIMultitouchEvent::listenEvent);
@@ -86,13 +79,12 @@ void DraggableIcon::DIMultitouchEvent::register_(AutomataBankMultitouch* bank) {
 void DraggableIcon::DIMultitouchEvent::listenEvent(std::optional<int>) {
   const AutomataBankMultitouch& bank = *parent;
   maybeActive = false;
-  if (bank.touchCount <= 0) correctTouchNumber = true;
-  if (!enabled || isActive || bank.touchCount > 1 || !completeRelease) correctTouchNumber = false;
+  qualify(correctTouchNumber, 1);
   if (bank.touchCount != 1 || !correctTouchNumber || bank.touches.empty()) {
     icon->partiallyActive = false;
     return;
   }
-  if (lastWasEnd(bank)) return;
+  if (bank.lastEventEnds()) return;
   const auto& [id, info] = *bank.touches.begin();
   touchNumber = id;
   if (!icon->hitRect().contains(info.start)) return;
@@ -112,7 +104,7 @@ void DraggableIcon::DIMultitouchEvent::listenEventActive(std::optional<int> n) {
     icon->pressed = true;
     icon->redraw();
   }
-  if (!enabled || bank.touchCount + (lastWasEnd(bank) ? 1 : 0) != 1) {
+  if (!enabled || bank.fingersCounted() != 1) {
     cancel(false);
     return;
   }

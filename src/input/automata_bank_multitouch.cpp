@@ -21,6 +21,11 @@ void MultitouchEvent::exitOtherState() {
   OnExitOtherState();
 }
 
+void MultitouchEvent::qualify(bool& flag, int mostFingers) const {
+  if (parent->touchCount <= 0) flag = true;
+  if (!enabled || isActive || parent->touchCount > mostFingers || !completeRelease) flag = false;
+}
+
 // ---- InfoTouch ----
 
 void AutomataBankMultitouch::InfoTouch::begin(const engine::Touch& t, float now) {

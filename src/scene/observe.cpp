@@ -17,21 +17,6 @@ using Kind = AutomataBankMultitouch::eventType;
 constexpr float kTwoPi = 6.28318530717958647692f;
 constexpr float kNearZero = 1e-5f;
 
-bool lastWasEnd(const AutomataBankMultitouch& bank) {
-  return bank.lastEvent == Kind::End || bank.lastEvent == Kind::Cancel;
-}
-
-// The fingers down, counting one that has just ended or been cancelled in this step.
-int fingersCounted(const AutomataBankMultitouch& bank) { return bank.touchCount + (lastWasEnd(bank) ? 1 : 0); }
-
-// The qualification of a touch while waiting: set again once all fingers are up, lost for good (until then)
-// when the gesture cannot take it, when too many fingers are down or when the fingers of a finished gesture
-// are still down.
-void qualify(bool& flag, const MultitouchEvent& e, const AutomataBankMultitouch& bank, int mostFingers) {
-  if (bank.touchCount <= 0) flag = true;
-  if (!e.enabled || e.isActive || bank.touchCount > mostFingers || !e.completeRelease) flag = false;
-}
-
 // Ends the gesture on its finger's end, gives it up on a cancel.
 void finishOnEnd(MultitouchEvent& e, const AutomataBankMultitouch& bank) {
   if (bank.lastEvent == Kind::End) e.isEnded = true;
@@ -147,8 +132,8 @@ std::optional<engine::Vec3> Observe::PinchMultitouchEvent::spherePoint(const eng
 
 void Observe::PinchMultitouchEvent::listenEvent(std::optional<int>) {
   const AutomataBankMultitouch& bank = *parent;
-  qualify(correctTouchNumber, *this, bank, 1);
-  if (bank.touchCount != 1 || !correctTouchNumber || lastWasEnd(bank) || bank.touches.empty()) return;
+  qualify(correctTouchNumber, 1);
+  if (bank.touchCount != 1 || !correctTouchNumber || bank.lastEventEnds() || bank.touches.empty()) return;
   const auto& [id, info] = *bank.touches.begin();
   touchNumber = id;
   const float dragged = glm::dot(info.totalDrag, info.totalDrag);
@@ -167,7 +152,7 @@ void Observe::PinchMultitouchEvent::listenEvent(std::optional<int>) {
 void Observe::PinchMultitouchEvent::listenEventActive(std::optional<int> finger) {
   const AutomataBankMultitouch& bank = *parent;
   isConfirmed = true;
-  if (!enabled || fingersCounted(bank) != 1) {
+  if (!enabled || bank.fingersCounted() != 1) {
     cancel(false);
     return;
   }
@@ -217,8 +202,8 @@ void Observe::PinchMultitouchEvent::turnTo(engine::Vec3 p) {
 
 void Observe::ZoomMultitouchEvent::listenEvent(std::optional<int>) {
   const AutomataBankMultitouch& bank = *parent;
-  qualify(correctTouch, *this, bank, 2);
-  if (bank.touchCount != 2 || !correctTouch || lastWasEnd(bank) || bank.touches.size() < 2) return;
+  qualify(correctTouch, 2);
+  if (bank.touchCount != 2 || !correctTouch || bank.lastEventEnds() || bank.touches.size() < 2) return;
   auto it = bank.touches.begin();
   infos[0] = it->second;
   infos[1] = std::next(it)->second;
@@ -238,7 +223,7 @@ void Observe::ZoomMultitouchEvent::listenEvent(std::optional<int>) {
 void Observe::ZoomMultitouchEvent::listenEventActive(std::optional<int> finger) {
   const AutomataBankMultitouch& bank = *parent;
   isConfirmed = true;
-  if (fingersCounted(bank) != 2) {
+  if (bank.fingersCounted() != 2) {
     cancel(false);
     return;
   }
