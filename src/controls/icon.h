@@ -3,6 +3,7 @@
 // object that implements Icon::IAction) by handing it an action record. A draggable icon dropped on its area
 // has its object told "DragAction" with the record; when another icon takes its place, "ExitDragAction".
 #include <memory>
+#include <optional>
 
 #include "engine/component.h"
 #include "engine/message.h"
@@ -10,6 +11,7 @@
 #include "engine/registry.h"
 #include "engine/render/screen_picture.h"
 #include "engine/render/texture.h"
+#include "input/automata_bank_multitouch.h"
 
 namespace game {
 
@@ -73,12 +75,39 @@ class DraggableIcon : public Icon {
     DragAction(Icon* i, DropArea* a);
     engine::Ref<DropArea> area;  // null for a cancelled drag
   };
+  // The icon's gesture in its panel's multitouch arbiter: one finger that starts on the icon and moves 4
+  // pixels takes the input; let go over the drop area, the bar is told of the drop, anywhere else (or on a
+  // cancel, a second finger or the gesture switched off) of a cancelled drag.
+  class DIMultitouchEvent : public MultitouchEvent {
+   public:
+    explicit DIMultitouchEvent(DraggableIcon* owner) : MultitouchEvent(true, 1), icon(owner) {}
+    DraggableIcon* icon;
+    int touchNumber = 0;
+    bool correctTouchNumber = true;  // nothing has disqualified the touch since all fingers were last up
+
+    // Also watches while another gesture holds the input undecided.
+    void register_(AutomataBankMultitouch* bank) override;
+    void listenEvent(std::optional<int> n) override;
+    void listenEventActive(std::optional<int> n) override;
+    bool cancel(bool force) override;
+  };
   engine::Ref<DropArea> dropArea;  // the area that accepts this icon
+  std::unique_ptr<DIMultitouchEvent> evt;
+
+  // In screen pixels: the picture, reaching 20 pixels further left and down.
+  engine::Rect hitRect() const;
+  // Registers the gesture with the panel above the icon.
+  void start() override;
+  void onDestroy() override;
 
   // "DragAction" with the record to the icon's own object.
   void doAction(Action& action) override;
   // "ExitDragAction" with the icon to its own object.
   void exitAction() override;
+
+ private:
+  AutomataBankMultitouch* bank_ = nullptr;  // where evt is registered; owned by the panel
+  engine::Ref<Behaviour> pannel_;           // the panel that owns bank_
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "controls/icon_pannel.h"
 
+#include "engine/component_log.h"
 #include "engine/world.h"
 
 namespace game {
@@ -17,6 +18,13 @@ void IconPannel::describe(engine::TypeBuilder<IconPannel>& b) {
 }
 
 void IconPannel::awake() {
+  auto* touches = getComponent<AutomataBankBasicTouches>();
+  auto* frames = getComponent<AutomataBankBasicEvents>();
+  if (!touches || !frames)
+    engine::logError(*this,
+                     "the panel's object needs an AutomataBankBasicTouches and an AutomataBankBasicEvents "
+                     "for its multitouch arbiter; gestures registered with it get no touches");
+  multiTouchBank = std::make_unique<AutomataBankMultitouch>(touches, frames, true);
   timeStart = world().time();
   afterAction = false;
   if (Icon* first = selectedIcon.get()) {

@@ -65,10 +65,10 @@ void Automata::addState(AutomataState* state) {
 }
 
 void Automata::enter(AutomataState* state) {
-  // Marked before its hook: a state that moves the machine on from inside OnEnter has exited by the time
-  // the hook returns and must not be left marked as entered.
-  state->entered = true;
+  // Marked after its hook, so OnEnter still sees whether the state was entered before (a second Play). A state
+  // that moved the machine on from inside OnEnter has exited by the time the hook returns and is not marked.
   state->OnEnter();
+  if (currentState == state) state->entered = true;
 }
 
 void Automata::Play() {

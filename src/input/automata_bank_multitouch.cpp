@@ -21,6 +21,11 @@ void MultitouchEvent::exitOtherState() {
   OnExitOtherState();
 }
 
+void MultitouchEvent::qualify(bool& flag, int mostFingers) const {
+  if (parent->touchCount <= 0) flag = true;
+  if (!enabled || isActive || parent->touchCount > mostFingers || !completeRelease) flag = false;
+}
+
 // ---- InfoTouch ----
 
 void AutomataBankMultitouch::InfoTouch::begin(const engine::Touch& t, float now) {
@@ -68,6 +73,11 @@ bool AutomataBankMultitouch::anyDeviceTouch() const {
 void AutomataBankMultitouch::register_(MultitouchEvent* evt) {
   inputEvents.push_back(evt);
   evt->register_(this);
+}
+
+void AutomataBankMultitouch::unregister_(MultitouchEvent* evt) {
+  std::erase(inputEvents, evt);
+  if (activeEvent == evt) activeEvent = nullptr;
 }
 
 void AutomataBankMultitouch::unhook() {
@@ -193,7 +203,8 @@ void AutomataBankMultitouch::updateEvent(std::optional<int> n) {
       completeRelease = true;
       doCompleteRelease();
     }
-    for (MultitouchEvent* e : inputEvents) e->listenEvent(n);
+    // By index: a gesture's handler may register another gesture during the step.
+    for (size_t i = 0; i < inputEvents.size(); ++i) inputEvents[i]->listenEvent(n);
     if (MultitouchEvent* chosen = selectElement(n, false, false)) {
       activeEvent = chosen;
       chosen->isActive = true;

@@ -59,6 +59,12 @@ class MultitouchEvent {
   void exitOtherState();
   bool isEnabled() const { return enabled; }
   void disable() { enable(false); }
+
+ protected:
+  // The qualification of a touch for a gesture that waits: set again once all fingers are up, lost until
+  // then when the gesture cannot take it (disabled or already active), when more than `mostFingers` are down
+  // or while fingers of a finished gesture are still down.
+  void qualify(bool& flag, int mostFingers) const;
 };
 
 class AutomataBankMultitouch {
@@ -97,11 +103,19 @@ class AutomataBankMultitouch {
 
   // Adds a gesture and calls its register_.
   void register_(MultitouchEvent* evt);
+  // Takes a gesture out before its owner goes, so the bank never calls into a gone object; a gesture that
+  // only should not compete is disabled instead.
+  void unregister_(MultitouchEvent* evt);
   // Enabling waits for a frame without a finger, then listens; disabling forgets every finger and unhooks
   // the bank from both banks (the active gesture stays recorded).
   virtual void enable(bool e);
   void disable() { enable(false); }
   bool isEnabled() const { return enabled; }
+
+  // The step is a finger's end or cancel.
+  bool lastEventEnds() const { return lastEvent == eventType::End || lastEvent == eventType::Cancel; }
+  // The fingers down, counting one that ends or is cancelled in this step.
+  int fingersCounted() const { return touchCount + (lastEventEnds() ? 1 : 0); }
 
   // The arbitration step after a finger event (its id) or the frame's time update (none).
   virtual void updateEvent(std::optional<int> n);

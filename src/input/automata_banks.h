@@ -4,7 +4,10 @@
 //   AutomataBankBasicEvents   (component) updateDelegate every frame, lateUpdateDelegate in the late update.
 //   AutomataBankBasicTouches  (component) one delegate per touch phase, for every device touch of the frame.
 //   AutomataBankClickable     (plain)     taps on a region counted within a multi-tap interval.
+//   AutomataBankMessagePassing (plain)    a meeting point: one object raises a delegate, the current states listen.
 //   AutomataBankTouch3D       (plain)     a clickable over the 3D scene: messages to the touched collider.
+#include <any>
+
 #include "engine/component.h"
 #include "engine/device/input.h"
 #include "engine/event.h"
@@ -86,6 +89,23 @@ class AutomataBankClickable {
 
  protected:
   double now() const;
+};
+
+// Raises nothing itself: whoever holds the bank raises one of its delegates with one, two or three untyped
+// objects, and the states hooked to it at that moment receive them.
+class AutomataBankMessagePassing {
+ public:
+  using GenericMessageDelegateType1 = engine::Event<const std::any&>;
+  using GenericMessageDelegateType2 = engine::Event<const std::any&, const std::any&>;
+  using GenericMessageDelegateType3 = engine::Event<const std::any&, const std::any&, const std::any&>;
+  explicit AutomataBankMessagePassing(std::any t = {}) : type(std::move(t)) {}
+  AutomataBankMessagePassing(const AutomataBankMessagePassing&) = delete;
+  AutomataBankMessagePassing& operator=(const AutomataBankMessagePassing&) = delete;
+
+  std::any type;  // a tag for whoever uses the bank
+  GenericMessageDelegateType1 GenericMessageDelegate1;
+  GenericMessageDelegateType2 GenericMessageDelegate2;
+  GenericMessageDelegateType3 GenericMessageDelegate3;
 };
 
 // Taps on the 3D scene through a camera: the collider under a touch start gets "touch3D" (a Touch3DType);

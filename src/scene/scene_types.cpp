@@ -24,6 +24,7 @@
 #include "scene/load_loader.h"
 #include "scene/load_scene.h"
 #include "scene/my_scene_manager.h"
+#include "scene/observe.h"
 #include "scene/reference.h"
 #include "scene/scene_preloader.h"
 #include "scene/setup_order.h"
@@ -103,6 +104,7 @@ void registerSceneTypes(engine::Registry& registry) {
   registry.add<LookAt>("LookAt");
   registry.add<RotatedLookAt>("RotatedLookAt");
   registry.add<Billboard>("Billboard");
+  registry.add<Observe>("Observe");
   registry.add<FixRotation>("FixRotation");
   registry.add<SmoothCameraBlend>("SmoothCameraBlend");
   registry.add<SmoothRotate>("SmoothRotate");

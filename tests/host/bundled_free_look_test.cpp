@@ -53,7 +53,7 @@ TEST_F(BundledFreeLook, lookNamesTheDayTrackAndTheClockAcrossTheEveningBringsANi
 TEST_F(BundledFreeLook, theRotationButtonAndADragTurnTheCameraWithinItsLimitsAndTheBackKeyGlidesItBack) {
   const std::string t = play(
       "drag 600 1500 950 1600\nlook\n"                                         // free look off: the drag turns nothing
-      "tap 972 1728\ndrag 1000 1500 100 1500\npinch 540 1500 300 900\nlook\n"  // on: turned and zoomed to the limits
+      "tap 972 1140\ndrag 1000 1500 100 1500\npinch 540 1500 300 900\nlook\n"  // on: turned and zoomed to the limits
       "back\nwait 2\nlook\n");
   EXPECT_THAT(cameraLine(after(t, "look")), HasSubstr("free look off, turned (0.0, 0.0, 0.0), field of view 60.0"));
   EXPECT_THAT(cameraLine(after(t, "look", 2)), HasSubstr("free look on, turned (0.0, 35.0, 0.0), field of view 35.0"));

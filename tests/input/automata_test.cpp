@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <any>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,26 @@ TEST(Automata, aStateEnteredFromAnotherStatesEntryEndsCurrent) {
   EXPECT_FALSE(m.b.registered);
 }
 
+TEST(Automata, aStateIsMarkedEnteredOnceItsEntryHasRun) {
+  struct Seen : game::AutomataState {
+    using AutomataState::AutomataState;
+    std::vector<bool> enteredBefore;
+    void OnEnter() override { enteredBefore.push_back(entered); }
+  };
+  struct One : game::Automata {
+    Seen s{this};
+    void OnCreate() override {
+      addState(&s);
+      initialState = &s;
+    }
+  } m;
+  m.Create();
+  m.Play();
+  m.Play();  // a second Play enters the initial state again
+  EXPECT_THAT(m.s.enteredBefore, ElementsAre(false, true));
+  EXPECT_TRUE(m.s.entered);
+}
+
 TEST(Automata, playWithoutAnyStateDoesNothing) {
   struct Empty : game::Automata {
     void OnCreate() override {}
@@ -98,6 +119,59 @@ TEST(Automata, playWithoutAnyStateDoesNothing) {
   m.Create();
   m.Play();
   EXPECT_EQ(m.currentState, nullptr);
+}
+
+// Two states that listen to a message bank only while current: each finds the bank in its acquisition and
+// hooks its handler in its registration. A message can move the machine on from inside the raise.
+class Listening : public game::AutomataState {
+ public:
+  Listening(game::Automata* m, std::string n) : AutomataState(m), name(std::move(n)) {}
+  std::string name;
+  std::string trigger;  // the message that moves the machine on
+  game::AutomataState* next = nullptr;
+  game::AutomataBankMessagePassing* bank = nullptr;
+  void OnAcquire() override { bank = automata->bank<game::AutomataBankMessagePassing>(); }
+  void OnRegister() override { bank->GenericMessageDelegate1.add(this, &Listening::heard); }
+  void OnUnRegister() override { bank->GenericMessageDelegate1.remove(this, &Listening::heard); }
+  void OnEnter() override { calls.push_back(name + " enter"); }
+  void OnExit() override { calls.push_back(name + " exit"); }
+  void heard(const std::any& message) {
+    const std::string text = std::any_cast<std::string>(message);
+    calls.push_back(name + " heard " + text);
+    if (text == trigger) automata->setState(next);
+  }
+};
+
+class Talking : public game::Automata {
+ public:
+  using Automata::Automata;
+  Listening idle{this, "idle"}, busy{this, "busy"};
+  void OnCreate() override {
+    idle.trigger = "go";
+    idle.next = &busy;
+    busy.trigger = "back";
+    busy.next = &idle;
+    addState(&idle);
+    addState(&busy);
+    initialState = &idle;
+  }
+};
+
+TEST(Automata, onlyTheCurrentStateHearsItsBankAndATransitionInsideARaiseTakesEffectFromTheNext) {
+  calls.clear();
+  game::AutomataBankMessagePassing messages(std::string("talk"));
+  game::AutomataBankBasicEvents* noFrames = nullptr;  // a bank of another type is not found by this one
+  Talking m({noFrames, &messages});
+  m.Create();
+  m.Play();
+  auto say = [&](const char* text) { messages.GenericMessageDelegate1.raise(std::string(text)); };
+  for (const char* text : {"a", "go", "b", "back", "c"}) say(text);
+  EXPECT_THAT(take(), ElementsAre("idle enter", "idle heard a", "idle heard go", "idle exit", "busy enter",
+                                  "busy heard b", "busy heard back", "busy exit", "idle enter", "idle heard c"));
+  EXPECT_EQ(messages.GenericMessageDelegate1.count(), 1);
+  m.dispose();
+  EXPECT_EQ(messages.GenericMessageDelegate1.count(), 0);
+  EXPECT_EQ(std::any_cast<std::string>(messages.type), "talk");
 }
 
 // What a touched collider's object received.

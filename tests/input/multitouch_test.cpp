@@ -146,4 +146,57 @@ TEST_F(Multitouch, aConfirmedGestureKeepsTheInputAndAfterItEndsNobodySeesAComple
   EXPECT_TRUE(bank.completeRelease);
 }
 
+// Three recognisers claim the same finger: the highest priority is chosen, confirms and alone follows the
+// finger until it lifts; then the others are told to leave their states and refuse leftover fingers.
+TEST_F(Multitouch, theHighestClaimConfirmsKeepsTheFingerUntilReleaseAndTheOthersAreTold) {
+  struct Counting : Gesture {
+    using Gesture::Gesture;
+    int heard = 0, told = 0;
+    void listenEvent(std::optional<int> n) override {
+      ++heard;
+      shouldBeActive = false;  // a claim stands only for the step that makes it
+      Gesture::listenEvent(n);
+    }
+    void OnExitOtherState() override { ++told; }
+  };
+  AutomataBankMultitouch bank(touches, frames, true);
+  std::vector<std::string> log;
+  Counting low("low", 0.2f), high("high", 0.8f), middle("middle", 0.5f);
+  high.confirms = true;
+  for (Counting* g : {&low, &high, &middle}) {
+    g->log = &log;
+    bank.register_(g);
+  }
+  steps(1);
+  device().touchDown(1, {10, 10});
+  steps(1);
+  ASSERT_EQ(bank.activeEvent, &high);
+  const int lowHeard = low.heard, middleHeard = middle.heard;
+  for (float x : {20.0f, 30.0f, 40.0f}) {
+    device().touchMove(1, {x, 10});
+    steps(1);
+  }
+  EXPECT_EQ(bank.activeEvent, &high);
+  EXPECT_EQ(low.heard, lowHeard);  // nobody else looks while a gesture holds the input
+  EXPECT_EQ(middle.heard, middleHeard);
+  EXPECT_EQ(low.told + middle.told + high.told, 0);
+  device().touchDown(2, {300, 300});  // a second finger goes to the gesture in charge
+  steps(1);
+  EXPECT_EQ(bank.activeEvent, &high);
+  device().touchUp(1);  // the gesture ends; finger 2 is left over
+  steps(1);
+  EXPECT_EQ(bank.activeEvent, nullptr);
+  EXPECT_THAT(
+      log, testing::ElementsAre("high active 1", "high active 1", "high active 1", "high active 2", "high active 1"));
+  EXPECT_GE(low.told, 1);
+  EXPECT_GE(middle.told, 1);
+  EXPECT_FALSE(low.completeRelease);
+  EXPECT_FALSE(middle.completeRelease);
+  EXPECT_FALSE(low.isActive || middle.isActive || high.isActive);
+  device().touchUp(2);
+  steps(1);  // a step without any finger
+  EXPECT_TRUE(low.completeRelease);
+  EXPECT_TRUE(middle.completeRelease);
+}
+
 }  // namespace
