@@ -1,6 +1,7 @@
 #include "host/console.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -44,10 +45,29 @@ constexpr double kMaxDragSeconds = 60;
 const engine::DateTime kEarliestClock = engine::DateTime::make(1, 1, 2);
 const engine::DateTime kLatestClock = engine::DateTime::make(9999, 12, 30);
 
+// Words split at blanks; a word that begins with a double quote runs to the next double quote and may hold
+// blanks ("stanzetta/Main Camera"); the quotes are not part of it. An unclosed quote runs to the line's end.
 std::vector<std::string> split(const std::string& line) {
   std::vector<std::string> words;
-  std::istringstream in(line);
-  for (std::string w; in >> w;) words.push_back(w);
+  size_t i = 0;
+  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (i < line.size()) {
+    if (blank(line[i])) {
+      ++i;
+      continue;
+    }
+    if (line[i] == '"') {
+      size_t close = line.find('"', i + 1);
+      if (close == std::string::npos) close = line.size();
+      words.push_back(line.substr(i + 1, close - i - 1));
+      i = close + 1;
+      continue;
+    }
+    size_t end = i;
+    while (end < line.size() && !blank(line[end])) ++end;
+    words.push_back(line.substr(i, end - i));
+    i = end;
+  }
   return words;
 }
 
@@ -720,6 +740,17 @@ std::optional<engine::Json> fieldValue(engine::World& world, const std::string& 
   engine::Object* o = path.empty() ? nullptr : findLoaded(world, path);
   if (!o) {
     error = "no object \"" + path + "\" among the loaded objects";
+    return std::nullopt;
+  }
+  if (component == "Transform") {
+    // The object's own place, not a configured component: its position and turn as the scene data writes them.
+    const engine::Transform& t = o->transform();
+    const auto xyz = [](engine::Vec3 v) { return engine::Json::array({v.x, v.y, v.z}); };
+    if (field == "position") return xyz(t.position());
+    if (field == "localPosition") return xyz(t.localPosition());
+    if (field == "localEulerAngles") return xyz(engine::maths::toEuler(t.localRotation()));
+    if (field == "localScale") return xyz(t.localScale());
+    error = "no field \"" + field + "\" on Transform (fields: position, localPosition, localEulerAngles, localScale)";
     return std::nullopt;
   }
   std::string typeName = component;

@@ -202,7 +202,8 @@ TEST_F(Host, consoleRunsEveryCommandInItsRightForm) {
   EXPECT_EQ(run(o,
                 "step\nstep 3\nwait 0.5\ntap 100 200\ndrag 500 500 500 100 0.3\nswipe 100 900 400 900\n"
                 "swipe up 500\npinch 540 960 300 150\ntilt 0 1 0\ntype Leo  the Lion\nback\n"
-                "clock set 2030-06-15 10:30\nclock +25.5\nlook\nget Hands GestureLogger askName\nscene\nhelp\n"
+                "clock set 2030-06-15 10:30\nclock +25.5\nlook\nget Hands GestureLogger askName\n"
+                "get \"Hands\" GestureLogger askName\nscene\nhelp\n"
                 "quit\nwait 10\n"),
             0);
   auto list = events();
@@ -239,6 +240,7 @@ TEST_F(Host, consoleRunsEveryCommandInItsRightForm) {
       {"clock +25.5", "clock: 2030-06-16 12:00:00"},
       {"look", "Hands [GestureLogger]"},
       {"get Hands GestureLogger askName", "Hands GestureLogger.askName = true"},
+      {"get \"Hands\" GestureLogger askName", "Hands GestureLogger.askName = true"},  // a quoted word
       {"scene", "scenes: Touch"},
       {"help", "pinch X Y FROM TO"},
   };
@@ -595,9 +597,10 @@ TEST_F(Host, lookListsADeepHierarchyToItsDepthLimitAndSumsUpTheRest) {
 }
 
 TEST_F(Host, fieldValuesAreFoundByPathTypeAndIndex) {
-  loadScene(R"({"objects": [{"name": "Top", "components": [{"type": "LifecycleLogger", "label": "first"},
-      {"type": "LifecycleLogger", "label": "second", "heartbeat": 2.5}], "children": [{"name": "Off", "active": false,
-      "components": [{"type": "GestureLogger", "askName": true}]}]}]})");
+  loadScene(R"({"objects": [{"name": "Top", "position": [1, 2, 3], "components": [{"type": "LifecycleLogger",
+      "label": "first"}, {"type": "LifecycleLogger", "label": "second", "heartbeat": 2.5}], "children": [{"name": "Off",
+      "active": false, "components": [{"type": "GestureLogger", "askName": true}]}, {"name": "Far Side",
+      "position": [0, 0, 4], "rotation": [0, 90, 0]}]}]})");
   struct Case {
     const char* path;
     const char* component;
@@ -618,6 +621,10 @@ TEST_F(Host, fieldValuesAreFoundByPathTypeAndIndex) {
       {"Top", "LifecycleLogger[x]", "label", nullptr, "use Type or Type[N]"},
       {"Top", "LifecycleLogger[-1]", "label", nullptr, "use Type or Type[N]"},
       {"Top", "LifecycleLogger", "colour", nullptr, "no field \"colour\" on LifecycleLogger (fields: label"},
+      {"Top", "Transform", "localPosition", engine::Json::array({1, 2, 3}), ""},  // the object's own place
+      {"Top/Far Side", "Transform", "position", engine::Json::array({1, 2, 7}), ""},
+      {"Top/Far Side", "Transform", "localEulerAngles", engine::Json::array({0, 90, 0}), ""},
+      {"Top", "Transform", "spin", nullptr, "no field \"spin\" on Transform (fields: position"},
   };
   for (auto& c : cases) {
     std::string error;
