@@ -23,10 +23,12 @@ class BundledGame : public WorldFixture {
     EXPECT_EQ(host::run(*o, in, out), 0);
     return out.str();
   }
-  // The transcript after the first echo of a command.
-  static std::string after(const std::string& t, const std::string& command) {
-    size_t at = t.find("> " + command + "\n");
-    return at == std::string::npos ? "" : t.substr(at);
+  // The transcript from the n-th echo of a command on.
+  static std::string after(const std::string& t, const std::string& command, int n = 1) {
+    size_t at = std::string::npos, from = 0;
+    for (int i = 0; i < n; ++i, from = at + 1)
+      if ((at = t.find("> " + command + "\n", from)) == std::string::npos) return "";
+    return t.substr(at);
   }
   static std::string upTo(const std::string& t, const std::string& command) {
     return t.substr(0, t.find("> " + command));

@@ -6,8 +6,7 @@
 #include <regex>
 #include <sstream>
 
-#include "host/session.h"
-#include "support/world_fixture.h"
+#include "bundled_fixture.h"
 
 namespace {
 
@@ -15,26 +14,10 @@ using testing::ContainsRegex;
 using testing::HasSubstr;
 using testing::Not;
 
-class BundledFreeLook : public testing_support::WorldFixture {
+class BundledFreeLook : public testing_support::BundledGame {
  protected:
-  // Runs the bundled game with the console lines after the room has loaded; returns the transcript.
-  std::string play(const std::string& commands) {
-    std::string error;
-    auto o = host::parseOptions({"--data-dir", appData.string(), "--seed", "5", "--interactive"}, error);
-    EXPECT_TRUE(o) << error;
-    if (!o) return "";
-    std::istringstream in("clock set 2025-03-03 10:00\nload stanzetta\nwait 3\n" + commands + "quit\n");
-    std::ostringstream out;
-    EXPECT_EQ(host::run(*o, in, out), 0);
-    return out.str();
-  }
-  // The transcript from the n-th echo of a command on.
-  static std::string after(const std::string& t, const std::string& command, int n = 1) {
-    size_t at = std::string::npos, from = 0;
-    for (int i = 0; i < n; ++i, from = at + 1)
-      if ((at = t.find("> " + command + "\n", from)) == std::string::npos) return "";
-    return t.substr(at);
-  }
+  // The room at ten in the morning, with its day list.
+  std::string play(const std::string& commands) { return BundledGame::play(commands, "clock set 2025-03-03 10:00\n"); }
   // The room camera's line of a look.
   static std::string cameraLine(const std::string& t) {
     const size_t at = t.find("  Main Camera [");

@@ -7,26 +7,15 @@
 #include <sstream>
 #include <vector>
 
+#include "bundled_fixture.h"
 #include "engine/render/texture.h"
-#include "host/session.h"
-#include "support/world_fixture.h"
 
 namespace {
 
 using testing::HasSubstr;
 
-class BundledPhoto : public testing_support::WorldFixture {
+class BundledPhoto : public testing_support::BundledGame {
  protected:
-  std::string play(const std::string& commands) {
-    std::string error;
-    auto o = host::parseOptions({"--data-dir", appData.string(), "--seed", "5", "--interactive"}, error);
-    EXPECT_TRUE(o) << error;
-    if (!o) return "";
-    std::istringstream in("load stanzetta\nwait 3\n" + commands + "quit\n");
-    std::ostringstream out;
-    EXPECT_EQ(host::run(*o, in, out), 0);
-    return out.str();
-  }
   std::vector<std::filesystem::path> album() const {
     std::vector<std::filesystem::path> files;
     const auto folder = appData / "albums" / "Nidora";

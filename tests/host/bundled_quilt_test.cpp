@@ -4,26 +4,15 @@
 
 #include <sstream>
 
-#include "host/session.h"
-#include "support/world_fixture.h"
+#include "bundled_fixture.h"
 
 namespace {
 
 using testing::HasSubstr;
 using testing::Not;
 
-class BundledQuilt : public testing_support::WorldFixture {
+class BundledQuilt : public testing_support::BundledGame {
  protected:
-  std::string play(const std::string& commands) {
-    std::string error;
-    auto o = host::parseOptions({"--data-dir", appData.string(), "--seed", "5", "--interactive"}, error);
-    EXPECT_TRUE(o) << error;
-    if (!o) return "";
-    std::istringstream in("load stanzetta\nwait 3\n" + commands + "quit\n");
-    std::ostringstream out;
-    EXPECT_EQ(host::run(*o, in, out), 0);
-    return out.str();
-  }
   static std::string between(const std::string& t, const std::string& command, const std::string& next) {
     size_t from = t.find("> " + command + "\n");
     if (from == std::string::npos) return "";
