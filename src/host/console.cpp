@@ -566,10 +566,18 @@ Console::Done Console::setCommand(const Args& a) {
   auto node = std::make_shared<engine::Json>(*saved);
   (*node)[w[2]] = value;
   record->load(node);
-  record->manageChange(true);
-  record->change();
   const game::DataNode now = record->saveSection();
   const engine::Json shown = now && now->contains(w[2]) ? (*now)[w[2]] : engine::Json();
+  if (shown != value) {
+    // The record would keep something else (a word that is no number for a count saved as text reads as 0):
+    // nothing changes.
+    record->load(std::make_shared<engine::Json>(*saved));
+    out_.error("\"" + line + "\": \"" + w[1] + "." + w[2] + "\" would read " + value.dump() + " as " + shown.dump() +
+               "; it keeps " + member->dump());
+    return Done::ok;
+  }
+  record->manageChange(true);
+  record->change();
   out_.emit("value", w[1] + "." + w[2] + " = " + shown.dump(), {{"record", w[1]}, {"key", w[2]}, {"value", shown}});
   return Done::ok;
 }

@@ -42,11 +42,15 @@ TEST_F(BundledGifts, setRefusesWhatItCannotSetAndNamesWhatThereIs) {
       {"set babyStatus nothing 1", "the record \"babyStatus\" has no key \"nothing\" (keys: "},
       {"set babyStatus hadBirthday 3", "\"babyStatus.hadBirthday\" holds false, not a value like 3"},
       {"set babyStatus parentPoints", "use set RECORD KEY VALUE"},
+      // A count saved as text takes no word that is not a number: the points stay as they were.
+      {"set babyStatus parentPoints \"x y\"", "\"babyStatus.parentPoints\" would read \"x y\" as \"0\"; it keeps"},
   };
   std::string lines;
   for (const Case& c : cases) lines += std::string(c.line) + "\n";
   const std::string t = play(lines);
   for (const Case& c : cases) EXPECT_THAT(after(t, c.line), HasSubstr(c.error)) << c.line;
+  EXPECT_THAT(play("set babyStatus parentPoints 42\nset babyStatus parentPoints abc\n"),
+              HasSubstr("would read \"abc\" as \"42\"; it keeps \"42\""));
   EXPECT_THAT(play("help\n"), HasSubstr("set RECORD KEY VALUE")) << "listed by help";
 }
 
