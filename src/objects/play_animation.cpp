@@ -238,7 +238,7 @@ void EntryAnimation::endAnimation() {
   releaseBackStack();
   if (GUIInfo* gui = guiInfo.get(); gui && place != GUIState::Place::None) {
     gui->place = reversing ? oldPlace : place;
-    if (auto* p = dynamic_cast<PlayAnimation*>(this); p && p->subCamera) gui->subCamera = !reversing;
+    if (switchesSubCamera()) gui->subCamera = !reversing;
     gui->change();
   }
 }

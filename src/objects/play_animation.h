@@ -103,6 +103,8 @@ class EntryAnimation : public AreaActionBase, public IBackStack {
   virtual const char* endMessage() const = 0;
   virtual void beginRun(bool /*reverse*/) {}
   virtual bool playsAtOnce() const { return false; }
+  // The interface context's sub-camera flag follows the run (on inside, off outside).
+  virtual bool switchesSubCamera() const { return false; }
   virtual engine::Routine playRoutine() = 0;
 
   // An exit waits while the activity holds the way back (not in the tutorial).
@@ -155,6 +157,7 @@ class PlayAnimation : public EntryAnimation, public TriggerActionSprite::Act {
   const char* endMessage() const override { return "endPlayAnimation"; }
   void beginRun(bool reverse) override;
   bool playsAtOnce() const override { return nextFast; }
+  bool switchesSubCamera() const override { return subCamera; }
   engine::Routine playRoutine() override;
 };
 
