@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/world.h"
+#include "scene/switches.h"
 
 namespace game {
 
@@ -199,15 +200,9 @@ void FollowEnabling::describe(engine::TypeBuilder<FollowEnabling>& b) {
   b.field("behaviours", &FollowEnabling::behaviours);
 }
 
-void FollowEnabling::onEnable() {
-  for (auto& r : behaviours)
-    if (engine::Renderer* renderer = r.get()) renderer->setEnabled(true);
-}
+void FollowEnabling::onEnable() { switchBehaviours(behaviours, true); }
 
-void FollowEnabling::onDisable() {
-  for (auto& r : behaviours)
-    if (engine::Renderer* renderer = r.get()) renderer->setEnabled(false);
-}
+void FollowEnabling::onDisable() { switchBehaviours(behaviours, false); }
 
 }  // namespace game
 

@@ -9,7 +9,9 @@
 
 namespace game {
 
-inline void switchBehaviours(const std::vector<engine::Ref<engine::Behaviour>>& list, bool on) {
+// Behaviours of any kind (renderers, input objects...).
+template <class T>
+void switchBehaviours(const std::vector<engine::Ref<T>>& list, bool on) {
   for (const auto& r : list)
     if (engine::Behaviour* b = r.get()) b->setEnabled(on);
 }
