@@ -105,11 +105,7 @@ TEST_F(ObjectViewerInfoTest, everyReadAndWriteOfTheCounts) {
 }
 
 TEST_F(ObjectViewerInfoTest, ownableWithoutACopy) {
-  loadItem();
-  auto* room = store->getData<game::RoomData>("room");
-  ASSERT_NE(room, nullptr);
-  room->quiltNumber = 2;
-  baby->male = true;
+  ASSERT_NO_FATAL_FAILURE(loadItemForABoysRoom());
   using Sex = ObjectViewerInfo::Sex;
   struct Case {
     const char* what;

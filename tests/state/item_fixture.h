@@ -2,6 +2,7 @@
 // A one-item scene over the game's save store, for the item descriptor's tests.
 #include <string>
 
+#include "objects/room_data.h"
 #include "scene/swap_scene.h"
 #include "state/baby_data.h"
 #include "state/baby_status_data.h"
@@ -40,6 +41,15 @@ class ObjectViewerInfoTest : public testing_support::WorldFixture {
     status->generateChildren = &counter;
   }
 
+  // The item for a boy, in a room whose own quilt is number 2.
+  void loadItemForABoysRoom() {
+    ASSERT_NO_FATAL_FAILURE(loadItem());
+    room = store->getData<game::RoomData>("room");
+    ASSERT_NE(room, nullptr);
+    room->quiltNumber = 2;
+    baby->male = true;
+  }
+
   void TearDown() override {
     if (status) status->generateChildren = nullptr;
   }
@@ -48,6 +58,7 @@ class ObjectViewerInfoTest : public testing_support::WorldFixture {
   game::Data* store = nullptr;
   game::BabyStatusData* status = nullptr;
   game::BabyData* baby = nullptr;
+  game::RoomData* room = nullptr;
   SaveCounter counter;
 };
 

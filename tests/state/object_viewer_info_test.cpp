@@ -186,11 +186,7 @@ TEST_F(ObjectViewerInfoTest, withoutABabyRecordTheBabyCountsAsABoy) {
 }
 
 TEST_F(ObjectViewerInfoTest, whatTheShopSellsAndTheViewersShow) {
-  loadItem();
-  auto* room = store->getData<game::RoomData>("room");
-  ASSERT_NE(room, nullptr);
-  room->quiltNumber = 2;
-  baby->male = true;
+  ASSERT_NO_FATAL_FAILURE(loadItemForABoysRoom());
   using Sex = ObjectViewerInfo::Sex;
   struct Case {
     const char* what;
