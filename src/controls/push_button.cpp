@@ -4,6 +4,7 @@
 
 #include "engine/world.h"
 #include "objects/drop_area.h"
+#include "scene/switches.h"
 
 namespace game {
 
@@ -25,12 +26,22 @@ void PushButtonBase::storeRect(engine::Rect r) {
   if (DropAreaRect* d = dropArea_.get()) d->rect = r;
 }
 
+namespace {
+constexpr const char* kPressRoutine = "doAnimation";
+constexpr const char* kFadeRoutine = "fade";
+}  // namespace
+
+void PushButtonBase::drag(const FollowingGesture::DragInfo& info) {
+  if (!info.ping) dragStep(info.endPos, info.start, info.stop);
+}
+
 void PushButtonBase::dragStep(engine::Vec2 endPosition, bool first, bool last) {
   bool on = onButton(endPosition);
   if (first || last || on != growing_) {
     growing_ = on;
-    stopAllRoutines();
-    if (object().activeInHierarchy()) startRoutine("doAnimation", pressAnimation(on && !last));
+    // Only the press animation: a fade of the button runs on, or its fade state would never end.
+    stopRoutine(kPressRoutine);
+    if (object().activeInHierarchy()) startRoutine(kPressRoutine, pressAnimation(on && !last));
   }
   if (last && on) sendMessage("ActionSelected");
 }
@@ -40,8 +51,13 @@ void PushButtonBase::dragStep(engine::Vec2 endPosition, bool first, bool last) {
 void PushableGUI::describe(engine::TypeBuilder<PushableGUI>& b) {
   b.field("selfSufficient", &PushableGUI::selfSufficient)
       .field("showTime", &PushableGUI::showTime)
+      .field("enableWithObject", &PushableGUI::enableWithObject)
+      .field("enableWithObjectFast", &PushableGUI::enableWithObjectFast)
+      .field("nextShowTime", &PushableGUI::nextShowTime)
+      .field("nextShowCount", &PushableGUI::nextShowCount)
       .field("dontShow", &PushableGUI::dontShow)
-      .method("setupPushable", &PushableGUI::setupPushable);
+      .method("setupPushable", &PushableGUI::setupPushable)
+      .method("viewerChanged", &PushableGUI::viewerChanged);
 }
 
 void PushableGUI::awake() {
@@ -50,6 +66,123 @@ void PushableGUI::awake() {
 }
 
 void PushableGUI::setupPushable() { restScale_ = transform().localScale(); }
+
+// Enabling while a disable fade runs is either the disable hook keeping the button up for its fade, or a
+// request to have the button back: that one is kept for the end of the fade.
+void PushableGUI::onEnable() {
+  if (keepingUp_) {
+    keepingUp_ = false;
+    if (fading_) return;
+  } else if (fading_) {
+    enableAfterFade_ = true;
+    return;
+  }
+  if (dontShow) return refuse();
+  show();
+}
+
+void PushableGUI::show() {
+  generateRect(false);
+  if (selfSufficient && !showAtOnce_) startFade(true);
+  showAtOnce_ = false;
+}
+
+// dontShow turns the enabling down: the button goes at once, without the disable fade (which would first
+// flash it at full strength).
+void PushableGUI::refuse() {
+  if (selfSufficient) {
+    switchBehaviours(enableWithObject, false);
+    switchBehaviours(enableWithObjectFast, false);
+    setAlpha(0);
+    if (engine::ScreenPicture* p = picture_.get()) p->setEnabled(false);
+  }
+  refusing_ = true;
+  setEnabled(false);
+}
+
+// The button stays enabled for the length of its fade out; the fade disables it at its end.
+void PushableGUI::onDisable() {
+  if (refusing_) {
+    refusing_ = false;
+    return;
+  }
+  if (fading_) {
+    enableAfterFade_ = false;  // a disable request cancels an earlier request to come back
+    // The fade's routine ends with the object: finish the fade now.
+    if (!object().activeInHierarchy()) endFadeOut();
+    return;
+  }
+  fading_ = true;
+  setEnabled(true);
+  if (!isActiveAndEnabled()) {
+    showAtOnce_ = true;
+    fading_ = false;
+    return;
+  }
+  keepingUp_ = true;  // the enable hook runs right after this one
+  if (selfSufficient) startFade(false);
+  else fading_ = false;
+}
+
+void PushableGUI::viewerChanged(bool opening) {
+  if (opening) {
+    enabledBeforeViewer_ = fading_ ? enableAfterFade_ : enabled();
+    setEnabled(false);
+    enableAfterFade_ = false;
+    return;
+  }
+  // A button still fading out since the opening comes back when its fade is over.
+  if (enabledBeforeViewer_ && fading_) enableAfterFade_ = true;
+  setEnabled(enabledBeforeViewer_);
+}
+
+void PushableGUI::startFade(bool in) {
+  stopRoutine(kFadeRoutine);
+  startRoutine(kFadeRoutine, fadeRoutine(in));
+}
+
+engine::Routine PushableGUI::fadeRoutine(bool in) {
+  float duration = showTime;
+  if (nextShowCount > 0) {
+    duration = nextShowTime;
+    nextShowCount = std::max(0.0f, nextShowCount - 1);
+  }
+  if (in) {
+    if (engine::ScreenPicture* p = picture_.get()) p->setEnabled(true);
+    switchBehaviours(enableWithObjectFast, true);
+  } else {
+    switchBehaviours(enableWithObject, false);
+    switchBehaviours(enableWithObjectFast, false);
+  }
+  // The alpha follows showTime even when the duration is nextShowTime.
+  for (float elapsed = 0; elapsed < duration; elapsed += static_cast<float>(world().deltaTime())) {
+    float a = showTime > 0 ? std::clamp(elapsed / showTime, 0.0f, 1.0f) : 1.0f;
+    setAlpha(in ? a : 1 - a);
+    co_yield nullptr;
+  }
+  if (in) {
+    setAlpha(1);
+    switchBehaviours(enableWithObject, true);
+  } else {
+    endFadeOut();
+  }
+}
+
+// The end of a fade out: the picture goes and the component is disabled, unless the button was asked back
+// meanwhile; then it shows again.
+void PushableGUI::endFadeOut() {
+  setAlpha(0);
+  if (engine::ScreenPicture* p = picture_.get()) p->setEnabled(false);
+  if (enableAfterFade_) {
+    enableAfterFade_ = false;
+    fading_ = false;
+    if (!isActiveAndEnabled()) return;  // the enable hook shows it when the object is back
+    if (dontShow) return refuse();
+    return show();
+  }
+  setEnabled(false);  // still fading: the disable hook lets it be
+  fading_ = false;
+}
 
 float PushableGUI::alpha() const {
   engine::ScreenPicture* p = picture_.get();
@@ -98,8 +231,12 @@ void resizeText::describe(engine::TypeBuilder<resizeText>& b) {
       .field("maximumWidthRatio", &resizeText::maximumWidthRatio)
       .field("baseImage", &resizeText::baseImage)
       .field("pressedImage", &resizeText::pressedImage)
+      .field("baseSprite", &resizeText::baseSprite)
+      .field("pressedSprite", &resizeText::pressedSprite)
       .field("backMesh", &resizeText::backMesh)
+      .field("backImage", &resizeText::backImage)
       .field("updateMesh", &resizeText::updateMesh)
+      .field("updateImage", &resizeText::updateImage)
       .field("dontUnselect", &resizeText::dontUnselect)
       .field("dropArea", &resizeText::dropArea)
       .method("generateRect", &resizeText::generateRect);
@@ -146,6 +283,8 @@ void resizeText::changeTexture(bool selected, bool fast) {
   bool pressedLook = selected || (fast && dontUnselect);
   if (engine::Renderer* back = backMesh.get(); back && updateMesh)
     back->material()->setMainTexture(pressedLook ? pressedImage : baseImage);
+  if (engine::Image* back = backImage.get(); back && updateImage)
+    back->sprite = pressedLook ? pressedSprite : baseSprite;
 }
 
 engine::Routine resizeText::pressAnimation(bool grow) {
