@@ -44,17 +44,41 @@ Box* Box::create(const std::string& resource, const std::string& text, bool with
       bg->overrideSprite = male ? box->maleSprite : box->femaleSprite;
     }
   }
+  if (BackStack* back = root ? root->backStack() : nullptr) {
+    back->addToStack(box);
+    box->backStack_ = back;
+  }
   return box;
 }
 
 void Box::Action(BoxButton* button) {
   if (closed_) return;  // one answer per box, even when two buttons report in one frame
+  if (!button) {
+    closed_ = true;
+    world().destroy(&object());
+    return;
+  }
+  answer(button->object().name());
+}
+
+bool Box::back() {
+  if (!closed_) answer(backAnswer_);
+  return true;
+}
+
+void Box::answer(const std::string& button) {
+  if (closed_) return;
   closed_ = true;
-  if (callback && button) {
+  if (BackStack* back = backStack_.get()) back->removeElement(this);
+  if (callback) {
     auto call = callback;  // the box goes below; keep the callback alive while it runs
-    call(button->object().name());
+    call(button);
   }
   world().destroy(&object());
+}
+
+void Box::onDestroy() {
+  if (BackStack* back = backStack_.get()) back->removeElement(this);
 }
 
 void BoxButton::describe(engine::TypeBuilder<BoxButton>& b) { b.method("Click", &BoxButton::Click); }

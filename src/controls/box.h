@@ -2,6 +2,7 @@
 // The message box: a canvas panel made from the resource "Box" + the name of its button set, showing a text
 // (and, on request, the boy's or the girl's background), which reports the pressed button to a callback and
 // destroys itself. The resource holds one button object per member of the set, named like the member.
+// While shown it sits on the scene's back stack: the back key answers the set's refusal (No, or Exit).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,12 +16,13 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text/rich_text.h"
+#include "scene/back_stack.h"
 
 namespace game {
 
 class BoxButton;
 
-class Box : public engine::Behaviour {
+class Box : public engine::Behaviour, public IBackStack {
  public:
   using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<Box>& b);
@@ -41,18 +43,28 @@ class Box : public engine::Behaviour {
   template <class T>
   static void Show(const std::string& text, bool withSex, std::function<void(T)> callback = {});
 
-  // A button of the box was pressed: the callback gets its name, then the box goes.
+  // A button of the box was pressed: the callback gets its name, then the box goes. Only the first answer
+  // counts: the box's destruction waits for the end of the frame.
   void Action(BoxButton* button);
+  // The back key: answers as the set's refusal button.
+  bool back() override;
+  void onDestroy() override;
 
   // The resource name of a set ("BoxPlain", "BoxYesNo") and its members by name.
   template <class T>
   static std::string resourceName();
   template <class T>
   static std::optional<T> member(std::string_view name);
+  // The button the back key stands for.
+  template <class T>
+  static std::string backAnswer();
 
  private:
   static Box* create(const std::string& resource, const std::string& text, bool withSex);
+  void answer(const std::string& button);
   bool closed_ = false;
+  std::string backAnswer_;
+  engine::Ref<BackStack> backStack_;  // the stack the box is on
 };
 
 // A button of a box: a click of the canvas button on its object reports it to the box among its parents.
@@ -79,6 +91,15 @@ inline std::string Box::resourceName<Box::YesNo>() {
 }
 
 template <>
+inline std::string Box::backAnswer<Box::Plain>() {
+  return "Exit";
+}
+template <>
+inline std::string Box::backAnswer<Box::YesNo>() {
+  return "No";
+}
+
+template <>
 inline std::optional<Box::Plain> Box::member<Box::Plain>(std::string_view name) {
   if (name == "Exit") return Plain::Exit;
   return std::nullopt;
@@ -96,7 +117,9 @@ template <class T>
 void Box::Show(const std::string& text, bool withSex, std::function<void(T)> callback) {
   const std::string resource = resourceName<T>();
   Box* box = create(resource, text, withSex);
-  if (!box || !callback) return;
+  if (!box) return;
+  box->backAnswer_ = backAnswer<T>();
+  if (!callback) return;
   box->callback = [callback, resource](const std::string& name) {
     if (auto m = member<T>(name)) callback(*m);
     else reportUnknownBoxButton(resource, name);

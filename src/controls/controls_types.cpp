@@ -5,6 +5,7 @@
 #include "controls/button_input.h"
 #include "controls/button_overlay.h"
 #include "controls/button_positioning.h"
+#include "controls/dialog.h"
 #include "controls/gui_info.h"
 #include "controls/gui_state.h"
 #include "controls/gui_sync.h"
@@ -42,6 +43,8 @@ void registerControlsTypes(engine::Registry& registry) {
   registry.add<ButtonPositioningReference>("ButtonPositioningReference");
   registry.add<Box>("Box");
   registry.add<BoxButton>("BoxButton");
+  registry.add<Dialog>("Dialog");
+  registry.add<DialogStack>("DialogStack");
   registry.add<SelectableText>("SelectableText");
   registry.add<PushButtonBase>("PushButtonBase");
   registry.add<PushableGUI>("PushableGUI");

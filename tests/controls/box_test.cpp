@@ -6,6 +6,8 @@
 
 #include "controls/box.h"
 #include "controls_fixture.h"
+#include "engine/device/input.h"
+#include "scene/back_stack.h"
 #include "scene/swap_scene.h"
 #include "state/baby_data.h"
 #include "state/data.h"
@@ -19,7 +21,7 @@ class BoxTest : public controlstest::ControlsTest {
  protected:
   void SetUp() override {
     for (const char* name :
-         {"BoxPlain", "BoxYesNo", "Box/boy", "Box/girl", "Box/boyTexture", "Box/girlTexture", "data"})
+         {"BoxPlain", "BoxYesNo", "Box/boy", "Box/girl", "Box/boyTexture", "Box/girlTexture", "data", "backStack"})
       useShippedResource(name);
     useShippedFile("Box/boy.png");
     useShippedFile("Box/girl.png");
@@ -48,6 +50,36 @@ TEST_F(BoxTest, showsUnderTheSceneRootAndAnswersThePressedButtonOnce) {
   yes->click();  // a second button in the same frame: the box is already answered
   EXPECT_EQ(answers, std::vector<Box::YesNo>{Box::YesNo::No});
   EXPECT_FALSE(alive);
+}
+
+TEST_F(BoxTest, theBackKeyAnswersTheTopBoxAsItsRefusalAndAnAnsweredBoxLeavesTheBackStack) {
+  std::vector<std::string> answers;
+  Box::Show<Box::YesNo>("Leave the game?", false,
+                        [&](Box::YesNo a) { answers.push_back(a == Box::YesNo::No ? "No" : "Yes"); });
+  Box::Show<Box::Plain>("Saved", false, [&](Box::Plain) { answers.push_back("Exit"); });
+  game::BackStack* back = sceneRoot->getComponent<game::SwapScene>()->backStack();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->stack.size(), 2u);
+  back->blockForSync = false;
+  auto pressBack = [&] {
+    world().service<engine::Input>().pressKey(engine::KeyCode::Escape);
+    steps(2);
+  };
+  pressBack();
+  EXPECT_EQ(answers, std::vector<std::string>{"Exit"});
+  EXPECT_EQ(boxObject("BoxPlain"), nullptr);
+  ASSERT_NE(boxObject("BoxYesNo"), nullptr);
+  pressBack();
+  EXPECT_EQ(answers, (std::vector<std::string>{"Exit", "No"}));
+  EXPECT_EQ(boxObject("BoxYesNo"), nullptr);
+
+  answers.clear();
+  Box::Show<Box::YesNo>("Leave the game?", false,
+                        [&](Box::YesNo a) { answers.push_back(a == Box::YesNo::No ? "No" : "Yes"); });
+  press(boxObject("BoxYesNo"), "Yes");
+  EXPECT_TRUE(back->stack.empty());
+  pressBack();  // nothing left to answer
+  EXPECT_EQ(answers, std::vector<std::string>{"Yes"});
 }
 
 TEST_F(BoxTest, withSexShowsTheBackgroundOfTheBabysSex) {

@@ -73,6 +73,7 @@ TEST_F(WaitTest, slowShadeMovesOverFramesAndTheLastStopHidesAfterTheFade) {
   world().advance(1);
   EXPECT_FLOAT_EQ(shade->factor(), 0.0f);
   EXPECT_TRUE(wait->enabled());
+  EXPECT_TRUE(shade->object().activeSelf());
 
   wait->startWait(true);
   wait->stopWait(false);
