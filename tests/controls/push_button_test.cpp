@@ -101,6 +101,16 @@ TEST_F(PushableTest, theTouchRectangleIsThePictureWithPadsScaledByTheScreenHeigh
   EXPECT_TRUE(button->updated());
 }
 
+TEST_F(PushableTest, theBroadcastRemakesTheRectangleWhereThePictureNowIs) {
+  load();
+  button->transform().setLocalPosition({0.25f, 0.5f, 0});
+  EXPECT_EQ(world().broadcast(world().find("Button"), "generateRectMessage", {}, true), 1);
+  Rect r = button->getComponent<game::DropAreaRect>()->rect;
+  EXPECT_FLOAT_EQ(r.xMin(), 216 - 5);
+  EXPECT_FLOAT_EQ(r.xMax(), 324 + 5);
+  EXPECT_EQ(errorLines(), "");
+}
+
 TEST_F(PushableTest, aSelfSufficientButtonFadesInAndOutAndSwitchesItsBehaviours) {
   load(R"(, "selfSufficient": true, "enabled": false)");
   picture->setEnabled(false);
