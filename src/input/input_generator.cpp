@@ -75,7 +75,7 @@ void InputGenerator::logTouches(const std::vector<engine::Touch>& touches) const
   std::string text;
   for (const engine::Touch& t : touches) {
     if (!text.empty()) text += "\n";
-    text += engine::format("{0} {1} ({2:F1}, {3:F1}) {4} {5}", t.fingerId, std::string(phaseName(t.phase)),
+    text += engine::format("{0} {1} ({2:F1}, {3:F1}) {4} {5:F3}", t.fingerId, std::string(phaseName(t.phase)),
                            t.position.x, t.position.y, t.tapCount, t.deltaTime);
   }
   engine::Log::info(text);

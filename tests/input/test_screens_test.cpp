@@ -74,7 +74,7 @@ TEST_F(TestScreens, theLoggingControllerWritesEachKindOfEventItReceives) {
               ElementsAre("PartialTouch 1 true", "Drag", "Drag", "Rotation", "Scale"));
   // The first two-finger frame has no strength yet: the ranking keeps its order, rotation first.
   // The raw touches of each frame, one line a touch.
-  EXPECT_THAT(lines, testing::Contains("0 Began (500.0, 500.0) 1 0"));
+  EXPECT_THAT(lines, testing::Contains("0 Began (500.0, 500.0) 1 0.000"));
 }
 
 TEST_F(TestScreens, aScreenElementIsAPictureSizedInPixelsAndPlacedInScreenFractions) {
