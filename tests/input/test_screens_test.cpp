@@ -197,4 +197,38 @@ TEST_F(TestScreens, aMenuWithoutItsPicturesIsReportedAndNotBuilt) {
   EXPECT_EQ(world().find("Menu")->getComponent<game::testAutomataGUI>()->automata, nullptr);
 }
 
+// The bundled test screens, as a person opens them with the console's load.
+class BundledTestScreens : public TestScreens {
+ protected:
+  void open(const std::string& scene) {
+    useShippedScene(scene);
+    ASSERT_TRUE(world().loadScene(scene));
+    device().setAcceleration(engine::Vec3(0));
+    world().step();
+    world().step();
+  }
+};
+
+TEST_F(BundledTestScreens, eachScreenLoadsCleanlyAndAnswersItsTouches) {
+  open("InputTest");
+  tapAt(540, 960);
+  world().advance(0.6);
+  EXPECT_THAT(only(logged(), {"PartialTouch 1 true"}), ElementsAre("PartialTouch 1 true"));
+
+  open("testAutomata");
+  EXPECT_THAT(only(logged(), {"s1", "s2", "s3"}), ElementsAre("s1", "s2", "s3"));
+
+  open("testAutomataInput");
+  tapAt(540, 960);
+  EXPECT_THAT(only(logged(), {"touched", "not touched"}), ElementsAre("not touched", "touched", "not touched"));
+
+  open("testAutomataGUI");
+  auto* gui = world().find("testAutomataGUI/Menu")->getComponent<game::testAutomataGUI>();
+  ASSERT_NE(gui->automata, nullptr);
+  tapAt(0.1f * 1080, 0.8f * 1920);
+  world().advance(0.4);
+  EXPECT_NE(dynamic_cast<game::testAutomataGUI::Expanded*>(gui->automata->currentState), nullptr);
+  EXPECT_EQ(errorLines(), "");
+}
+
 }  // namespace
