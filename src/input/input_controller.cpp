@@ -11,6 +11,15 @@ bool InputTypes::compareEventContinuation(int evt, int actions) {
          (evt == RotoTranslateScale && (actions & EndRotoTranslateScale));
 }
 
+int InputTypes::correspondentCancellableEvent(int evt) {
+  switch (evt) {
+    case Touch: return PartialTouch;
+    case EndDrag: return Drag;
+    case EndRotoTranslateScale: return RotoTranslateScale;
+    default: return 0;
+  }
+}
+
 // ---- InputController ----
 
 void InputController::describe(engine::TypeBuilder<InputController>& b) {
@@ -75,11 +84,14 @@ InputController::Mask InputController::inputSocket(const InputTypes::Event& evt)
 }
 
 InputController::Mask InputController::closeAction() {
-  switch (lastAction) {
-    case InputTypes::PartialTouch: return touch(payload<InputTypes::TouchInfo>(lastData), true);
-    case InputTypes::Drag: return drag(payload<InputTypes::DragInfo>(lastData), true);
+  const int action = lastAction;
+  const std::any data = lastData;
+  lastAction = 0;
+  switch (action) {
+    case InputTypes::PartialTouch: return unfiltered_touch(payload<InputTypes::TouchInfo>(data), true);
+    case InputTypes::Drag: return unfiltered_drag(payload<InputTypes::DragInfo>(data), true);
     case InputTypes::RotoTranslateScale:
-      return rotoTranslateScale(payload<InputTypes::RotoTranslateScaleInfo>(lastData), true);
+      return unfiltered_rotoTranslateScale(payload<InputTypes::RotoTranslateScaleInfo>(data), true);
     default: return std::nullopt;
   }
 }

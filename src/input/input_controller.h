@@ -59,6 +59,9 @@ struct InputTypes {
 
   // evt continues the action `actions` holds: the same type, or an in-progress type whose end is held.
   static bool compareEventContinuation(int evt, int actions);
+  // The in-progress type of an end type (Touch: PartialTouch, EndDrag: Drag, EndRotoTranslateScale:
+  // RotoTranslateScale), 0 for any other.
+  static int correspondentCancellableEvent(int evt);
 };
 
 class InputController : public engine::Behaviour {
@@ -117,7 +120,9 @@ class InputController : public engine::Behaviour {
   void onDestroy() override { reset(); }
 
  private:
-  // The running action closed through its plain operation, ended, with its last payload.
+  // The running action closed as ended, with its last payload, through the entry the routing uses (so an
+  // area controller sends an action it refused to unacceptedAction). The action is then over: a later
+  // cancel or change has nothing to close.
   Mask closeAction();
 };
 

@@ -5,13 +5,17 @@
 #include "input/drag_gesture.h"
 #include "input/following_gesture.h"
 #include "input/input_controller.h"
+#include "input/input_dispatcher.h"
+#include "input/input_generator.h"
 #include "input/input_manager.h"
 #include "input/input_object.h"
 #include "input/input_options.h"
 #include "input/input_specialization.h"
 #include "input/input_stack.h"
+#include "input/input_test.h"
 #include "input/long_press_gesture.h"
 #include "input/swipe_gesture.h"
+#include "input/test_automata.h"
 #include "input/touch_gesture.h"
 #include "input/two_fingers_gestures.h"
 
@@ -34,7 +38,15 @@ void registerInputTypes(engine::Registry& registry) {
   registry.add<DraggableArea>("DraggableArea");
   registry.add<InputController>("InputController");
   registry.add<InputControllerArea>("InputControllerArea");
+  registry.add<InputGenerator>("InputGenerator");
+  registry.add<InputGeneratorChain>("InputGeneratorChain");
+  registry.add<InputDispatcher>("InputDispatcher");
+  registry.add<InputProfile>("InputProfile");
+  registry.add<InputTest>("InputTest");
   registry.add<AutomataBankBasicEvents>("AutomataBankBasicEvents");
   registry.add<AutomataBankBasicTouches>("AutomataBankBasicTouches");
+  registry.add<testAutomata>("testAutomata");
+  registry.add<testAutomataInput>("testAutomataInput");
+  registry.add<testAutomataGUI>("testAutomataGUI");
 }
 }  // namespace game

@@ -61,23 +61,38 @@ TEST_F(Controllers, theCreationStepSetsThePriorityAndTheCloseMasks) {
   EXPECT_EQ(probe->acceptFromExtern, 0);
 }
 
-TEST_F(Controllers, aCancelOrAChangeClosesTheRunningDragWithItsLastPayload) {
+TEST_F(Controllers, aCancelOrAChangeClosesTheRunningDragWithItsLastPayloadOnce) {
   probe->inputSocket(dragEvent(false, 10, 20));
   probe->inputSocket(dragEvent(false, 10, 30));
   EXPECT_TRUE(probe->inDragAction);
   EXPECT_EQ(probe->inputSocket({InputTypes::Cancel, {}}), Mask(0));
-  EXPECT_EQ(probe->lastAction, InputTypes::Drag);  // left set: a later cancel closes it again
-  probe->inputSocket({InputTypes::Change, InputTypes::Event{InputTypes::Drag, {}}});
-  EXPECT_THAT(probe->calls, ElementsAre("drag 20", "drag 30", "drag end 30", "drag end 30"));
+  // The action is over: a second finger (or another cancel) later has nothing to close.
+  EXPECT_EQ(probe->lastAction, 0);
+  EXPECT_FALSE(probe->inDragAction);
+  EXPECT_EQ(probe->inputSocket({InputTypes::Change, InputTypes::Event{InputTypes::Drag, {}}}), std::nullopt);
+  EXPECT_THAT(probe->calls, ElementsAre("drag 20", "drag 30", "drag end 30"));
 
   probe->calls.clear();
   probe->changeAsRevert = InputTypes::Drag;
+  probe->inputSocket(dragEvent(false, 10, 35));
   probe->inputSocket({InputTypes::Change, InputTypes::Event{}});
   probe->inputSocket(dragEvent(true, 10, 40));
   EXPECT_EQ(probe->lastAction, 0);
   EXPECT_FALSE(probe->inDragAction);
   EXPECT_EQ(probe->inputSocket({InputTypes::Cancel, {}}), std::nullopt);  // nothing running
-  EXPECT_THAT(probe->calls, ElementsAre("revert", "drag end 40"));
+  EXPECT_THAT(probe->calls, ElementsAre("drag 35", "revert", "drag end 40"));
+}
+
+TEST_F(Controllers, aCancelOrAChangeClosesARefusedActionAsRefused) {
+  // A drag that started outside the area was never this controller's: closing it must not make it a drop.
+  for (int closing : {InputTypes::Cancel, InputTypes::Change}) {
+    SCOPED_TRACE(closing);
+    probe->calls.clear();
+    probe->inputSocket(dragEvent(false, -5, 50));
+    probe->inputSocket({closing, InputTypes::Event{InputTypes::Drag, {}}});
+    EXPECT_THAT(probe->calls, ElementsAre("unaccepted 16", "unaccepted 32 end"));
+    EXPECT_FALSE(probe->inDragAction);
+  }
 }
 
 TEST_F(Controllers, eventsThatStartOutsideTheAreaAreRefusedAndThoseThatStartInsideAreKeptEverywhere) {
