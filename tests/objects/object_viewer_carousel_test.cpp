@@ -1,0 +1,329 @@
+// The object viewer's carousel: which items it shows and in what order, its steps and their ends, the hand
+// back of the chosen item, the previews around the centre and a closing that interrupts a step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+#include "objects/object_viewer.h"
+#include "objects/object_viewer_input.h"
+#include "objects/object_viewer_shower.h"
+#include "objects/swipe_action.h"
+#include "state/object_viewer_info.h"
+#include "support/world_fixture.h"
+
+using namespace engine;
+using game::ObjectViewer;
+using game::ObjectViewerInfo;
+using game::ObjectViewerInput;
+using game::ObjectViewerShower;
+using game::SwipeAction;
+using Swipe = ObjectViewer::Swipe;
+
+namespace {
+
+// Counts what a viewer tells an item or a receiver.
+class ViewerRecorder : public Behaviour {
+ public:
+  using Base = Behaviour;
+  static void describe(TypeBuilder<ViewerRecorder>& b) {
+    b.method("objectSelected", &ViewerRecorder::objectSelected)
+        .method("objectSelectedExtra", &ViewerRecorder::objectSelectedExtra)
+        .method("secondaryExpansionObject", &ViewerRecorder::secondaryExpansionObject);
+  }
+  int selected = 0;
+  std::vector<Component*> extra;
+  std::vector<bool> secondary;
+  void objectSelected() { ++selected; }
+  void objectSelectedExtra(Component* c) { extra.push_back(c); }
+  void secondaryExpansionObject(bool open) { secondary.push_back(open); }
+};
+
+// A camera, a receiver, a viewer over the items "I0".."I{n-1}" (each with a descriptor, a recorder and a
+// preview), every item owned once unless a test says otherwise.
+class Carousel : public testing_support::WorldFixture {
+ protected:
+  void registerTestTypes(Registry& r) override { r.add<ViewerRecorder>("ViewerRecorder"); }
+
+  void build(int n, const std::string& viewerFields = "") {
+    writeResource("preview", R"({"object": {"name": "Model", "components": [{"type": "MeshRenderer"}]}})");
+    std::string items, list;
+    for (int i = 0; i < n; ++i) {
+      const std::string name = "I" + std::to_string(i);
+      items += std::string(i ? "," : "") + R"({"name": ")" + name + R"(", "components": [{"type": "BoxCollider"},
+        {"type": "ObjectViewerInfo", "index": ")" +
+               name + R"("}, {"type": "ViewerRecorder"},
+        {"type": "ObjectViewerShower", "completePath": "preview"}]})";
+      list += std::string(i ? "," : "") + "\"Items/" + name + "\"";
+    }
+    loadScene(R"({"objects": [
+      {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+      {"name": "Receiver", "components": [{"type": "ViewerRecorder"}]},
+      {"name": "Items", "components": [{"type": "ReorderableListBoxCollider", "list": [)" +
+              list + R"(]}], "children": [)" + items + R"(]},
+      {"name": "Viewer", "components": [{"type": "ObjectViewer", "objectsToExpand": "Items",
+        "extraReceivers": ["Receiver"], "preloadingPower": 0)" +
+              viewerFields + R"(}, {"type": "ObjectViewerInput"}]}]})");
+    viewer = world().find("Viewer")->getComponent<ObjectViewer>();
+    input = world().find("Viewer")->getComponent<ObjectViewerInput>();
+    for (int i = 0; i < n; ++i) info(i)->ownedObjects = 1;
+    steps(1);
+  }
+  ObjectViewerInfo* info(int i) { return viewer->info(i); }
+  ViewerRecorder* recorder(int i) { return viewer->itemObject(i)->getComponent<ViewerRecorder>(); }
+  ViewerRecorder* receiver() { return world().find("Receiver")->getComponent<ViewerRecorder>(); }
+  void open() {
+    viewer->expand();
+    world().advance(viewer->expansionTime + 0.1);
+    ASSERT_TRUE(viewer->expanded());
+  }
+  void close() { world().advance(viewer->expansionTime + 0.1); }
+  // The objects at the top of the scene named like an item: the neighbour and step copies.
+  int copiesOnScreen() {
+    int copies = 0;
+    for (Object* o : world().rootObjects())
+      if (o->name() != "Items" && o->name().rfind("I", 0) == 0) ++copies;
+    return copies;
+  }
+  std::vector<int> loadedPreviews() {
+    std::vector<int> loaded;
+    for (int i = 0; i < viewer->count(); ++i)
+      if (viewer->itemObject(i)->getComponent<ObjectViewerShower>()->isLoaded()) loaded.push_back(i);
+    return loaded;
+  }
+
+  ObjectViewer* viewer = nullptr;
+  ObjectViewerInput* input = nullptr;
+};
+
+TEST_F(Carousel, showsExactlyTheShownItemsInListOrderWithTheNextOneOnTheLeft) {
+  build(5);
+  info(1)->ownedObjects = 0;     // not the player's: left out
+  info(3)->selectedObjects = 1;  // its only copy is worn: left out
+  std::vector<bool> shown;
+  for (int i = 0; i < 5; ++i) shown.push_back(viewer->isObjectShowed(i));
+  EXPECT_EQ(shown, (std::vector<bool>{true, false, true, false, true}));
+  EXPECT_FALSE(viewer->isObjectShowed(-1));
+  EXPECT_FALSE(viewer->isObjectShowed(5));
+
+  // The walk wraps both ways over the hidden items.
+  EXPECT_EQ(viewer->getNext(0), 2);
+  EXPECT_EQ(viewer->getNext(4), 0);
+  EXPECT_EQ(viewer->getPrevious(0), 4);
+  EXPECT_EQ(viewer->getPrevious(2), 0);
+  EXPECT_EQ(viewer->getCurrent(1), 0);
+  EXPECT_EQ(viewer->getCurrent(3), 2);
+
+  viewer->showAll = true;
+  EXPECT_TRUE(viewer->isObjectShowed(1));
+  viewer->showAll = false;
+
+  viewer->centralObject = 1;  // not shown: the viewer opens on the one before
+  open();
+  EXPECT_EQ(viewer->centralObject, 0);
+  ASSERT_TRUE(viewer->leftObject && viewer->rightObject);
+  EXPECT_EQ(viewer->leftObject->name(), "I2");   // getNext stands to the left
+  EXPECT_EQ(viewer->rightObject->name(), "I4");  // getPrevious to the right
+}
+
+TEST_F(Carousel, aViewerWithNothingToShowIsEmptyAndStillTellsItsReceiversOfTheClosing) {
+  build(2);
+  info(0)->ownedObjects = 0;
+  info(1)->ownedObjects = 0;
+  EXPECT_TRUE(viewer->isEmpty());
+  open();
+  EXPECT_TRUE(viewer->empty);
+  viewer->retract();
+  close();
+  EXPECT_FALSE(viewer->expanded());
+  EXPECT_EQ(receiver()->secondary, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(receiver()->extra.empty()) << "nothing chosen";
+}
+
+TEST_F(Carousel, categoryTabsFindTheFirstItemOfTheirGroupAndRunThereTheShorterWay) {
+  build(6);
+  using C = SwipeAction::Cathegory;
+  const C groups[] = {C::Shirts, C::Shirts, C::Pants, C::Pants, C::Shoes, C::None};
+  for (int i = 0; i < 6; ++i) info(i)->swipeCathegory = groups[i];
+  info(3)->ownedObjects = 0;
+  EXPECT_EQ(viewer->first(C::Shirts), 1);
+  EXPECT_EQ(viewer->first(C::Pants), 2) << "the highest shown index of the group";
+  EXPECT_EQ(viewer->first(C::Suits), -1);
+  EXPECT_EQ(viewer->count(0, 2, false), 2);  // 0, 1
+  EXPECT_EQ(viewer->count(0, 2, true), 3);   // 0, 5, 4 (3 is not shown)
+
+  open();
+  auto* action = world().find("Receiver")->addComponent<SwipeAction>();
+  action->viewer = viewer;
+  action->cathegory = C::Shoes;  // index 4: two Left steps (0 -> 5 -> 4), four Right ones
+  action->ActionSelected();
+  EXPECT_EQ(viewer->nextCentralObject(), 4);
+  world().advance(2 * action->singleTime + 0.2);
+  EXPECT_EQ(viewer->centralObject, 4);
+  EXPECT_EQ(viewer->currentCathegory(), C::Shoes);
+  EXPECT_TRUE(action->current());
+  EXPECT_EQ(copiesOnScreen(), 2) << "only the two neighbours stay";
+}
+
+TEST_F(Carousel, stepsMoveOneItemAtATimeAndStopAtTheEndsUnlessCircular) {
+  struct Case {
+    bool circular;
+    int start;
+    Swipe direction;
+    int after;
+  };
+  const Case cases[] = {
+      {true, 2, Swipe::Right, 0}, {true, 0, Swipe::Left, 2},   {true, 1, Swipe::Right, 2}, {false, 2, Swipe::Right, 2},
+      {false, 0, Swipe::Left, 0}, {false, 1, Swipe::Right, 2}, {false, 1, Swipe::Left, 0},
+  };
+  build(3);
+  for (const Case& c : cases) {
+    viewer->circular = c.circular;
+    viewer->centralObject = c.start;
+    open();
+    viewer->swipe(c.direction, 0.2f);
+    world().advance(0.3);
+    EXPECT_EQ(viewer->centralObject, c.after) << c.circular << " " << c.start << " " << int(c.direction);
+    EXPECT_FALSE(viewer->swiping);
+    EXPECT_FALSE(viewer->inSwipe);
+    viewer->retract();
+    close();
+  }
+}
+
+TEST_F(Carousel, stepsRequestedTogetherRunOneAfterAnother) {
+  build(4);
+  open();
+  viewer->swipe(Swipe::Left, 0.5f);
+  viewer->swipe(Swipe::Left, 0.5f);
+  world().advance(0.6);
+  EXPECT_EQ(viewer->centralObject, 3) << "one step done, the other waits its turn";
+  world().advance(0.6);
+  EXPECT_EQ(viewer->centralObject, 2);
+  EXPECT_EQ(copiesOnScreen(), 2);
+}
+
+TEST_F(Carousel, aSwipeStepsLeftUnlessTheFlickRunsClearlyRight) {
+  struct Case {
+    Vec2 direction;
+    bool leftOnly;
+    int after;
+  };
+  const Case cases[] = {
+      {{0, 1}, false, 3},                                            // straight up: Left
+      {{std::cos(0.5236f), std::sin(0.5236f)}, false, 1},            // 30 degrees above the right: Right
+      {{std::cos(0.5236f) * 40, std::sin(0.5236f) * 40}, false, 1},  // its length does not matter
+      {{1, 0}, true, 0},                                             // Right, but only Left steps are wanted
+  };
+  build(4);
+  for (const Case& c : cases) {
+    input->swipeLeftOnly = c.leftOnly;
+    viewer->centralObject = 0;
+    open();
+    input->swipe(c.direction);
+    world().advance(input->swipeTime + 0.1);
+    EXPECT_EQ(viewer->centralObject, c.after) << c.direction.x << "," << c.direction.y;
+    viewer->retract();
+    close();
+  }
+}
+
+TEST_F(Carousel, aStepOfNoTimeEndsAtOnceWithSoundPoses) {
+  build(3);
+  open();
+  viewer->swipe(Swipe::Right, 0);
+  steps(2);
+  EXPECT_EQ(viewer->centralObject, 1);
+  for (Object* o : {viewer->currentItem(), viewer->leftObject.get(), viewer->rightObject.get()}) {
+    ASSERT_NE(o, nullptr);
+    const Vec3 p = o->transform().position();
+    EXPECT_FALSE(std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z)) << o->name();
+  }
+}
+
+TEST_F(Carousel, theChosenItemIsHandedBackOnceWhenTheViewerClosesAndNoneOnTheBackKey) {
+  build(3);
+  viewer->centralObject = 1;
+  open();
+  input->act();
+  EXPECT_TRUE(viewer->expanded()) << "the closing runs over frames";
+  EXPECT_EQ(recorder(1)->selected, 0) << "handed back when the closing ends";
+  close();
+  EXPECT_FALSE(viewer->expanded());
+  EXPECT_TRUE(viewer->draggableStatus);
+  EXPECT_EQ(recorder(1)->selected, 1);
+  ASSERT_EQ(receiver()->extra.size(), 1u);
+  EXPECT_EQ(receiver()->extra[0], viewer->itemObject(1)->getComponent<BoxCollider>());
+  EXPECT_FALSE(viewer->itemObject(1)->activeSelf()) << "closed viewers keep their items hidden";
+  world().advance(1);
+  EXPECT_EQ(recorder(1)->selected, 1) << "once";
+
+  open();
+  EXPECT_TRUE(viewer->back());
+  close();
+  EXPECT_TRUE(viewer->goneBack());
+  EXPECT_EQ(recorder(1)->selected, 1) << "the back key chooses nothing";
+  EXPECT_EQ(receiver()->extra.size(), 1u);
+  EXPECT_EQ(recorder(0)->selected + recorder(2)->selected, 0);
+}
+
+TEST_F(Carousel, theBackKeyIsRefusedWhileTheOpeningRuns) {
+  build(2);
+  viewer->expand();
+  steps(1);
+  EXPECT_TRUE(input->blocked);
+  EXPECT_FALSE(viewer->back());
+  world().advance(viewer->expansionTime + 0.1);
+  EXPECT_TRUE(viewer->back());
+}
+
+TEST_F(Carousel, previewsLoadOnlyNearTheCentreAndAreReleasedOnClosing) {
+  build(8);
+  EXPECT_TRUE(loadedPreviews().empty()) << "nothing before the first opening";
+  open();
+  // Power 0: two shown items on each side of the centre.
+  EXPECT_EQ(loadedPreviews(), (std::vector<int>{0, 1, 2, 6, 7}));
+  viewer->swipe(Swipe::Right, 0.1f);  // the incoming item (2) is loaded already: the window stays
+  world().advance(0.2);
+  EXPECT_EQ(viewer->centralObject, 1);
+  EXPECT_EQ(loadedPreviews(), (std::vector<int>{0, 1, 2, 6, 7}));
+  viewer->swipe(Swipe::Right, 0.1f);  // the incoming item (3) is not: the window moves to it
+  world().advance(0.2);
+  EXPECT_EQ(viewer->centralObject, 2);
+  EXPECT_EQ(loadedPreviews(), (std::vector<int>{1, 2, 3, 4, 5}));
+  ObjectViewerShower* shower = viewer->itemObject(3)->getComponent<ObjectViewerShower>();
+  Object* model = shower->obj.get();
+  shower->loadPreview(viewer);
+  EXPECT_EQ(shower->obj.get(), model) << "a preview loaded twice is instantiated once";
+  viewer->retract();
+  close();
+  EXPECT_TRUE(loadedPreviews().empty());
+  steps(1);
+  EXPECT_EQ(world().find("Model"), nullptr) << "the models are destroyed";
+  viewer->itemObject(0)->getComponent<ObjectViewerShower>()->unloadPreview();  // nothing loaded: nothing done
+}
+
+TEST_F(Carousel, closingMidStepLeavesTheCarouselWorking) {
+  build(4);
+  open();
+  viewer->swipe(Swipe::Right, 1.0f);
+  world().advance(0.4);
+  ASSERT_TRUE(viewer->swiping);
+  viewer->retract();
+  close();
+  EXPECT_FALSE(viewer->swiping);
+  EXPECT_FALSE(viewer->inSwipe);
+  EXPECT_EQ(copiesOnScreen(), 0) << "no copy of the interrupted step stays on screen";
+  EXPECT_EQ(viewer->centralObject, 0);
+
+  open();
+  viewer->swipe(Swipe::Right, 0.2f);
+  world().advance(0.3);
+  EXPECT_EQ(viewer->centralObject, 1) << "the next step runs";
+  EXPECT_EQ(copiesOnScreen(), 2);
+}
+
+}  // namespace
