@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "care/objective_manager.h"
 #include "controls/bar_drag_info.h"
 #include "controls/box.h"
 #include "controls/button_input.h"
@@ -19,6 +20,7 @@
 #include "engine/world.h"
 #include "input/input_object.h"
 #include "input/input_stack.h"
+#include "objects/extra_text.h"
 #include "objects/highlight.h"
 #include "objects/input_highlighter_button.h"
 #include "objects/object_viewer_input.h"
@@ -80,6 +82,7 @@ void ObjectViewer::describe(engine::TypeBuilder<ObjectViewer>& b) {
       .field("guiInfo", &V::guiInfo)
       .field("enable", &V::enable)
       .field("disable", &V::disable)
+      .field("sendEnabling", &V::sendEnabling)
       .field("unactive", &V::unactive)
       .field("behavioursToEnable", &V::behavioursToEnable)
       .field("skipNextDisabling", &V::skipNextDisabling)
@@ -100,6 +103,7 @@ void ObjectViewer::describe(engine::TypeBuilder<ObjectViewer>& b) {
       .field("textAreaStable", &V::textAreaStable)
       .field("textAreaEmpty", &V::textAreaEmpty)
       .field("pushableGuis", &V::pushableGuis)
+      .field("extraTexts", &V::extraTexts)
       .field("showHideMaximumTime", &V::showHideMaximumTime)
       .field("selectedFactor", &V::selectedFactor)
       .field("selectedColor", &V::selectedColor)
@@ -393,6 +397,11 @@ void ObjectViewer::placeNeighbours(int c, int next, int previous, bool visible) 
     if (o) o->setActive(true);
 }
 
+void ObjectViewer::tellPushButtons(bool open) {
+  for (auto& b : sendEnabling)
+    if (engine::Behaviour* button = b.get()) world().send(&button->object(), "viewerChanged", open);
+}
+
 void ObjectViewer::sendBelow(engine::Object* o, const char* message, const engine::MessageArg& arg) {
   if (o) world().broadcast(o, message, arg);
 }
@@ -464,6 +473,7 @@ engine::Routine ObjectViewer::opening() {
   if (in) in->acted = false;
   if (InputSpecialization* s = inputToLock.get()) s->locked = true;
   if (InputObject* o = inputObjectToLock.get()) o->locked = true;
+  if (auto* objectives = object().getComponentInParent<ObjectiveManager>()) objectives->pubblicateMissingDays();
   goneBack_ = false;
   sendMessage("setupExpansionMessage");
   setupObjects.raise();
@@ -472,6 +482,7 @@ engine::Routine ObjectViewer::opening() {
   expanded_ = true;
   for (auto& c : enable)
     if (c) c->setEnabled(true);
+  tellPushButtons(true);
   for (auto& c : disable)
     if (c) c->setEnabled(false);
   for (auto& o : unactive)
@@ -576,6 +587,7 @@ engine::Routine ObjectViewer::closing() {
   stopRoutine("textFade");
   for (auto& c : enable)
     if (c) c->setEnabled(false);
+  if (!skipNextDisabling) tellPushButtons(false);
   skipNextDisabling = false;
   for (auto& c : disable)
     if (c) c->setEnabled(true);
@@ -830,7 +842,7 @@ engine::Routine ObjectViewer::step(Swipe s, float time) {
 
   stopRoutine("textFade");
   setupText(1, true);
-  activateInput(true);
+  activateMainInput(true);
   sendBelow(textArea.get(), "SwipeDone");
   sendBelow(textAreaStable.get(), "SwipeDone");
   inSwipe = false;
@@ -839,6 +851,7 @@ engine::Routine ObjectViewer::step(Swipe s, float time) {
 }
 
 engine::Routine ObjectViewer::textFade(float time) {
+  activateMainInput(false);
   const float h = std::min(time / 2, showHideMaximumTime);
   double begun = world().time();
   for (;;) {
@@ -855,7 +868,7 @@ engine::Routine ObjectViewer::textFade(float time) {
     if (f >= 1) break;
     co_yield nullptr;
   }
-  activateInput(true);
+  activateMainInput(true);
 }
 
 // ---- Preview window ----
@@ -940,15 +953,17 @@ void ObjectViewer::setupMaterial(ObjectViewerInfo* d, std::vector<engine::Render
 void ObjectViewer::cacheTexts() {
   if (textsCached_) return;
   textsCached_ = true;
-  auto fill = [](engine::Object* root, TextArea& area) {
+  auto fill = [](engine::Object* root, TextArea& area, bool touches) {
     if (!root) return;
     for (auto* r : root->getComponentsInChildren<engine::Renderer>(true)) area.renderers.emplace_back(r);
     for (auto* t : root->getComponentsInChildren<engine::RichText>(true)) area.texts.emplace_back(t);
     for (auto* i : root->getComponentsInChildren<engine::Image>(true)) area.images.emplace_back(i);
+    if (touches)
+      for (auto* b : root->getComponentsInChildren<resizeText>(true)) area.touches.emplace_back(b);
   };
-  fill(textArea.get(), main_);
-  fill(textAreaStable.get(), stable_);
-  fill(textAreaEmpty.get(), empty_);
+  fill(textArea.get(), main_, true);
+  fill(textAreaStable.get(), stable_, true);
+  fill(textAreaEmpty.get(), empty_, false);
   // Texts appear only through the fades.
   for (TextArea* a : {&main_, &stable_, &empty_}) {
     for (auto& t : a->texts)
@@ -985,6 +1000,14 @@ void ObjectViewer::setupText(float alpha, bool fast) {
     for (auto& t : pushableGuis)
       if (auto* p = dynamic_cast<PushableGUI*>(t.get())) p->setAlpha(alpha);
   }
+  for (auto& e : extraTexts) {
+    ExtraText* block = e.get();
+    if (!block || !block->matched()) continue;
+    TextArea texts;
+    texts.renderers = block->renderers;
+    texts.texts = block->textMeshesPro;
+    setAlpha(texts, alpha);
+  }
 }
 
 void ObjectViewer::activateText(bool show) {
@@ -1005,6 +1028,12 @@ void ObjectViewer::activateText(bool show) {
   }
   const int at = inSwipe ? nextCentralObject_ : centralObject;
   currentInfo = info(at);
+  if (!(show && empty))
+    for (auto& e : extraTexts)
+      if (ExtraText* block = e.get()) {
+        if (show) block->match(currentInfo.get());
+        else block->activate(false);
+      }
   if (show) {
     if (!empty) {
       sendBelow(textArea.get(), "setupOverlayText", this);
@@ -1018,7 +1047,17 @@ void ObjectViewer::activateText(bool show) {
   }
 }
 
+void ObjectViewer::activateMainInput(bool on) {
+  cacheTexts();
+  for (auto& t : main_.touches)
+    if (engine::Behaviour* b = t.get()) b->setEnabled(on);
+}
+
 void ObjectViewer::activateInput(bool on) {
+  cacheTexts();
+  activateMainInput(on);
+  for (auto& t : stable_.touches)
+    if (engine::Behaviour* b = t.get()) b->setEnabled(on);
   for (auto& t : pushableGuis)
     if (engine::Behaviour* tab = t.get())
       for (InputObject* i : tab->object().getComponentsInChildren<InputObject>(true)) i->setEnabled(on);

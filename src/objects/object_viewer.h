@@ -31,6 +31,7 @@ class Image;
 namespace game {
 
 class BarDragInfo;
+class ExtraText;
 class FullscreenPlane;
 class GUIInfo;
 class InputHighlighterButton;
@@ -100,6 +101,7 @@ class ObjectViewer : public ExtendedBehaviour, public IBackStack {
   engine::Ref<GUIInfo> guiInfo;  // found in the parents when unset
   // ---- Switch lists ----
   std::vector<engine::Ref<engine::Behaviour>> enable, disable;     // on / off while open
+  std::vector<engine::Ref<engine::Behaviour>> sendEnabling;        // push buttons told "viewerChanged"
   std::vector<engine::Ref<engine::Object>> unactive;               // hidden while open
   std::vector<engine::Ref<engine::Behaviour>> behavioursToEnable;  // on once fully open, off at closing
   bool skipNextDisabling = false;
@@ -119,6 +121,7 @@ class ObjectViewer : public ExtendedBehaviour, public IBackStack {
   // ---- Texts and tabs ----
   engine::Ref<engine::Object> textArea, textAreaStable, textAreaEmpty;
   std::vector<engine::Ref<engine::Behaviour>> pushableGuis;  // the category tabs (each with a SwipeAction)
+  std::vector<engine::Ref<ExtraText>> extraTexts;            // shown only for the items they match
   float showHideMaximumTime = 1;
   // ---- Looks ----
   float selectedFactor = 0.7f;
@@ -218,6 +221,7 @@ class ObjectViewer : public ExtendedBehaviour, public IBackStack {
     std::vector<engine::Ref<engine::Renderer>> renderers;
     std::vector<engine::Ref<engine::RichText>> texts;
     std::vector<engine::Ref<engine::Image>> images;
+    std::vector<engine::Ref<engine::Behaviour>> touches;  // the text buttons' touch components
   };
   void firstActivation();
   engine::Camera* camera();
@@ -233,6 +237,7 @@ class ObjectViewer : public ExtendedBehaviour, public IBackStack {
   void showRenderers(engine::Object* o, bool on);
   bool neighbourVisibility(int next, int c);
   void placeNeighbours(int c, int next, int previous, bool neighbours);
+  void tellPushButtons(bool open);
   void sendBelow(engine::Object* o, const char* message, const engine::MessageArg& arg = {});
   void interruptSteps();
   void lookLater(engine::Object* o);
@@ -241,6 +246,7 @@ class ObjectViewer : public ExtendedBehaviour, public IBackStack {
   engine::Routine step(Swipe s, float time);
   engine::Routine textFade(float time);
   void cacheTexts();
+  void activateMainInput(bool on);
   static void setAlpha(const TextArea& area, float alpha);
   void setZoom();
   void copyHighlighterProperties(engine::Object* from);

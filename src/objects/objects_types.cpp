@@ -5,6 +5,7 @@
 #include "objects/connected_template.h"
 #include "objects/drag_animation.h"
 #include "objects/drop_area.h"
+#include "objects/extra_text.h"
 #include "objects/input_highlighter_button.h"
 #include "objects/object_owner_collection.h"
 #include "objects/object_viewer.h"
@@ -44,6 +45,7 @@ void registerObjectsTypes(engine::Registry& registry) {
   registry.add<ReorderableListBoxColliderCathegories>("ReorderableListBoxColliderCathegories");
   registry.add<ObjectViewerShower>("ObjectViewerShower");
   registry.add<OverlayTextShower>("OverlayTextShower");
+  registry.add<ExtraText>("ExtraText");
   registry.add<OpenObjectViewer>("OpenObjectViewer");
   registry.add<SlotPositioning>("SlotPositioning");
   registry.add<SlotPositioningGames>("SlotPositioningGames");

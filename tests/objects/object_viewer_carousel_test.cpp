@@ -12,8 +12,10 @@
 #include "objects/object_viewer_input.h"
 #include "objects/object_viewer_shower.h"
 #include "objects/swipe_action.h"
+#include "objects/extra_text.h"
 #include "state/object_viewer_info.h"
 #include "support/world_fixture.h"
+#include "text/internationalization_named_parameter.h"
 
 using namespace engine;
 using game::ObjectViewer;
@@ -48,7 +50,7 @@ class Carousel : public testing_support::WorldFixture {
  protected:
   void registerTestTypes(Registry& r) override { r.add<ViewerRecorder>("ViewerRecorder"); }
 
-  void build(int n, const std::string& viewerFields = "") {
+  void build(int n, const std::string& viewerFields = "", const std::string& moreObjects = "") {
     writeResource("preview", R"({"object": {"name": "Model", "components": [{"type": "MeshRenderer"}]}})");
     std::string items, list;
     for (int i = 0; i < n; ++i) {
@@ -66,7 +68,7 @@ class Carousel : public testing_support::WorldFixture {
               list + R"(]}], "children": [)" + items + R"(]},
       {"name": "Viewer", "components": [{"type": "ObjectViewer", "objectsToExpand": "Items",
         "extraReceivers": ["Receiver"], "preloadingPower": 0)" +
-              viewerFields + R"(}, {"type": "ObjectViewerInput"}]}]})");
+              viewerFields + R"(}, {"type": "ObjectViewerInput"}]})" + moreObjects + "]}");
     viewer = world().find("Viewer")->getComponent<ObjectViewer>();
     input = world().find("Viewer")->getComponent<ObjectViewerInput>();
     for (int i = 0; i < n; ++i) info(i)->ownedObjects = 1;
@@ -324,6 +326,96 @@ TEST_F(Carousel, closingMidStepLeavesTheCarouselWorking) {
   world().advance(0.3);
   EXPECT_EQ(viewer->centralObject, 1) << "the next step runs";
   EXPECT_EQ(copiesOnScreen(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Carousel, aPinchZoomsTheItemBetweenItsBaseSizeAndTheMaximum) {
+  build(2);
+  open();
+  const float base = input->baseZoom;
+  ASSERT_GT(base, 0);
+  struct Case {
+    float ratio, power, times;
+  };
+  const Case cases[] = {{2, 2, 3}, {2, 1, 2}, {0.5f, 1, 1}, {1000, 1, 60}};  // below the base: the base
+  for (const Case& c : cases) {
+    input->zoomPower = c.power;
+    game::TwoFingersGestures::RotoScaleInfo pinch;
+    pinch.start = true;
+    input->rotoScale(pinch);
+    pinch.start = false;
+    pinch.deltaSize = c.ratio;
+    input->rotoScale(pinch);
+    EXPECT_NEAR(glm::length(viewer->currentItem()->transform().localScale()), base * c.times, base * 1e-4f)
+        << c.ratio << " " << c.power;
+    input->setZoom();  // back to the base for the next case
+    viewer->currentItem()->transform().setLocalScale(input->baseSize * base);
+  }
+}
+
+class CathegoryList : public testing_support::WorldFixture {};
+
+TEST_F(CathegoryList, sortsByGroupOrderingAndNameSoTheStripReadsAscendingLeftToRight) {
+  // Groups Shirts then Pants; Shoes is not listed and goes last (the left end of the strip).
+  loadScene(R"({"objects": [{"name": "List", "components": [{"type": "ReorderableListBoxColliderCathegories",
+      "objects": ["Root"], "orderOfCathegories": [3, 4]}]},
+    {"name": "Root", "children": [
+      {"name": "b", "components": [{"type": "BoxCollider"}, {"type": "ObjectViewerInfo", "swipeCathegory": 3}]},
+      {"name": "shoe", "components": [{"type": "BoxCollider"}, {"type": "ObjectViewerInfo", "swipeCathegory": 5}]},
+      {"name": "a", "components": [{"type": "BoxCollider"}, {"type": "ObjectViewerInfo", "swipeCathegory": 3}]},
+      {"name": "p2", "components": [{"type": "BoxCollider"},
+        {"type": "ObjectViewerInfo", "swipeCathegory": 4, "ordering": 2}]},
+      {"name": "p1", "active": false, "components": [{"type": "BoxCollider"},
+        {"type": "ObjectViewerInfo", "swipeCathegory": 4, "ordering": 1}]}]}]})");
+  auto* list = world().find("List")->getComponent<game::ReorderableListBoxColliderCathegories>();
+  std::vector<std::string> names;
+  for (const auto& box : list->items()) names.push_back(box->object().name());
+  EXPECT_EQ(names, (std::vector<std::string>{"p2", "p1", "b", "a", "shoe"}));
+  EXPECT_EQ(list->items().size(), 5u) << "filled once";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Carousel, extraTextsShowOnlyForTheItemsTheyMatchAndFillTheirParameters) {
+  game::InternationalizationNamedParameter::resetValues();
+  // Shown for consumable items; three values but only two parameter names.
+  build(3, R"(, "textArea": "Texts")", R"(, {"name": "Texts", "children": [
+      {"name": "Extra", "components": [{"type": "InfoStandardBoolValue"}, {"type": "ExtraText",
+        "matchCondition": {"object": "Texts/Extra", "component": "InfoStandardBoolValue"},
+        "values": [{"object": "Texts/Extra/A", "component": "InfoCustomValue"},
+                   {"object": "Texts/Extra/B", "component": "InfoCustomValue"},
+                   {"object": "Texts/Extra/C", "component": "InfoCustomValue"}],
+        "parameters": ["extraA", "extraB"], "textMeshesPro": ["Texts/Extra/Label"]}],
+       "children": [{"name": "A", "components": [{"type": "InfoCustomValue", "value": 7}]},
+                    {"name": "B", "components": [{"type": "InfoCustomValue", "value": -30}]},
+                    {"name": "C", "components": [{"type": "InfoCustomValue", "value": 9}]},
+                    {"name": "Label", "components": [{"type": "RichText"}]}]}]})");
+  info(1)->consumable = true;
+  auto* block = world().find("Texts/Extra")->getComponent<game::ExtraText>();
+  Object* label = world().find("Texts/Extra/Label");
+  auto* text = label->getComponent<RichText>();
+
+  open();
+  EXPECT_FALSE(block->matched());
+  EXPECT_FALSE(label->activeSelf());
+  EXPECT_EQ(game::InternationalizationNamedParameter::getValue("extraA"), "7");
+  EXPECT_EQ(game::InternationalizationNamedParameter::getValue("extraB"), "-30");
+
+  viewer->swipe(Swipe::Right, 0.2f);  // I1, the consumable one, comes to the centre
+  world().advance(0.5);
+  ASSERT_EQ(viewer->centralObject, 1);
+  EXPECT_TRUE(block->matched());
+  EXPECT_TRUE(label->activeSelf());
+  EXPECT_FLOAT_EQ(text->color.a, 1) << "the matched block fades in with the item's texts";
+
+  viewer->retract();
+  close();
+  EXPECT_FALSE(label->activeSelf()) << "hidden with the viewer";
 }
 
 }  // namespace
