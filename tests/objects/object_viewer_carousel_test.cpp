@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "objects/extra_text.h"
 #include "objects/object_viewer.h"
 #include "objects/object_viewer_input.h"
 #include "objects/object_viewer_shower.h"
 #include "objects/swipe_action.h"
-#include "objects/extra_text.h"
 #include "state/object_viewer_info.h"
 #include "support/world_fixture.h"
 #include "text/internationalization_named_parameter.h"
