@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/push_button.h"
 #include "controls/selectable_text.h"
 #include "engine/audio/audio_source.h"
 #include "engine/object.h"
@@ -20,14 +21,19 @@ void SwipeAction::describe(engine::TypeBuilder<SwipeAction>& b) {
       .field("maximumTime", &S::maximumTime)
       .field("audioSource", &S::audioSource)
       .field("selectableText", &S::selectableText)
+      .field("resizer", &S::resizer)
       .method("ActionSelected", &S::ActionSelected)
       .method("MultiSwipe", &S::MultiSwipe)
       .method("SwipeDone", &S::SwipeDone)
-      .method("SetupSwipe", &S::SetupSwipe);
+      .method("SetupSwipe", &S::SetupSwipe)
+      .method("OnEnabled", &S::OnEnabled);
 }
 
 void SwipeAction::start() {
-  if (!selectableText) selectableText = getComponent<SelectableText>();
+  if (!selectableText) {
+    selectableText = getComponent<SelectableText>();
+    if (!resizer) resizer = getComponent<resizeText>();
+  }
 }
 
 void SwipeAction::ActionSelected() {
@@ -67,12 +73,15 @@ void SwipeAction::SwipeDone() {
   if (group == cathegory) on = true;
   else if (group != Cathegory::None && cathegory != Cathegory::None) on = false;
   else return;
-  if (swipeCounter > 0) return;
+  // The picture waits for the end of a run, so it does not flicker over the groups passed on the way.
+  if (resizeText* r = resizer.get(); r && swipeCounter == 0) r->changeTexture(on, false);
   if (SelectableText* text = selectableText.get(); text && text->activated != on) text->enable(on);
 }
 
 void SwipeAction::SetupSwipe() {
-  if (SelectableText* text = selectableText.get()) text->enable(current());
+  const bool on = current();
+  if (SelectableText* text = selectableText.get()) text->enable(on);
+  else if (resizeText* r = resizer.get()) r->changeTexture(on, false);
 }
 
 }  // namespace game

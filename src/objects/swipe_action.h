@@ -13,6 +13,7 @@ namespace game {
 
 class ObjectViewer;
 class SelectableText;
+class resizeText;
 
 class SwipeAction : public engine::Behaviour {
  public:
@@ -42,6 +43,7 @@ class SwipeAction : public engine::Behaviour {
   engine::Ref<engine::AudioSource> audioSource;
   bool generateObjects = false;                // the category takes part in a new game's starter set
   engine::Ref<SelectableText> selectableText;  // the one on this object when unset
+  engine::Ref<resizeText> resizer;             // its pressed picture shows the lit state
   int swipeCounter = 0;                        // steps of a run still to end
 
   // The tab was pressed.
@@ -52,8 +54,9 @@ class SwipeAction : public engine::Behaviour {
   void SwipeDone();
   // The viewer's current item is of this tab's group.
   bool current() const;
-  // Selects or deselects the text by current().
+  // Selects or deselects the text, or shows the pressed picture, by current().
   void SetupSwipe();
+  void OnEnabled() { SetupSwipe(); }
   // Whether the tab is lit for the viewer's current group.
   bool lit() const;
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/selectable_text.h"
 #include "engine/object.h"
 #include "objects/extra_text.h"
 #include "objects/object_viewer.h"
@@ -416,6 +417,64 @@ TEST_F(Carousel, extraTextsShowOnlyForTheItemsTheyMatchAndFillTheirParameters) {
   viewer->retract();
   close();
   EXPECT_FALSE(label->activeSelf()) << "hidden with the viewer";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Carousel, aTimeWindowOpensTheViewerOnlyBetweenItsEndsBothIncluded) {
+  build(2, R"(, "startingTime": 25200, "endingTime": 79200)");  // 07:00 to 22:00
+  struct Case {
+    int hour, minute, second;
+    bool opens;
+  };
+  for (const Case& c : {Case{22, 0, 1, false}, Case{7, 0, 0, true}, Case{22, 0, 0, true}, Case{6, 59, 59, false}}) {
+    clock.setLocal(DateTime::make(2024, 1, 2, c.hour, c.minute, c.second, 0, DateKind::Local));
+    viewer->clickAction();
+    world().advance(viewer->expansionTime + 0.1);
+    EXPECT_EQ(viewer->expanded(), c.opens) << c.hour << ":" << c.minute << ":" << c.second;
+    if (viewer->expanded()) {
+      viewer->retract();
+      close();
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Carousel, aTabLightsForItsGroupAndGoesDarkOnlyForAnotherSetGroup) {
+  build(1);
+  using C = SwipeAction::Cathegory;
+  Object* tab = world().find("Receiver");
+  auto* text = tab->addComponent<game::SelectableText>();
+  auto* action = tab->addComponent<SwipeAction>();
+  action->viewer = viewer;
+  struct Case {
+    C tab, item;
+    bool before, after;
+  };
+  const Case cases[] = {
+      {C::Shirts, C::Shirts, false, true}, {C::Shirts, C::Pants, true, false}, {C::Shirts, C::None, true, true},
+      {C::None, C::Pants, true, true},     {C::None, C::None, false, true},
+  };
+  for (const Case& c : cases) {
+    action->cathegory = c.tab;
+    info(0)->swipeCathegory = c.item;
+    text->activated = c.before;
+    action->SwipeDone();
+    EXPECT_EQ(text->activated, c.after) << static_cast<int>(c.tab) << " " << static_cast<int>(c.item);
+  }
+  // During a run the text still follows each step; only the pressed picture waits for the run's end.
+  action->MultiSwipe(3);
+  action->cathegory = C::Shirts;
+  info(0)->swipeCathegory = C::Pants;
+  text->activated = true;
+  action->SwipeDone();
+  EXPECT_EQ(action->swipeCounter, 2);
+  EXPECT_FALSE(text->activated);
 }
 
 }  // namespace
