@@ -3,8 +3,10 @@
 // steps the carousel, a drag turns the item (or pans a configured object) and a pinch zooms it.
 #include "controls/editor_event.h"
 #include "engine/maths.h"
+#include "engine/physics/collider.h"
 #include "engine/ref.h"
 #include "engine/registry.h"
+#include "engine/render/camera.h"
 #include "input/drag_gesture.h"
 #include "input/swipe_gesture.h"
 #include "input/touch_gesture.h"
@@ -37,11 +39,16 @@ class ObjectViewerInput : public engine::Behaviour,
   bool retractOnAct = true;
   bool swipeEnabled = true;  // the diaper change turns swipes off while it runs
   EditorEvent<> executeOnActImmediately;
+  engine::Ref<engine::Object> moveWithDrag;    // panned by drags instead of turning the item
+  engine::Ref<engine::Camera> moveCamera;      // the pan's camera; the main camera when unset
+  engine::Ref<engine::BoxCollider> movingBox;  // how far it has grown limits the pan
 
   // Run time.
   bool acted = false;  // a selecting tap happened in this opening (cleared by each opening)
   float baseZoom = 0;
   engine::Vec3 baseSize{0};
+  float baseSizeX = 0, baseSizeY = 0;  // the moving box's extents at the first pan
+  float baseSizeMove = 0;              // the length of its world scale then
 
   // A tap: chooses the centred item.
   void act() override;
@@ -55,8 +62,13 @@ class ObjectViewerInput : public engine::Behaviour,
   void setZoom();
 
   void awake() override;
+  void onEnable() override;
 
  private:
+  void takePanBases();
+  void clampPan();
+  bool panBases_ = false;
+  engine::Vec3 panStart_{0};
   ObjectViewer* theViewer();
   engine::Quat startRotation_ = engine::maths::identity();
   float startZoom_ = 0;

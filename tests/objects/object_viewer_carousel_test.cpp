@@ -478,3 +478,34 @@ TEST_F(Carousel, aTabLightsForItsGroupAndGoesDarkOnlyForAnotherSetGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Carousel, aPanFollowsTheFingerOnlyAsFarAsTheMovingBoxHasGrown) {
+  build(2, "", R"(, {"name": "Pan", "components": [{"type": "BoxCollider"}]})");
+  Object* pan = world().find("Pan");
+  input->moveWithDrag = pan;
+  input->movingBox = pan->getComponent<BoxCollider>();
+  ASSERT_TRUE(input->blocked) << "the pan works while the viewer is closed";
+  game::FollowingGesture::DragInfo drag;
+  drag.start = true;
+  drag.startPos = drag.endPos = {540, 960};
+  input->drag(drag);
+  drag.start = false;
+  drag.endPos = {1040, 1460};
+  input->drag(drag);
+  EXPECT_EQ(pan->transform().localPosition(), Vec3(0)) << "the box has not grown";
+
+  pan->transform().setLocalScale(Vec3(3));  // extents 0.5 -> 1.5, over a base scale of length sqrt(3)
+  input->drag(drag);
+  const float limit = 1.0f / std::sqrt(3.0f);
+  EXPECT_NEAR(std::abs(pan->transform().localPosition().x), limit, 1e-4f);
+  EXPECT_NEAR(std::abs(pan->transform().localPosition().y), limit, 1e-4f);
+  drag.endPos = {560, 960};  // a short drag follows the finger within the limit
+  input->drag(drag);
+  EXPECT_GT(std::abs(pan->transform().localPosition().x), 0);
+  EXPECT_LT(std::abs(pan->transform().localPosition().x), limit);
+  EXPECT_NEAR(pan->transform().localPosition().y, 0, 1e-4f);
+}
+
+}  // namespace
