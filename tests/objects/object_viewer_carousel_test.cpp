@@ -352,8 +352,8 @@ TEST_F(Carousel, aPinchZoomsTheItemBetweenItsBaseSizeAndTheMaximum) {
     input->rotoScale(pinch);
     EXPECT_NEAR(glm::length(viewer->currentItem()->transform().localScale()), base * c.times, base * 1e-4f)
         << c.ratio << " " << c.power;
-    input->setZoom();  // back to the base for the next case
-    viewer->currentItem()->transform().setLocalScale(input->baseSize * base);
+    viewer->currentItem()->transform().setLocalScale(input->baseSize * base);  // back to the base
+    input->setZoom();
   }
 }
 
@@ -385,7 +385,8 @@ namespace {
 TEST_F(Carousel, extraTextsShowOnlyForTheItemsTheyMatchAndFillTheirParameters) {
   game::InternationalizationNamedParameter::resetValues();
   // Shown for consumable items; three values but only two parameter names.
-  build(3, R"(, "textArea": "Texts")", R"(, {"name": "Texts", "children": [
+  build(3, R"(, "textArea": "Texts", "extraTexts": [{"object": "Texts/Extra", "component": "ExtraText"}])",
+        R"(, {"name": "Texts", "children": [
       {"name": "Extra", "components": [{"type": "InfoStandardBoolValue"}, {"type": "ExtraText",
         "matchCondition": {"object": "Texts/Extra", "component": "InfoStandardBoolValue"},
         "values": [{"object": "Texts/Extra/A", "component": "InfoCustomValue"},
@@ -452,6 +453,7 @@ TEST_F(Carousel, aTabLightsForItsGroupAndGoesDarkOnlyForAnotherSetGroup) {
   auto* text = tab->addComponent<game::SelectableText>();
   auto* action = tab->addComponent<SwipeAction>();
   action->viewer = viewer;
+  action->selectableText = text;
   struct Case {
     C tab, item;
     bool before, after;
