@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "care/book_text.h"
 #include "care/objective_manager.h"
 #include "controls/bar_drag_info.h"
 #include "controls/box.h"
@@ -104,6 +105,7 @@ void ObjectViewer::describe(engine::TypeBuilder<ObjectViewer>& b) {
       .field("textAreaEmpty", &V::textAreaEmpty)
       .field("pushableGuis", &V::pushableGuis)
       .field("extraTexts", &V::extraTexts)
+      .field("pages", &V::pages)
       .field("showHideMaximumTime", &V::showHideMaximumTime)
       .field("selectedFactor", &V::selectedFactor)
       .field("selectedColor", &V::selectedColor)
@@ -491,10 +493,28 @@ engine::Routine ObjectViewer::opening() {
   InputStack* stack = nullptr;
   if (SwapScene* root = SwapScene::GetScene()) stack = root->inputStack();
   if (!permanentInputs.empty() && stack) stack->disableInputs({}, true, false);
+  if (!pages.empty())
+    for (auto& r : extraReceivers) sendBelow(r.get(), "bookExpansionObject", true);
   if (BarDragInfo* b = parentBar.get()) b->stopAutoRetract();
   if (buyMode)
     for (int i = 0; i < count(); ++i)
       if (ObjectViewerInfo* d = info(i)) d->partialBuy = false;
+  for (auto& p : pages)
+    if (BookText* page = p.get()) {
+      page->resetFrames();
+      page->update();
+    }
+  // A page that is switched off, or has no camera or texture to render with, never renders: waiting for it
+  // would keep the viewer from ever opening.
+  auto pending = [this] {
+    for (auto& p : pages) {
+      BookText* page = p.get();
+      if (!page || page->updated || !page->isActiveAndEnabled()) continue;
+      if (page->texture && page->getComponent<engine::Camera>()) return true;
+    }
+    return false;
+  };
+  while (pending()) co_yield nullptr;
 
   const int c = getCurrent(centralObject);
   centralObject = c;

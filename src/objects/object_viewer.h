@@ -31,6 +31,7 @@ class Image;
 namespace game {
 
 class BarDragInfo;
+class BookText;
 class ExtraText;
 class FullscreenPlane;
 class GUIInfo;
@@ -122,6 +123,7 @@ class ObjectViewer : public ExtendedBehaviour, public IBackStack {
   engine::Ref<engine::Object> textArea, textAreaStable, textAreaEmpty;
   std::vector<engine::Ref<engine::Behaviour>> pushableGuis;  // the category tabs (each with a SwipeAction)
   std::vector<engine::Ref<ExtraText>> extraTexts;            // shown only for the items they match
+  std::vector<engine::Ref<BookText>> pages;                  // rendered again, and awaited, at each opening
   float showHideMaximumTime = 1;
   // ---- Looks ----
   float selectedFactor = 0.7f;

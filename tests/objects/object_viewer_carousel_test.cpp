@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "care/book_text.h"
 #include "controls/selectable_text.h"
 #include "engine/object.h"
 #include "objects/extra_text.h"
@@ -508,6 +509,29 @@ TEST_F(Carousel, aPanFollowsTheFingerOnlyAsFarAsTheMovingBoxHasGrown) {
   EXPECT_GT(std::abs(pan->transform().localPosition().x), 0);
   EXPECT_LT(std::abs(pan->transform().localPosition().x), limit);
   EXPECT_NEAR(pan->transform().localPosition().y, 0, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Carousel, anOpeningWaitsForItsPagesToRenderButNotForOnesThatCannot) {
+  writeResource("pages/page", R"({"kind": "renderTexture", "width": 8, "height": 8})");
+  build(3, R"(, "pages": ["Page", "Off", "Blind"])", R"(,
+      {"name": "Page", "components": [{"type": "Camera"},
+        {"type": "BookText", "texture": "pages/page", "skipFrames": 3}]},
+      {"name": "Off", "components": [{"type": "Camera"}, {"type": "BookText", "texture": "pages/page",
+        "enabled": false}]},
+      {"name": "Blind", "components": [{"type": "BookText", "texture": "pages/page"}]})");
+  auto* page = world().find("Page")->getComponent<game::BookText>();
+  viewer->expand();
+  EXPECT_FALSE(page->updated);
+  EXPECT_FALSE(viewer->leftObject) << "the carousel waits for the page";
+  steps(5);
+  EXPECT_TRUE(page->updated);
+  EXPECT_TRUE(viewer->leftObject);
+  world().advance(viewer->expansionTime + 0.1);
+  EXPECT_FALSE(input->blocked) << "the opening ran to its end";
 }
 
 }  // namespace
