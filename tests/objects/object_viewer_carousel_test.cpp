@@ -1,5 +1,6 @@
 // The object viewer's carousel: which items it shows and in what order, its steps and their ends, the hand
-// back of the chosen item, the previews around the centre and a closing that interrupts a step.
+// back of the chosen item, the previews around the centre and a closing that interrupts a step; around it the
+// time window, the pages, the push buttons it tells, the tabs, the extra texts, the zoom and the pan.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,11 +37,14 @@ class ViewerRecorder : public Behaviour {
   static void describe(TypeBuilder<ViewerRecorder>& b) {
     b.method("objectSelected", &ViewerRecorder::objectSelected)
         .method("objectSelectedExtra", &ViewerRecorder::objectSelectedExtra)
-        .method("secondaryExpansionObject", &ViewerRecorder::secondaryExpansionObject);
+        .method("secondaryExpansionObject", &ViewerRecorder::secondaryExpansionObject)
+        .method("viewerChanged", &ViewerRecorder::viewerChanged);
   }
   int selected = 0;
   std::vector<Component*> extra;
   std::vector<bool> secondary;
+  std::vector<bool> changed;  // what a push button listed in sendEnabling hears
+  void viewerChanged(bool open) { changed.push_back(open); }
   void objectSelected() { ++selected; }
   void objectSelectedExtra(Component* c) { extra.push_back(c); }
   void secondaryExpansionObject(bool open) { secondary.push_back(open); }
@@ -532,6 +536,24 @@ TEST_F(Carousel, anOpeningWaitsForItsPagesToRenderButNotForOnesThatCannot) {
   EXPECT_TRUE(viewer->leftObject);
   world().advance(viewer->expansionTime + 0.1);
   EXPECT_FALSE(input->blocked) << "the opening ran to its end";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Carousel, pushButtonsHearOfEachOpeningAndClosingUnlessTheNextClosingIsSkipped) {
+  build(2, R"(, "sendEnabling": [{"object": "Receiver", "component": "ViewerRecorder"}])");
+  open();
+  viewer->retract();
+  close();
+  EXPECT_EQ(receiver()->changed, (std::vector<bool>{true, false}));
+  open();
+  viewer->skipNextDisabling = true;
+  viewer->retract();
+  close();
+  EXPECT_EQ(receiver()->changed, (std::vector<bool>{true, false, true})) << "the skipped closing tells nothing";
+  EXPECT_FALSE(viewer->skipNextDisabling) << "skipped once";
 }
 
 }  // namespace
