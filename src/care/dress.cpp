@@ -3,11 +3,29 @@
 #include <exception>
 
 #include "baby/character_manage_dresses.h"
+#include "baby/generate_children.h"
+#include "controls/bar_drag_info.h"
+#include "controls/my_button.h"
 #include "engine/log.h"
 #include "objects/connected_template.h"
+#include "objects/object_viewer.h"
 #include "state/object_viewer_info.h"
 
 namespace game {
+
+void Dress::describe(engine::TypeBuilder<Dress>& b) {
+  b.field("child", &Dress::child)
+      .field("viewer", &Dress::viewer)
+      .field("button", &Dress::button)
+      .field("bar", &Dress::bar);
+}
+
+void Dress::act() {
+  ObjectViewer* v = viewer.get();
+  engine::Object* item = v ? v->currentItem() : nullptr;
+  if (!item) return;
+  addElement(item->getComponent<ConnectedTemplate>(), child.get(), false);
+}
 
 void Dress::addElement(ConnectedTemplate* obj, engine::Component* child, bool outdoor) {
   if (!obj) return;

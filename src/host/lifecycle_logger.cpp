@@ -10,6 +10,7 @@
 #include "host/gesture_logger.h"
 #include "host/host_types.h"
 #include "host/input_logger.h"
+#include "host/viewer_logger.h"
 
 namespace host {
 
@@ -65,6 +66,7 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<DropLogger>("DropLogger");
   registry.add<EntryLogger>("EntryLogger");
   registry.add<DragAnimationLogger>("DragAnimationLogger");
+  registry.add<ViewerLogger>("ViewerLogger");
 }
 
 }  // namespace host

@@ -5,10 +5,13 @@
 #include "objects/connected_template.h"
 #include "objects/drag_animation.h"
 #include "objects/drop_area.h"
+#include "objects/extra_text.h"
 #include "objects/input_highlighter_button.h"
 #include "objects/object_owner_collection.h"
 #include "objects/object_viewer.h"
+#include "objects/object_viewer_shower.h"
 #include "objects/open_object_viewer.h"
+#include "objects/overlay_text_shower.h"
 #include "objects/play_animation.h"
 #include "objects/slot_positioning.h"
 #include "objects/swipe_action.h"
@@ -39,6 +42,10 @@ void registerObjectsTypes(engine::Registry& registry) {
   registry.add<ObjectViewer>("ObjectViewer");
   registry.add<ObjectViewerInput>("ObjectViewerInput");
   registry.add<ReorderableListBoxCollider>("ReorderableListBoxCollider");
+  registry.add<ReorderableListBoxColliderCathegories>("ReorderableListBoxColliderCathegories");
+  registry.add<ObjectViewerShower>("ObjectViewerShower");
+  registry.add<OverlayTextShower>("OverlayTextShower");
+  registry.add<ExtraText>("ExtraText");
   registry.add<OpenObjectViewer>("OpenObjectViewer");
   registry.add<SlotPositioning>("SlotPositioning");
   registry.add<SlotPositioningGames>("SlotPositioningGames");

@@ -30,7 +30,7 @@ class GiftsTest : public RoomItemsTest {
     loadRoom(setUp, ", " + itemList("Dresses", {{"bib", ""}, {"hat", ""}}) + R"(,
         {"name": "Markers", "children": [{"name": "One", "active": false}, {"name": "Two", "active": false}]},
         {"name": "Place"},
-        {"name": "Viewer", "components": [{"type": "ObjectViewer", "extraReceivers": ["Gifts"]}]},
+        {"name": "Viewer", "components": [{"type": "ObjectViewer", "extraReceivers": ["Gifts"], "immediateRetract": true}]},
         {"name": "Gifts", "components": [{"type": "MyButton", "OnClick": [{"target": "Viewer", "method": "expand"}]},
             {"type": "Animation", "clips": ["unwrap"], "clip": "unwrap", "playAutomatically": false},
             {"type": "GiftAction", "gift": "Gifts", "place": "Place", "generateChildren": "Room",

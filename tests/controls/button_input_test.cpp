@@ -10,6 +10,7 @@
 #include "controls/my_button.h"
 #include "engine/audio/audio_clip.h"
 #include "input/input_fixture.h"
+#include "objects/object_viewer.h"
 #include "state/object_viewer_info.h"
 
 using engine::Vec2;
@@ -196,6 +197,8 @@ TEST_F(BarButton, anItemThatMayNotLeaveTheViewerRefusesTheDragWithOneErrorSound)
         R"(, {"type": "ObjectViewer"}, {"type": "ReorderableListBoxCollider", "list": ["Bar/Item/Rattle"]})",
         R"({"name": "Rattle", "components": [{"type": "BoxCollider"},
             {"type": "ObjectViewerInfo", "index": "rattle", "draggable": false}]})");
+  obj("Rattle")->getComponent<game::ObjectViewerInfo>()->ownedObjects = 1;
+  obj("Item")->getComponent<game::ObjectViewer>()->draggableStatus = true;  // the rattle was chosen
   down(0, 540, 960);
   move(0, 540, 1060);
   EXPECT_TRUE(error().isPlaying());
