@@ -1,11 +1,17 @@
 #include "engine/registry.h"
 #include "game.h"
 #include "minigames/buggy_mover.h"
+#include "minigames/coin_generator.h"
+#include "minigames/collect_coin.h"
 #include "minigames/dynamic_collider.h"
 #include "minigames/open_buggy.h"
 
 namespace game {
 void registerMinigamesTypes(engine::Registry& registry) {
+  registry.add<CoinGroup>("CoinGroup");
+  registry.add<Coin>("Coin");
+  registry.add<CoinGenerator>("CoinGenerator");
+  registry.add<CollectCoin>("CollectCoin");
   registry.add<DynamicCollider>("DynamicCollider");
   registry.add<BuggyMover>("BuggyMover");
   registry.add<OpenBuggy>("OpenBuggy");
