@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "baby/character_base.h"
+#include "care/objective_crawling.h"
 #include "care/objectives_fixture.h"
 #include "care/text_monitor.h"
 #include "engine/device/input.h"
@@ -13,6 +14,14 @@
 namespace {
 
 using game::BuggyMover;
+
+// A pickup below `parent` has been taken (its object switched off).
+bool taken(engine::World& world, const std::string& parent, const std::string& name) {
+  for (engine::Object* child : world.find(parent)->children())
+    if (child->name() == name) return !child->activeSelf();
+  ADD_FAILURE() << "no pickup " << name;
+  return false;
+}
 
 // Notes the walk's messages that reach its object.
 class Heard : public engine::Behaviour {
@@ -127,11 +136,12 @@ TEST_F(RailsWalk, aFlatPhoneRollsStraightDownTheMiddleAndTheCountersReachTheRoom
   EXPECT_EQ(BuggyMover::end->points, 400);
   EXPECT_EQ(BuggyMover::end->coins, 3);
   EXPECT_EQ(BuggyMover::end->gifts, 0);
-  EXPECT_FALSE(current().find("Walk/Coins/Near")->activeSelf());
-  EXPECT_TRUE(current().find("Walk/Coins/Aside")->activeSelf());
+  EXPECT_TRUE(taken(current(), "Walk/Coins", "Near"));
+  EXPECT_FALSE(taken(current(), "Walk/Coins", "Aside"));
   EXPECT_EQ(noManagerErrors(), 1);  // the room was asked for (no scene manager runs here)
+  const float y = place().y;
   step(30);
-  EXPECT_EQ(place().y, mover()->currentPosition.y);  // ended: nothing moves any more
+  EXPECT_EQ(place().y, y);  // ended: nothing moves any more
 
   enterRoom();
   EXPECT_FALSE(BuggyMover::end);
@@ -169,9 +179,8 @@ TEST_F(RailsWalk, aWalkLeftBeforeItsResultIsStoredPaysNothing) {
     wait(5);
     EXPECT_FALSE(BuggyMover::end);
     EXPECT_EQ(place().y, y);
-    const int coins = objects()->winCoins;
     enterRoom();
-    EXPECT_EQ(objects()->winCoins, coins);
+    EXPECT_EQ(objects()->winCoins, 0);
     EXPECT_EQ(goal<game::ObjectiveBuggy>("Walk")->timesInTheDay, 0);
   }
 }
@@ -241,7 +250,8 @@ TEST_F(RailsWalk, aBoxBesideThePramHoldsItsLateralPlaceWhileItRollsOn) {
   EXPECT_GT(place().y, 7);
   EXPECT_EQ(counter("Points")->extraPoints, 500);
   EXPECT_FALSE(baby()->state().crying);
-  wait(3.5);  // past the wall's end
+  while (place().y < 16 + 0.5 + 1) step();  // past the wall's end
+  wait(0.6);
   EXPECT_EQ(place().x, 1);
 }
 
@@ -284,8 +294,7 @@ TEST_F(ShippedWalk, steeringRoundTheObstaclesCollectsEveryCoinOnTheWay) {
   ASSERT_TRUE(BuggyMover::end);
   EXPECT_EQ(BuggyMover::end->coins, 5);
   EXPECT_EQ(BuggyMover::end->points, 500);  // no hit: a hit costs 1000
-  for (const char* coin : {"Coin1", "Coin2", "Coin3", "Coin4"})
-    EXPECT_FALSE(world().find(std::string("passeggiata/Coins/") + coin)->activeSelf()) << coin;
+  for (const char* coin : {"Coin1", "Coin2", "Coin3", "Coin4"}) EXPECT_TRUE(taken(world(), "passeggiata/Coins", coin));
 }
 
 }  // namespace
