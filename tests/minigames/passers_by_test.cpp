@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/animation/animation.h"
+#include "engine/random.h"
 #include "minigames/dynamic_collider.h"
 #include "minigames/walking_person.h"
 #include "support/world_fixture.h"
@@ -75,6 +76,37 @@ TEST_F(PassersBy, thePramsTriggerSetsAPersonOffOnceAndItLeavesTheRoadLater) {
   EXPECT_EQ(body->transform().localPosition().x, x);
   world().advance(2.5);
   EXPECT_FALSE(world().find("Person"));  // gone from the road
+}
+
+TEST_F(PassersBy, theGeneratorPutsPeopleOnSomeOfItsPlacesAndEachTakesItsPlacesParameters) {
+  engine::SeedSource::fix(3);
+  writeResource("walker", R"({"object": {"name": "Walker", "components": [
+      {"type": "Animation", "clip": {"resource": "hit"}, "playAutomatically": false},
+      {"type": "WalkingPerson", "hitAnimation": "hit", "anim": "Walker", "walkingPersonStart": "Walker/Body/Start"}],
+    "children": [{"name": "Body", "children": [{"name": "Start", "components": [{"type": "WalkingPersonStart"}]}]}]}})");
+  loadScene(R"({"objects": [
+      {"name": "Street", "components": [{"type": "Animation", "clip": {"resource": "stroll"}, "playAutomatically": false}],
+       "children": [{"name": "Body"}]},
+      {"name": "Places", "children": [
+          {"name": "A", "position": [0, 0, 10], "components": [{"type": "WalkingPersonParameters", "time": 4,
+                                                                 "distanceMultiplier": 0.5}]},
+          {"name": "B", "position": [0, 0, 20]}, {"name": "C", "position": [0, 0, 30]}]},
+      {"name": "People", "components": [{"type": "PeopleGenerator", "peopleReferences": ["Places/A", "Places/B", "Places/C"],
+          "people": ["walker"], "numberOfPeople": 2, "baseAnim": "Street"}]}]})");
+  steps(1);
+  auto* generator = world().find("People")->getComponent<game::PeopleGenerator>();
+  ASSERT_EQ(generator->placed.size(), 2u);
+  EXPECT_NE(generator->placed[0]->parent(), generator->placed[1]->parent());
+  for (const auto& person : generator->placed) {
+    auto* walker = person->getComponent<WalkingPerson>();
+    EXPECT_TRUE(walker->firstTime);
+    EXPECT_EQ(walker->secondAnim.get(), world().find("Street")->getComponent<engine::Animation>());
+    EXPECT_EQ(walker->walkingPersonStart->walkingPerson.get(), walker);
+    const bool atA = person->parent()->name() == "A";
+    EXPECT_EQ(walker->time, atA ? 4 : 0);
+    EXPECT_EQ(walker->distanceMultiplier, atA ? 0.5f : 1);
+  }
+  engine::SeedSource::unfix();
 }
 
 }  // namespace
