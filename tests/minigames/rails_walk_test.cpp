@@ -255,6 +255,23 @@ TEST_F(RailsWalk, aBoxBesideThePramHoldsItsLateralPlaceWhileItRollsOn) {
   EXPECT_EQ(place().x, 1);
 }
 
+TEST_F(RailsWalk, aPauseDuringTheRecoilFreezesItButNotTheCrying) {
+  walk(R"("stopPauseTime": 0.5)", box("Bench", 0.5, 6, 1, 1));
+  while (!baby()->state().crying && place().y < 20) step();
+  const float hitAt = place().y;
+  wait(0.7);  // 0.2 s into the recoil
+  mover()->setPause(true);
+  const float y = place().y;
+  EXPECT_LT(y, hitAt);
+  EXPECT_GT(y, hitAt - 1);
+  wait(1);
+  EXPECT_EQ(place().y, y);
+  EXPECT_FALSE(baby()->state().crying);  // cryingTime after the hit, pause or not
+  mover()->setPause(false);
+  wait(0.8);  // the resume, then the rest of the recoil
+  EXPECT_NEAR(place().y, hitAt - 1, 0.02);
+}
+
 TEST_F(RailsWalk, aPauseStopsThePramAndTheResumeComesLater) {
   walk(R"("stopPauseTime": 1)");
   wait(2);
