@@ -16,6 +16,7 @@
 #include "care/objective_simple.h"
 #include "care/quilt_state.h"
 #include "care/shop.h"
+#include "care/text_monitor.h"
 #include "care/wash_baby.h"
 #include "engine/registry.h"
 #include "game.h"
@@ -49,6 +50,7 @@ void registerCareTypes(engine::Registry& registry) {
   registry.add<ObjectiveWalker>("ObjectiveWalker");
   registry.add<ObjectiveBuggy>("ObjectiveBuggy");
   registry.add<IllnessObjective>("IllnessObjective");
+  registry.add<TextMonitor>("TextMonitor");
   registry.add<BookWaiter>("BookWaiter");
   registry.add<DressBaby>("DressBaby");
   registry.add<WashBaby>("WashBaby");

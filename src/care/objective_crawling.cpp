@@ -4,6 +4,7 @@
 
 #include "care/objective_manager.h"
 #include "engine/format.h"
+#include "engine/log.h"
 #include "minigames/buggy_mover.h"
 #include "state/baby_status_data.h"
 #include "state/data.h"
@@ -90,6 +91,9 @@ void ObjectiveBuggy::endInitialization() {
     objects->winCoins += result.coins;
     objects->extraGifts += result.gifts;
   }
+  engine::Log::info("objectives: " + object().name() + " walk booked, +" + std::to_string(result.points) +
+                    " parent points, +" + std::to_string(result.coins) + " coins, +" + std::to_string(result.gifts) +
+                    " gifts");
   tryDone();
   if (status) status->change();
   if (objects) objects->change();

@@ -1,11 +1,14 @@
 #include "minigames/dynamic_collider.h"
 
+#include "care/text_monitor.h"
 #include "engine/physics/collider.h"
 #include "engine/world.h"
 
 namespace game {
 
-void DynamicCollider::describe(engine::TypeBuilder<DynamicCollider>&) {}
+void DynamicCollider::describe(engine::TypeBuilder<DynamicCollider>& b) {
+  b.field("coins", &DynamicCollider::coins).field("points", &DynamicCollider::points);
+}
 
 void DynamicCollider::awake() { pos = transform().localPosition(); }
 

@@ -4,16 +4,20 @@
 // "dynamicCollisionExit" when it leaves. It keeps its place on the moving object.
 #include "engine/component.h"
 #include "engine/maths.h"
+#include "engine/ref.h"
 #include "engine/registry.h"
 
 namespace game {
+
+class TextMonitor;
 
 class DynamicCollider : public engine::Behaviour {
  public:
   using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<DynamicCollider>& b);
 
-  engine::Vec3 pos{0};  // its local position when first active
+  engine::Ref<TextMonitor> coins, points;  // the counters handed to the pickups it reaches
+  engine::Vec3 pos{0};                     // its local position when first active
 
   void awake() override;
   void update() override;

@@ -1,14 +1,29 @@
 #include "engine/registry.h"
 #include "game.h"
 #include "minigames/buggy_mover.h"
+#include "minigames/coin_generator.h"
+#include "minigames/collect_coin.h"
 #include "minigames/dynamic_collider.h"
 #include "minigames/open_buggy.h"
+#include "minigames/walk_buttons.h"
+#include "minigames/walking_person.h"
 
 namespace game {
 void registerMinigamesTypes(engine::Registry& registry) {
+  registry.add<CoinGroup>("CoinGroup");
+  registry.add<Coin>("Coin");
+  registry.add<CoinGenerator>("CoinGenerator");
+  registry.add<CollectCoin>("CollectCoin");
   registry.add<DynamicCollider>("DynamicCollider");
+  registry.add<SkipCollider>("SkipCollider");
   registry.add<BuggyMover>("BuggyMover");
   registry.add<OpenBuggy>("OpenBuggy");
   registry.add<BuggyTouch>("BuggyTouch");
+  registry.add<ButtonBuggy>("ButtonBuggy");
+  registry.add<LoadSceneBuggy>("LoadSceneBuggy");
+  registry.add<WalkingPersonParameters>("WalkingPersonParameters");
+  registry.add<WalkingPerson>("WalkingPerson");
+  registry.add<WalkingPersonStart>("WalkingPersonStart");
+  registry.add<PeopleGenerator>("PeopleGenerator");
 }
 }  // namespace game
