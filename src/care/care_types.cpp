@@ -1,6 +1,7 @@
 #include "care/book_text.h"
 #include "care/book_waiter.h"
 #include "care/child_animation_on_drag_generic.h"
+#include "care/ciuccio.h"
 #include "care/diaper_check.h"
 #include "care/dress.h"
 #include "care/dress_baby.h"
@@ -48,6 +49,7 @@ void registerCareTypes(engine::Registry& registry) {
   registry.add<ObjectiveCar>("ObjectiveCar");
   registry.add<ObjectiveWalker>("ObjectiveWalker");
   registry.add<ObjectiveBuggy>("ObjectiveBuggy");
+  registry.add<Ciuccio>("Ciuccio");
   registry.add<IllnessObjective>("IllnessObjective");
   registry.add<BookWaiter>("BookWaiter");
   registry.add<DressBaby>("DressBaby");

@@ -1,7 +1,9 @@
 #include "engine/registry.h"
 #include "game.h"
 #include "minigames/buggy_mover.h"
+#include "minigames/crawl_action.h"
 #include "minigames/dynamic_collider.h"
+#include "minigames/minigame_action.h"
 #include "minigames/open_buggy.h"
 
 namespace game {
@@ -10,5 +12,10 @@ void registerMinigamesTypes(engine::Registry& registry) {
   registry.add<BuggyMover>("BuggyMover");
   registry.add<OpenBuggy>("OpenBuggy");
   registry.add<BuggyTouch>("BuggyTouch");
+  registry.add<MinigameFrame>("MinigameFrame");
+  registry.add<MinigameController>("MinigameController");
+  registry.add<MinigameAction>("MinigameAction");
+  registry.add<CrawlAction>("CrawlAction");
+  registry.add<CrawlDragAction>("CrawlDragAction");
 }
 }  // namespace game
