@@ -49,12 +49,12 @@ void registerCareTypes(engine::Registry& registry) {
   registry.add<ObjectiveCar>("ObjectiveCar");
   registry.add<ObjectiveWalker>("ObjectiveWalker");
   registry.add<ObjectiveBuggy>("ObjectiveBuggy");
-  registry.add<Ciuccio>("Ciuccio");
   registry.add<IllnessObjective>("IllnessObjective");
   registry.add<BookWaiter>("BookWaiter");
   registry.add<DressBaby>("DressBaby");
   registry.add<WashBaby>("WashBaby");
   registry.add<DiaperCheck>("DiaperCheck");
   registry.add<DiaperConfigurator>("DiaperConfigurator");
+  registry.add<Ciuccio>("Ciuccio");
 }
 }  // namespace game

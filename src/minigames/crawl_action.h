@@ -109,6 +109,8 @@ class CrawlAction : public MinigameController, public engine::IImmediateGui {
   engine::Routine animate();
   // The closing routine: the game may no longer close itself; after waitAtEnd it goes back to the room.
   engine::Routine goBackLater();
+  // The fall points along a path of `length` seconds and the falls shared among them.
+  void drawFallPoints(float length);
 
   void awake() override;
   void onGUI(engine::ImmediateGui& gui) override;
@@ -118,8 +120,6 @@ class CrawlAction : public MinigameController, public engine::IImmediateGui {
   engine::Routine stopGame();
   void layoutBar();
   engine::AnimationState* pathState();
-  // The fall points along a path of `length` seconds and the falls shared among them.
-  void drawFallPoints(float length);
   void winChecks(float position);
 };
 

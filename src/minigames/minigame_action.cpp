@@ -56,6 +56,10 @@ engine::Routine MinigameFrame::fade(bool fadeIn, bool lockBackStack) {
     if (BackStack* s = backStack()) s->setLocked(true);
   co_yield nullptr;
   for (;;) {
+    // The entry that started this fade frees the back stack right after its end message: hold it again, or
+    // the back key could start the exit before the game has even started.
+    if (fadeIn && lockBackStack)
+      if (BackStack* s = backStack()) s->setLocked(true);
     float t = fadeTime > 0 ? engine::maths::clamp01(static_cast<float>((world().time() - start) / fadeTime)) : 1.0f;
     if (!fadeIn) t = 1 - t;
     if (FullscreenFade* f = fadeCamera.get()) f->setFactor(t);
