@@ -3,6 +3,7 @@
 // return, the time-out, the time bar's layout and the draw of the fall points.
 #include <gmock/gmock.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "care/objective_crawling.h"
 #include "controls/bar_drag_info.h"
 #include "engine/animation/animation.h"
+#include "engine/device/input.h"
 #include "engine/render/immediate_gui.h"
 #include "input/input_stack.h"
 #include "minigames/crawl_action.h"
@@ -47,6 +49,7 @@ class CrawlGame : public scenetest::SceneTest {
   // objective, the book bar and its button.
   void SetUp() override {
     SceneTest::SetUp();
+    service("TouchManager", "GestureManager");  // the gesture library: fingers reach the drag through it
     writeResource("padCamera", R"({"kind": "clip", "length": 0.5, "curves": [
         {"path": "", "property": "localPosition.x", "keys": [[0, 0, 0, 0], [0.5, 3, 0, 0]]}]})");
     writeResource("path", R"({"kind": "clip", "length": 40, "wrapMode": "ClampForever"})");
@@ -123,12 +126,18 @@ class CrawlGame : public scenetest::SceneTest {
     run(1.2);
     return fallen() && game->currentPosition == down;
   }
+  // A finger across the screen, in six frames.
   void playerDrags() {
-    game::DragGesture::DragInfo ping;
-    ping.ping = true;
-    game::DragGesture::DragInfo end;
-    end.stop = true;
-    for (auto* info : {&ping, &end, &ping}) drag->drag(*info);
+    engine::Input& device = world().service<engine::Input>();
+    const engine::Vec2 from{300, 900}, to{800, 900};
+    device.touchDown(0, from);
+    world().step(0.05);
+    for (int i = 1; i <= 6; ++i) {
+      device.touchMove(0, from + (to - from) * (static_cast<float>(i) / 6));
+      world().step(0.05);
+    }
+    device.touchUp(0);
+    world().step(0.05);
   }
   bool atZeroUnder(const char* parent) {
     return babyObject->parent() == world().find(parent) && babyObject->transform().localPosition() == engine::Vec3(0);
@@ -292,6 +301,11 @@ struct FallCase {
   int points;      // -1: any number
   int totalFalls;  // -1: as drawn (10 to 14)
 };
+
+void PrintTo(const FallCase& c, std::ostream* os) {
+  *os << c.clipLength << " s path, first fall " << c.firstMin << "-" << c.firstMax << " s, then every " << c.betweenMin
+      << "-" << c.betweenMax << " s";
+}
 
 class FallPoints : public CrawlGame, public testing::WithParamInterface<FallCase> {};
 
