@@ -1,6 +1,7 @@
 #include "care/book_text.h"
 #include "care/book_waiter.h"
 #include "care/child_animation_on_drag_generic.h"
+#include "care/ciuccio.h"
 #include "care/diaper_check.h"
 #include "care/dress.h"
 #include "care/dress_baby.h"
@@ -56,5 +57,6 @@ void registerCareTypes(engine::Registry& registry) {
   registry.add<WashBaby>("WashBaby");
   registry.add<DiaperCheck>("DiaperCheck");
   registry.add<DiaperConfigurator>("DiaperConfigurator");
+  registry.add<Ciuccio>("Ciuccio");
 }
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "host/baby_state_logger.h"
 #include "host/bar_logger.h"
 #include "host/character_clip_logger.h"
+#include "host/crawl_logger.h"
 #include "host/drag_animation_logger.h"
 #include "host/drop_logger.h"
 #include "host/gesture_logger.h"
@@ -65,6 +66,7 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<BarLogger>("BarLogger");
   registry.add<DropLogger>("DropLogger");
   registry.add<EntryLogger>("EntryLogger");
+  registry.add<CrawlLogger>("CrawlLogger");
   registry.add<DragAnimationLogger>("DragAnimationLogger");
   registry.add<ViewerLogger>("ViewerLogger");
 }

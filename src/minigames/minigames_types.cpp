@@ -3,7 +3,9 @@
 #include "minigames/buggy_mover.h"
 #include "minigames/coin_generator.h"
 #include "minigames/collect_coin.h"
+#include "minigames/crawl_action.h"
 #include "minigames/dynamic_collider.h"
+#include "minigames/minigame_action.h"
 #include "minigames/open_buggy.h"
 #include "minigames/walk_buttons.h"
 #include "minigames/walking_person.h"
@@ -25,5 +27,10 @@ void registerMinigamesTypes(engine::Registry& registry) {
   registry.add<WalkingPerson>("WalkingPerson");
   registry.add<WalkingPersonStart>("WalkingPersonStart");
   registry.add<PeopleGenerator>("PeopleGenerator");
+  registry.add<MinigameFrame>("MinigameFrame");
+  registry.add<MinigameController>("MinigameController");
+  registry.add<MinigameAction>("MinigameAction");
+  registry.add<CrawlAction>("CrawlAction");
+  registry.add<CrawlDragAction>("CrawlDragAction");
 }
 }  // namespace game

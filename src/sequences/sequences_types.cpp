@@ -1,5 +1,6 @@
 #include "engine/registry.h"
 #include "game.h"
+#include "sequences/help_action.h"
 #include "sequences/sequence.h"
 #include "sequences/sequence_wait.h"
 #include "sequences/skip_font_animation.h"
@@ -10,5 +11,6 @@ void registerSequencesTypes(engine::Registry& registry) {
   registry.add<SequenceAction>("SequenceAction");
   registry.add<Sequence>("Sequence");
   registry.add<SequenceWait>("SequenceWait");
+  registry.add<HelpAction>("HelpAction");
 }
 }  // namespace game
