@@ -36,6 +36,10 @@ void writeState(CharacterBase* cb, F&& change) {
   cb->setState(s);
 }
 
+// A hug that is not holding the baby (idle, entering or leaving: stopping included) is no place to feed or give
+// medicine: the end of either closes the hug, which would then run its way back from a pose it never had.
+bool notHolding(const engine::Ref<HugBaby>& hug) { return hug && !hug->held(); }
+
 }  // namespace
 
 // ---- FeedMilk ----
@@ -66,8 +70,7 @@ CharacterBase* FeedMilk::characterBase() {
 }
 
 void FeedMilk::act() {
-  if (isFeeding) return;
-  if (HugBaby* h = hugBaby.get(); h && h->stopping) return;
+  if (isFeeding || notHolding(hugBaby)) return;
   stopRoutine("feeding");
   startRoutine("feeding", feeding());
 }
@@ -156,7 +159,7 @@ engine::Object* FeedMedicine::medicineModel() {
 }
 
 void FeedMedicine::act() {
-  if (HugBaby* h = hugBaby.get(); h && h->stopping) return;
+  if (giving_ || notHolding(hugBaby)) return;
   stopRoutine("spoonful");
   startRoutine("spoonful", spoonful());
 }

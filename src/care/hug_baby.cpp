@@ -242,6 +242,7 @@ void HugBaby::terminate() {
   setPlace(static_cast<int>(GUIState::Place::Hug));
   if (InputStack* in = inputStack()) in->enableInputs();
   inAnimation = false;
+  held_ = true;
   if (Data* store = SwapScene::GetData()) store->save();
 }
 
@@ -264,6 +265,7 @@ void HugBaby::stopMotion() {
 
 void HugBaby::stop() {
   stopping = true;
+  held_ = false;
   setPlace(static_cast<int>(GUIState::Place::Bed));
   if (BackStack* s = backStack()) s->setLocked(true);
   if (InputHugBaby* tilt = inputHug()) tilt->setEnabled(false);

@@ -90,6 +90,8 @@ class HugBaby : public AreaActionBase, public IBackStack {
   engine::Ref<engine::Component> animationToGoBack;      // a back-stack element removed when the hug ends
   engine::Ref<engine::Object> animationHugNextReceiver;  // told "hugTerminated"
   bool holdsCalming() const { return holdsCalming_; }
+  // The baby is in the arms and the hug is not leaving: feeding and medicine may start.
+  bool held() const { return held_; }
 
   DraggingType type() const override { return DraggingType::Use; }
   // Starts the hug.
@@ -132,6 +134,7 @@ class HugBaby : public AreaActionBase, public IBackStack {
   engine::Ref<BackStack> backStack_;
   engine::Ref<InputStack> inputStack_;
   bool holdsCalming_ = false;  // this hug asked the baby to stop crying and has not released it
+  bool held_ = false;
 };
 
 // Plays a looped hug clip on the character of its own object while enabled; stopCrying plays the calming clip

@@ -268,6 +268,27 @@ TEST_F(HugRoom, aFeedCountsWhenTheLevelIsWithinTheToleranceOfTheLimit) {
   }
 }
 
+TEST_F(HugRoom, aBottleOrASpoonfulOutsideAHeldHugIsIgnoredAndLeavesTheCameraAlone) {
+  object("Room/Camera")->transform().setPosition({1, 2, -9});
+  level->realPosition = 0.7f;
+  feeding->act();  // the baby in the cot
+  medicine->act();
+  EXPECT_FALSE(feeding->isFeeding);
+  EXPECT_FALSE(medicine->giving());
+  hug->act();
+  run(1);
+  feeding->act();  // entering
+  EXPECT_FALSE(feeding->isFeeding);
+  run(2.5f);
+  backKey();
+  feeding->act();  // leaving
+  EXPECT_FALSE(feeding->isFeeding);
+  ended();
+  run(2);
+  EXPECT_EQ(object("Room/Camera")->transform().position(), engine::Vec3(1, 2, -9));
+  EXPECT_FALSE(feed()->done());
+}
+
 TEST_F(HugRoom, aSecondFeedDoesNotCountACompletedObjectiveAgain) {
   hugged();
   level->realPosition = 0.7f;
