@@ -9,6 +9,7 @@
 #include "host/drop_logger.h"
 #include "host/gesture_logger.h"
 #include "host/host_types.h"
+#include "host/hug_logger.h"
 #include "host/input_logger.h"
 
 namespace host {
@@ -65,6 +66,7 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<DropLogger>("DropLogger");
   registry.add<EntryLogger>("EntryLogger");
   registry.add<DragAnimationLogger>("DragAnimationLogger");
+  registry.add<HugLogger>("HugLogger");
 }
 
 }  // namespace host
