@@ -69,6 +69,7 @@ void registerCareTypes(engine::Registry& registry) {
   registry.add<MilkReference>("MilkReference");
   registry.add<FeedMilk>("FeedMilk");
   registry.add<FeedMedicine>("FeedMedicine");
+  registry.add<FeedUpdater>("FeedUpdater");
   registry.add<Sonaglio>("Sonaglio");
   registry.add<Ciuccio>("Ciuccio");
   registry.add<IllnessObject>("IllnessObject");

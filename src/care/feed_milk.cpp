@@ -6,7 +6,12 @@
 #include "care/illness_object.h"
 #include "care/input_hug_baby.h"
 #include "care/objective_recurring.h"
+#include "controls/gui_info.h"
+#include "controls/my_button.h"
+#include "controls/progressive_texture.h"
 #include "engine/animation/animation.h"
+#include "engine/component_log.h"
+#include "engine/render/screen_picture.h"
 #include "engine/world.h"
 #include "input/input_stack.h"
 #include "objects/drag_animation.h"
@@ -212,6 +217,44 @@ void FeedMedicine::stopFeed() {
     if (s) s->goBack(hug);
   }
   if (s) s->backWithBack = true;
+}
+
+// ---- FeedUpdater ----
+
+void FeedUpdater::describe(engine::TypeBuilder<FeedUpdater>& b) {
+  b.field("objective", &FeedUpdater::objective)
+      .field("progression", &FeedUpdater::progression)
+      .field("lastTexture", &FeedUpdater::lastTexture)
+      .field("guiInfo", &FeedUpdater::guiInfo);
+}
+
+void FeedUpdater::awake() {
+  button = object().getComponent<MyButton>();
+  progressive = object().getComponent<ProgressiveTexture>();
+  if (!progressive) engine::logError(*this, "no ProgressiveTexture on the button: its gauge is not drawn");
+}
+
+void FeedUpdater::update() {
+  ProgressiveTexture* gauge = progressive.get();
+  if (!gauge) return;
+  ObjectiveFeed* due = objective.get();
+  const float p = progression >= 0 ? progression : due ? due->progression() : 0;
+  const float factor = due && due->shouldBeCurrent() ? p : 0;
+  gauge->setFactor(factor);
+  const bool full = factor >= 1;
+  const bool justFull = full && !lastProgressiveEnded;
+  lastProgressiveEnded = full;
+  if (!gauge->changed && !justFull) return;
+  std::shared_ptr<engine::Texture> picture = gauge->texture();
+  if (justFull || gauge->ended()) {
+    picture = lastTexture;
+    if (GUIInfo* gui = guiInfo.get()) gui->change();
+  }
+  if (MyButton* b = button.get()) {
+    b->pressedImage = picture;
+    if (auto* screen = b->object().getComponent<engine::ScreenPicture>()) screen->texture = picture;
+  }
+  gauge->changed = false;
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 // back key ends a feed without counting it and closes the hug in the same press. FeedMedicine is the same
 // shape for a spoonful of medicine, told to the illness item at its end. FeedUpdater fills the feed button's
 // gauge as the next feed becomes due. MilkReference marks the bottle model the baby holds.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,27 @@ class FeedMedicine : public engine::Behaviour {
   engine::Ref<BackStack> backStack_;
   engine::Ref<InputStack> inputStack_;
   bool giving_ = false;
+};
+
+// Fills the feed button's gauge as the next feed becomes due and shows `lastTexture` once it is full. It sits
+// on the button, next to its MyButton and its ProgressiveTexture.
+class FeedUpdater : public engine::Behaviour {
+ public:
+  using Base = engine::Behaviour;
+  static void describe(engine::TypeBuilder<FeedUpdater>& b);
+
+  engine::Ref<ObjectiveFeed> objective;
+  float progression = -1;                        // 0 or more replaces the objective's progression
+  std::shared_ptr<engine::Texture> lastTexture;  // shown once the gauge is full
+  engine::Ref<GUIInfo> guiInfo;                  // may be absent
+
+  // Found at creation on the object.
+  engine::Ref<MyButton> button;
+  engine::Ref<ProgressiveTexture> progressive;
+  bool lastProgressiveEnded = false;
+
+  void awake() override;
+  void update() override;
 };
 
 }  // namespace game

@@ -264,7 +264,8 @@ TEST_F(HugRoom, aFeedCountsWhenTheLevelIsWithinTheToleranceOfTheLimit) {
     EXPECT_EQ(status()->parentPoints > points, c.counts);
     EXPECT_TRUE(hug->stopping);  // the feed closes the hug
     ended();
-    EXPECT_TRUE(tilt->canStopCrying);  // given back by the end of the hug
+    EXPECT_TRUE(tilt->canStopCrying);   // given back by the end of the hug
+    EXPECT_EQ(baby->stopCryNumber, 0);  // a feeding hug took no calming and gives none back
   }
 }
 
