@@ -139,6 +139,7 @@ void HugBaby::reinitialize() { findEnding(); }
 
 void HugBaby::act() {
   if (!endingTransformation) findEnding();
+  if (GUIInfo* gui = guiInfo.get(); gui && gui->place != GUIState::Place::None) placeBefore_ = gui->place;
   isPlaying = isPlaying2 = false;
   if (engine::Object* cam = cameraPosition.get()) {
     startingPosition = cam->transform().position();
@@ -326,7 +327,7 @@ void HugBaby::terminateStop() {
   if (InputHugBaby* tilt = inputHug()) tilt->setEnabled(false);
   endWait(stopSequenceWait);
   if (GUIInfo* gui = guiInfo.get()) gui->inHugAction = false;
-  setPlace(static_cast<int>(GUIState::Place::Bed));
+  setPlace(static_cast<int>(placeBefore_));
   if (InputStack* in = inputStack()) in->enableInputs();
   inAnimation = false;
   BackStack* s = backStack();

@@ -6,7 +6,8 @@
 //
 // States: idle -> entering (first leg, inputs exclusive, back stack locked) -> taking (second leg, baby on the
 // joint) -> held (tilt input on, place Hug, inputs back, store saved) -> leaving (rotation reset, second leg
-// reversed, baby back in the cot, first leg reversed) -> idle (place Bed, flags cleared).
+// reversed, baby back in the cot, first leg reversed) -> idle (back in the place the hug started from, flags
+// cleared).
 //
 // Calming requests: the hug holds at most one (taken when the tilt input calms a crying baby without `sleep`)
 // and releases that one, once, when the hug ends.
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/gui_state.h"
 #include "engine/animation/clip.h"
 #include "engine/maths.h"
 #include "engine/ref.h"
@@ -134,6 +136,9 @@ class HugBaby : public AreaActionBase, public IBackStack {
   engine::Ref<BackStack> backStack_;
   engine::Ref<InputStack> inputStack_;
   bool holdsCalming_ = false;  // this hug asked the baby to stop crying and has not released it
+  // Where the player was when the hug started (the cot view unless known); the ended hug goes back there, so a
+  // hug started from the room gives the room's controls back.
+  GUIState::Place placeBefore_ = GUIState::Place::Bed;
   bool held_ = false;
 };
 

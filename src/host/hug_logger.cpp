@@ -15,11 +15,11 @@ void HugLogger::say(const std::string& what) const { engine::Log::info(label + "
 void HugLogger::lateUpdate() {
   const game::HugBaby* hug = getComponent<game::HugBaby>();
   if (!hug) return;
-  const Phase now = hug->held()                              ? Phase::Holding
-                    : hug->inAnimation && hug->stopping      ? Phase::Leaving
-                    : hug->inAnimation                       ? Phase::Entering
-                    : hug->stopping && phase_ != Phase::Idle ? Phase::Leaving
-                                                             : Phase::Idle;
+  const bool legsRunning = hug->isPlaying || hug->isPlaying2 || hug->playUpdateStop || hug->playTerminateStop;
+  const Phase now = hug->held()                          ? Phase::Holding
+                    : hug->stopping && legsRunning       ? Phase::Leaving
+                    : hug->inAnimation && !hug->stopping ? Phase::Entering
+                                                         : Phase::Idle;
   if (now != phase_) {
     if (now == Phase::Entering) say("picks the baby up from the cot");
     if (now == Phase::Holding) say("holds the baby in the arms; rock the phone to calm it");
@@ -31,7 +31,7 @@ void HugLogger::lateUpdate() {
   }
   if (const game::InputHugBaby* tilt = getComponent<game::InputHugBaby>(); tilt && tilt->enabled()) {
     const int quarter = static_cast<int>(tilt->reduction * 4);
-    if (quarter > gaugeQuarter_) say("calming " + std::to_string(quarter * 25) + " %");
+    if (quarter > gaugeQuarter_ && tilt->crying) say("calming " + std::to_string(quarter * 25) + " %");
     gaugeQuarter_ = quarter;
     if (!tilt->crying && !calmed_) say("rocking has calmed the baby");
     calmed_ = !tilt->crying;

@@ -217,6 +217,19 @@ TEST_F(HugRoom, aHugEndedByTheBackKeyReleasesOnlyTheCalmingItTook) {
   EXPECT_FALSE(hug->holdsCalming());
 }
 
+TEST_F(HugRoom, theEndedHugGivesBackThePlaceItStartedFrom) {
+  for (GUIState::Place from : {GUIState::Place::Room, GUIState::Place::Bed}) {
+    SCOPED_TRACE(static_cast<int>(from));
+    gui->place = from;
+    hugged();
+    backKey();
+    run(1);
+    EXPECT_EQ(gui->place, GUIState::Place::Bed);  // the way back runs in the cot view
+    ended();
+    EXPECT_EQ(gui->place, from);
+  }
+}
+
 TEST_F(HugRoom, withSleepTheCalmedBabyFallsIntoAForcedNapAndHoldsNoCalming) {
   hug->sleep = true;
   cry();

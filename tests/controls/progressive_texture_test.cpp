@@ -4,7 +4,7 @@
 #include "controls/progressive_texture.h"
 #include "engine/object.h"
 #include "engine/render/material.h"
-#include "engine/ui/image.h"
+#include "engine/ui/graphic.h"
 #include "support/world_fixture.h"
 
 namespace {
