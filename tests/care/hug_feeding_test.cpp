@@ -15,6 +15,7 @@
 #include "care/objective_recurring.h"
 #include "care/sonaglio.h"
 #include "controls/gui_info.h"
+#include "engine/animation/animation.h"
 #include "engine/device/input.h"
 #include "input/input_stack.h"
 #include "objectives_fixture.h"
@@ -360,9 +361,18 @@ TEST_F(HugRoom, medicineCuresOnlyWhileTheIllnessObjectiveIsCurrent) {
     const char* what;
     int daysToIllness;
     bool cures;
-  } cases[] = {{"ill today", 0, true}, {"healthy", 3, false}};
+    bool loopingClip;  // a spoon clip that starts again at its end still ends the spoonful after its length
+  } cases[] = {{"ill today", 0, true, false}, {"healthy", 3, false, false}, {"ill, looping spoon", 0, true, true}};
+  engine::Object* model = object("Room/Cot/Baby")->findPath("Medicine");
+  auto* spoon = model ? model->getComponent<engine::Animation>() : nullptr;
+  ASSERT_TRUE(spoon && spoon->defaultClip());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.loopingClip) {
+      engine::AnimationState* st = spoon->state(spoon->defaultClip()->clipName());
+      ASSERT_TRUE(st);
+      st->wrapMode = engine::WrapMode::Loop;
+    }
     illness()->setParam(c.daysToIllness, 0, -1, true, 0);
     ASSERT_EQ(illness()->current(), c.cures);
     hugged();
