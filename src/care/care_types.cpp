@@ -5,7 +5,11 @@
 #include "care/diaper_check.h"
 #include "care/dress.h"
 #include "care/dress_baby.h"
+#include "care/feed_milk.h"
+#include "care/hug_baby.h"
+#include "care/illness_object.h"
 #include "care/illness_objective.h"
+#include "care/input_hug_baby.h"
 #include "care/objective.h"
 #include "care/objective_crawling.h"
 #include "care/objective_cry.h"
@@ -17,6 +21,7 @@
 #include "care/objective_simple.h"
 #include "care/quilt_state.h"
 #include "care/shop.h"
+#include "care/sonaglio.h"
 #include "care/text_monitor.h"
 #include "care/wash_baby.h"
 #include "engine/registry.h"
@@ -57,6 +62,18 @@ void registerCareTypes(engine::Registry& registry) {
   registry.add<WashBaby>("WashBaby");
   registry.add<DiaperCheck>("DiaperCheck");
   registry.add<DiaperConfigurator>("DiaperConfigurator");
+  registry.add<HugBaby>("HugBaby");
+  registry.add<InputHugBaby>("InputHugBaby");
+  registry.add<HugAction>("HugAction");
+  registry.add<ChangeHugBabyParameters>("ChangeHugBabyParameters");
+  registry.add<MirrorHugRef>("MirrorHugRef");
+  registry.add<HugRoute>("HugRoute");
+  registry.add<MilkReference>("MilkReference");
+  registry.add<FeedMilk>("FeedMilk");
+  registry.add<FeedMedicine>("FeedMedicine");
+  registry.add<FeedUpdater>("FeedUpdater");
+  registry.add<Sonaglio>("Sonaglio");
   registry.add<Ciuccio>("Ciuccio");
+  registry.add<IllnessObject>("IllnessObject");
 }
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "controls/icon_pannel.h"
 #include "controls/my_button.h"
 #include "controls/panel_manager.h"
+#include "controls/progressive_texture.h"
 #include "controls/push_button.h"
 #include "controls/selectable_text.h"
 #include "controls/setup_gui.h"
@@ -56,5 +57,6 @@ void registerControlsTypes(engine::Registry& registry) {
   registry.add<DraggableIcon>("DraggableIcon");
   registry.add<IconPannel>("IconPannel");
   registry.add<DraggableInputStateMachine>("DraggableInputStateMachine");
+  registry.add<ProgressiveTexture>("ProgressiveTexture");
 }
 }  // namespace game

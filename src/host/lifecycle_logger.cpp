@@ -10,6 +10,7 @@
 #include "host/drop_logger.h"
 #include "host/gesture_logger.h"
 #include "host/host_types.h"
+#include "host/hug_logger.h"
 #include "host/input_logger.h"
 #include "host/viewer_logger.h"
 
@@ -69,6 +70,7 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<CrawlLogger>("CrawlLogger");
   registry.add<DragAnimationLogger>("DragAnimationLogger");
   registry.add<ViewerLogger>("ViewerLogger");
+  registry.add<HugLogger>("HugLogger");
 }
 
 }  // namespace host
