@@ -2,8 +2,11 @@
 // it, and a dragged button's steps name the drop area under them.
 #include <gmock/gmock.h>
 
+#include <array>
 #include <regex>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "bundled_fixture.h"
 #include "controls/bar_drag_info.h"
@@ -22,8 +25,8 @@ using testing::Not;
 class BundledBar : public testing_support::BundledGame {};
 
 TEST_F(BundledBar, lookShowsTheBarWithItsButtonsAndTheHandlePushesTheBarClosed) {
-  const std::string t = play("look\ndrag 54 576 54 1476\nwait 2\nlook\n");
-  const std::string before = upTo(t, "drag"), closed = after(t, "drag 54 576 54 1476");
+  const std::string t = play("look\ndrag 54 528 54 1428\nwait 2\nlook\n");
+  const std::string before = upTo(t, "drag"), closed = after(t, "drag 54 528 54 1428");
   // A bar starts open.
   EXPECT_THAT(before, HasSubstr("item bar: open\n"));
   EXPECT_THAT(before, ContainsRegex("ItemBar \\[BarDragInfo, DropAreaRect, BarLogger\\] bar expansion 1.00, open area "
@@ -33,7 +36,26 @@ TEST_F(BundledBar, lookShowsTheBarWithItsButtonsAndTheHandlePushesTheBarClosed) 
                                       " \\[ScreenPicture, MyButton, [^]]*\\] screen \\(-?[0-9]+, -?[0-9]+\\) "
                                       "[0-9]+ x [0-9]+ sound \"bar/click\""));
   EXPECT_THAT(before, HasSubstr("  BarHandle [ScreenPicture, MyButton, DropAreaRect, InputObject, TouchGesture, "
-                                "DragGesture, ButtonInput, BarDragInput] screen (4, 526) 100 x 100\n"));
+                                "DragGesture, ButtonInput, BarDragInput] screen (4, 478) 100 x 100\n"));
+  // Every button of the bar has its picture on the screen, clear of the others and of the handle.
+  const std::regex picture(
+      "\n    ([A-Za-z]+) \\[ScreenPicture, MyButton[^\n]*\\] screen \\((-?[0-9]+), (-?[0-9]+)\\) "
+      "([0-9]+) x ([0-9]+)");
+  std::vector<std::pair<std::string, std::array<int, 4>>> pictures{{"BarHandle", {4, 478, 100, 100}}};
+  const std::string bar =
+      before.substr(before.find("  ItemBar ["), before.find("  BarHandle [") - before.find("  ItemBar ["));
+  for (auto m = std::sregex_iterator(bar.begin(), bar.end(), picture); m != std::sregex_iterator(); ++m)
+    pictures.push_back({(*m)[1], {std::stoi((*m)[2]), std::stoi((*m)[3]), std::stoi((*m)[4]), std::stoi((*m)[5])}});
+  EXPECT_EQ(pictures.size(), 8u) << before;
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    const auto& [name, r] = pictures[i];
+    EXPECT_TRUE(r[0] >= 0 && r[1] >= 0 && r[0] + r[2] <= 1080 && r[1] + r[3] <= 1920) << name << " is off the screen";
+    for (size_t j = i + 1; j < pictures.size(); ++j) {
+      const auto& [other, o] = pictures[j];
+      const bool apart = r[0] + r[2] <= o[0] || o[0] + o[2] <= r[0] || r[1] + r[3] <= o[1] || o[1] + o[3] <= r[1];
+      EXPECT_TRUE(apart) << name << " overlaps " << other;
+    }
+  }
   // Pushed in by more than half (900 of 1920 pixels at 1.2 expansions per screen height), it runs closed and
   // its pictures go.
   EXPECT_THAT(closed, HasSubstr("item bar: closed\n"));
@@ -42,17 +64,17 @@ TEST_F(BundledBar, lookShowsTheBarWithItsButtonsAndTheHandlePushesTheBarClosed) 
 }
 
 TEST_F(BundledBar, aTapOnTheHandleOpensTheClosedBar) {
-  const std::string t = play("drag 54 576 54 1476\nwait 2\ntap 54 576\nwait 2\nlook\n");
+  const std::string t = play("drag 54 528 54 1428\nwait 2\ntap 54 528\nwait 2\nlook\n");
   EXPECT_THAT(upTo(t, "tap"), HasSubstr("item bar: closed\n"));
-  const std::string opened = after(t, "tap 54 576");
+  const std::string opened = after(t, "tap 54 528");
   EXPECT_THAT(opened, HasSubstr("item bar: open\n"));
   EXPECT_THAT(opened, HasSubstr("bar expansion 1.00"));
 }
 
-// The bottle of the open bar sits at (192, 1536) with the room's icon sizing (270-pixel icons 114 pixels apart
-// on a 1920-pixel screen): dragged onto the baby, each step names the area under it.
+// The bottle of the open bar sits at (120, 1608) with the room's icon sizing (eight 168-pixel icons 72 pixels
+// apart on a 1920-pixel screen): dragged onto the baby, each step names the area under it.
 TEST_F(BundledBar, aDraggedButtonsStepsNameTheAreaUnderThem) {
-  const std::string t = after(play("drag 192 1536 540 960\n"), "drag 192 1536 540 960");
+  const std::string t = after(play("drag 120 1608 540 960\n"), "drag 120 1608 540 960");
   EXPECT_THAT(t, ContainsRegex("item bar: ButtonContinueDragging Bottle at \\([0-9]+, [0-9]+\\) over no area\n"));
   EXPECT_THAT(t, ContainsRegex("item bar: ButtonDragging Bottle at \\([0-9]+, [0-9]+\\) over"));
   EXPECT_THAT(t, ContainsRegex("item bar: ButtonContinueDragging Bottle at \\([0-9]+, [0-9]+\\) over Baby\n"));
