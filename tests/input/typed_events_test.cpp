@@ -10,7 +10,7 @@
 #include "input/input_controller.h"
 #include "input/input_dispatcher.h"
 #include "input/input_generator.h"
-#include "support/world_fixture.h"
+#include "input_fixture.h"
 
 namespace {
 
@@ -19,10 +19,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using Mask = game::InputController::Mask;
 
-std::vector<std::string>& journal() {
-  static std::vector<std::string> j;
-  return j;
-}
+using inputtest::journal;
 
 // A controller that takes the types of `takes`, journals "LABEL Type" for each routed event (with the tap
 // count for touches) and answers the mask `answers` holds for the type's name, or nothing.
@@ -71,10 +68,12 @@ class Recorder : public game::InputController {
   }
 };
 
-class TypedEvents : public testing_support::WorldFixture {
+class TypedEvents : public inputtest::InputTest {
  protected:
-  TypedEvents() { journal().clear(); }
-  void registerTestTypes(engine::Registry& r) override { r.add<Recorder>("Recorder"); }
+  void registerTestTypes(engine::Registry& r) override {
+    InputTest::registerTestTypes(r);
+    r.add<Recorder>("Recorder");
+  }
 
   // The pipeline object with the chain, the generator and the dispatcher, and `controllers` (comma-separated
   // JSON objects) below it.
@@ -95,26 +94,9 @@ class TypedEvents : public testing_support::WorldFixture {
            R"(, "answers": )" + answers + "}]}";
   }
   Recorder& rec(const std::string& label) { return *world().find("Pipeline/" + label)->getComponent<Recorder>(); }
-  engine::Input& device() { return world().service<engine::Input>(); }
-  void down(int id, float x, float y) {
-    device().touchDown(id, {x, y});
-    world().step();
-  }
-  void move(int id, float x, float y) {
-    device().touchMove(id, {x, y});
-    world().step();
-  }
-  void up(int id) {
-    device().touchUp(id);
-    world().step();
-  }
   // Frames with no finger for that many seconds.
   void idle(double seconds) { world().advance(seconds); }
-  std::vector<std::string> take() {
-    auto out = journal();
-    journal().clear();
-    return out;
-  }
+  std::vector<std::string> take() { return inputtest::takeJournal(); }
 };
 
 TEST_F(TypedEvents, tapsAreCountedInASeriesAndReportedOnceTheInterTimeHasPassed) {
