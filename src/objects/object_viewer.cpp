@@ -36,6 +36,12 @@
 namespace game {
 
 namespace {
+// An object moved from one pose to another over an opening or a closing.
+struct PoseRun {
+  engine::Object* o;
+  ObjectViewer::TransformInfo from, to;
+};
+
 // Index i wrapped into 0..n-1, for negative i too.
 int wrap(int i, int n) { return n > 0 ? ((i % n) + n) % n : 0; }
 
@@ -545,11 +551,7 @@ engine::Routine ObjectViewer::opening() {
   }
   activateInput(false);
 
-  struct Run {
-    engine::Object* o;
-    TransformInfo from, to;
-  };
-  std::vector<Run> runs;
+  std::vector<PoseRun> runs;
   if (!empty) {
     engine::Object* item = currentItem();
     runs.push_back({item, closedPose(*item), openPose(*item)});
@@ -637,11 +639,7 @@ engine::Routine ObjectViewer::closing() {
   }
   activateInput(false);
 
-  struct Run {
-    engine::Object* o;
-    TransformInfo from, to;
-  };
-  std::vector<Run> runs;
+  std::vector<PoseRun> runs;
   if (!empty) {
     engine::Object* item = currentItem();
     runs.push_back({item, TransformInfo::read(item->transform()), closedPose(*item)});
