@@ -106,15 +106,6 @@ class CrawlGame : public scenetest::SceneTest {
     game->r = engine::Random(7);  // the seat and the fall points are the same in every run
   }
 
-  // Frames of 50 ms until `done` holds, at most `seconds`; false when it never held.
-  template <class F>
-  bool runUntil(F done, double seconds = 200) {
-    for (double t = 0; t < seconds; t += 0.05) {
-      if (done()) return true;
-      world().step(0.05);
-    }
-    return done();
-  }
   void run(double seconds) {
     runUntil([] { return false; }, seconds);
   }
@@ -209,17 +200,19 @@ TEST_F(CrawlGame, aDragAtEveryFallCarriesTheBabyToTheWinWhichCountsOneRunAndOpen
   entry->act();
   int falls = 0;
   bool earlyDragIgnored = true;
-  ASSERT_TRUE(runUntil([&] {
-    if (game->success) return true;
-    if (!fallen()) return false;
-    ++falls;
-    // A drag within the fall's own second does not count: the baby stays down.
-    playerDrags();
-    if (!waitsForDrag()) earlyDragIgnored = false;
-    playerDrags();
-    run(0.1);
-    return false;
-  }));
+  ASSERT_TRUE(runUntil(
+      [&] {
+        if (game->success) return true;
+        if (!fallen()) return false;
+        ++falls;
+        // A drag within the fall's own second does not count: the baby stays down.
+        playerDrags();
+        if (!waitsForDrag()) earlyDragIgnored = false;
+        playerDrags();
+        run(0.1);
+        return false;
+      },
+      200));
   int drawn = 0;
   for (auto& p : game->fallPoints) drawn += p.falls;
   ASSERT_FALSE(game->fallPoints.empty());

@@ -76,14 +76,6 @@ class MinigameFrameTest : public scenetest::SceneTest {
     inputs = game::SwapScene::GetScene()->inputStack();
     ASSERT_TRUE(entry && frame && bound && baby && veil && stack && inputs);
   }
-  template <class F>
-  bool runUntil(F done, double seconds) {
-    for (double t = 0; t < seconds; t += 0.05) {
-      if (done()) return true;
-      world().step(0.05);
-    }
-    return done();
-  }
 
   game::PlayAnimationUse* entry = nullptr;
   game::MinigameAction* frame = nullptr;

@@ -32,6 +32,15 @@ class WorldFixture : public ::testing::Test {
   // Writes the scene and loads it at once; fails the test when the load fails.
   void loadScene(std::string_view json, std::string_view name = "Inline");
   void steps(int n);
+  // Frames of 50 ms until `done` holds, at most `seconds`; false when it never held.
+  template <class F>
+  bool runUntil(F done, double seconds) {
+    for (double t = 0; t < seconds; t += 0.05) {
+      if (done()) return true;
+      world().step(0.05);
+    }
+    return done();
+  }
 
   // The game's bundled data/resources/FILE (any file below resources/), copied into the test's data root.
   void useShippedFile(const std::string& file);
