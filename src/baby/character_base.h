@@ -180,6 +180,13 @@ class CharacterBase : public CharacterModifier {
   State state() const { return current_; }
   // The full write: store, interface mirror, forced-nap check, clip re-selection, stateChanged.
   void setState(const State& s);
+  // A full write of the record as `change` leaves a copy of it.
+  template <class F>
+  void changeState(F&& change) {
+    State s = state();
+    change(s);
+    setState(s);
+  }
   State fastState() const { return current_; }
   // Store, then clip re-selection.
   void setFastState(const State& s);

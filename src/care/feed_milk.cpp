@@ -32,15 +32,6 @@ CharacterBase* babyBehaviour(const engine::Ref<engine::Object>& child) {
   return b ? b->getComponentInChildren<CharacterBase>(true) : nullptr;
 }
 
-// Copies the baby's record, changes one flag and writes it back.
-template <class F>
-void writeState(CharacterBase* cb, F&& change) {
-  if (!cb) return;
-  CharacterBase::State s = cb->state();
-  change(s);
-  cb->setState(s);
-}
-
 // A hug that is not holding the baby (idle, entering or leaving: stopping included) is no place to feed or give
 // medicine: the end of either closes the hug, which would then run its way back from a pose it never had.
 bool notHolding(const engine::Ref<HugBaby>& hug) { return hug && !hug->held(); }
@@ -85,8 +76,10 @@ engine::Routine FeedMilk::feeding() {
   HugBaby* hug = hugBaby.get();
   if (hug) hug->setupHugAction();
   CharacterBase* cb = characterBase();
-  writeState(cb, [](CharacterBase::State& s) { s.feeding = true; });
-  if (cb) cb->exitSleepNow();
+  if (cb) {
+    cb->changeState([](CharacterBase::State& s) { s.feeding = true; });
+    cb->exitSleepNow();
+  }
   if (hug)
     if (InputHugBaby* tilt = hug->inputHug()) tilt->canStopCrying = false;
   if (engine::Object* b = child.get()) biberon = b->getComponentInChildren<MilkReference>(true);
@@ -117,7 +110,7 @@ void FeedMilk::stopFeed() {
   // A feed ended early must not be ended again by its own routine when a later feed runs.
   stopRoutine("feeding");
   CharacterBase* cb = characterBase();
-  writeState(cb, [](CharacterBase::State& s) { s.feeding = false; });
+  if (cb) cb->changeState([](CharacterBase::State& s) { s.feeding = false; });
   if (MilkReference* bottle = biberon.get()) bottle->object().setActive(false);
   if (!inBack)
     for (const auto& o : objectives) {
@@ -176,7 +169,7 @@ engine::Routine FeedMedicine::spoonful() {
   removePacifiers(ciucci);
   HugBaby* hug = hugBaby.get();
   if (hug) hug->setupHugAction();
-  writeState(babyBehaviour(child), [](CharacterBase::State& s) { s.curingSneeze = true; });
+  if (CharacterBase* cb = babyBehaviour(child)) cb->changeState([](CharacterBase::State& s) { s.curingSneeze = true; });
   if (!backStack_) backStack_ = BackStack::getBackStack();
   if (BackStack* s = backStack_.get()) s->backWithBack = false;
   if (hug) hug->lockedWithAction = true;
@@ -207,7 +200,8 @@ void FeedMedicine::stopFeed() {
   if (!giving_) return;
   giving_ = false;
   stopRoutine("spoonful");
-  writeState(babyBehaviour(child), [](CharacterBase::State& s) { s.curingSneeze = false; });
+  if (CharacterBase* cb = babyBehaviour(child))
+    cb->changeState([](CharacterBase::State& s) { s.curingSneeze = false; });
   if (InputStack* in = inputStack_.get()) in->enableInputs();
   if (engine::Object* model = referencedObject.get()) model->setActive(false);
   if (IllnessObject* item = feedTerminator.get()) item->feedTerminated();

@@ -401,11 +401,7 @@ engine::Routine HugAction::loop() {
 void HugAction::stopCrying() {
   stopRoutine("loop");
   CharacterBase* cb = object().getComponent<CharacterBase>();
-  if (cb && cb->state().crying) {
-    CharacterBase::State s = cb->state();
-    s.crying = false;
-    cb->setState(s);
-  }
+  if (cb && cb->state().crying) cb->changeState([](CharacterBase::State& s) { s.crying = false; });
   stopRoutine("calm");
   startRoutine("calm", calm());
 }

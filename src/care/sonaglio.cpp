@@ -20,11 +20,7 @@ void Sonaglio::describe(engine::TypeBuilder<Sonaglio>& b) {
 void Sonaglio::stop() {
   stopAllRoutines();
   if (CharacterBase* cb = characterBase.get()) {
-    if (cb->state().rattling) {
-      CharacterBase::State s = cb->state();
-      s.rattling = false;
-      cb->setState(s);
-    }
+    if (cb->state().rattling) cb->changeState([](CharacterBase::State& s) { s.rattling = false; });
     if (holdsCalming_) cb->canStartCry();
   }
   holdsCalming_ = false;

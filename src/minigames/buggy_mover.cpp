@@ -216,9 +216,7 @@ engine::Routine BuggyMover::walk() {
   if (CharacterBase* child = characterBase.get()) {
     child->canChangeCryAutomatically = false;
     child->setEnabled(true);
-    CharacterBase::State s = child->state();
-    s.outdoor = true;
-    child->setState(s);
+    child->changeState([](CharacterBase::State& s) { s.outdoor = true; });
   }
   co_yield nullptr;
   gatherColliders();
@@ -386,10 +384,7 @@ engine::Routine BuggyMover::hitSequence() {
   take(points.get(), frontalHitPoints);
   take(coins.get(), frontalHitCoins);
   if (CharacterBase* child = characterBase.get()) {
-    CharacterBase::State s = child->state();
-    s.crying = true;
-    s.outdoorCrying = true;
-    child->setState(s);
+    child->changeState([](CharacterBase::State& s) { s.crying = s.outdoorCrying = true; });
     invoke(std::string_view("changeCryingFalse"), cryingTime);
   }
   if (engine::Animation* shake = buggyAnimation.get()) shake->play();
@@ -439,10 +434,7 @@ engine::Routine BuggyMover::changeSpeed(bool increase, bool move) {
 void BuggyMover::changeCryingFalse() {
   CharacterBase* child = characterBase.get();
   if (!child) return;
-  CharacterBase::State s = child->state();
-  s.crying = false;
-  s.outdoorCrying = false;
-  child->setState(s);
+  child->changeState([](CharacterBase::State& s) { s.crying = s.outdoorCrying = false; });
 }
 
 void BuggyMover::playBackground() {

@@ -176,7 +176,9 @@ engine::Routine CrawlAction::stopGame() {
 // ---- The baby ----
 
 void CrawlAction::changeState(bool crawling, bool crawlingUp, bool crawlingDown, bool crawlingStop) {
-  changeBabyState([&](CharacterBase::State& s) {
+  CharacterBase* cb = characterBase();
+  if (!cb) return;
+  cb->changeState([&](CharacterBase::State& s) {
     s.crawling = crawling;
     s.crawlingDown = crawlingDown && !crawlingUp;
     s.crawlingUp = crawlingUp && !crawlingDown;

@@ -105,15 +105,6 @@ class MinigameController : public MinigameFrame {
   void showGame(bool show);
   // Parents the baby to `seat` with a zero local pose.
   void seatBaby(engine::Object* seat);
-  // Copies the baby's state record, lets `change` set the game's flags and writes the record back.
-  template <class F>
-  void changeBabyState(F&& change) {
-    CharacterBase* cb = characterBase();
-    if (!cb) return;
-    CharacterBase::State s = cb->state();
-    change(s);
-    cb->setState(s);
-  }
   // The entry played backwards: the game closes itself.
   void goBackToRoom();
   // On return: after a win that completed the objective, the book opens at once on the day.
