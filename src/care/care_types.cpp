@@ -6,6 +6,7 @@
 #include "care/dress.h"
 #include "care/dress_baby.h"
 #include "care/feed_milk.h"
+#include "care/game_toy.h"
 #include "care/hug_baby.h"
 #include "care/illness_object.h"
 #include "care/illness_objective.h"
@@ -19,6 +20,7 @@
 #include "care/objective_recurring.h"
 #include "care/objective_shower.h"
 #include "care/objective_simple.h"
+#include "care/paperelle.h"
 #include "care/quilt_state.h"
 #include "care/shop.h"
 #include "care/sonaglio.h"
@@ -72,7 +74,10 @@ void registerCareTypes(engine::Registry& registry) {
   registry.add<FeedMilk>("FeedMilk");
   registry.add<FeedMedicine>("FeedMedicine");
   registry.add<FeedUpdater>("FeedUpdater");
+  registry.add<Game>("Game");
   registry.add<Sonaglio>("Sonaglio");
+  registry.add<Paperelle>("Paperelle");
+  registry.add<Paperella>("Paperella");
   registry.add<Ciuccio>("Ciuccio");
   registry.add<IllnessObject>("IllnessObject");
 }

@@ -13,6 +13,7 @@
 #include "objects/open_object_viewer.h"
 #include "objects/overlay_text_shower.h"
 #include "objects/play_animation.h"
+#include "objects/slot_object.h"
 #include "objects/slot_positioning.h"
 #include "objects/swipe_action.h"
 
@@ -47,6 +48,7 @@ void registerObjectsTypes(engine::Registry& registry) {
   registry.add<OverlayTextShower>("OverlayTextShower");
   registry.add<ExtraText>("ExtraText");
   registry.add<OpenObjectViewer>("OpenObjectViewer");
+  registry.add<SlotObject>("SlotObject");
   registry.add<SlotPositioning>("SlotPositioning");
   registry.add<SlotPositioningGames>("SlotPositioningGames");
   registry.add<SwipeAction>("SwipeAction");

@@ -1,7 +1,10 @@
 #pragma once
 // A place of the room that holds an item. The kinds of place an item may need and an area may offer are
 // shared by the object viewer, the drop areas and the slots.
+#include <vector>
+
 #include "engine/component.h"
+#include "engine/registry.h"
 
 namespace game {
 
@@ -37,6 +40,9 @@ class SlotObject : public engine::Behaviour {
     Gioco7 = 25,
     Gioco8 = 26,
   };
+  static void describe(engine::TypeBuilder<SlotObject>& b) { b.field("properties", &SlotObject::properties); }
+
+  std::vector<Property> properties;  // the kinds of place the item needs
 };
 
 }  // namespace game

@@ -1,8 +1,10 @@
 #include "objects/slot_positioning.h"
 
+#include "care/game_toy.h"
 #include "engine/world.h"
 #include "objects/connected_template.h"
 #include "objects/object_viewer.h"
+#include "state/object_viewer_info.h"
 
 namespace game {
 
@@ -69,7 +71,31 @@ void SlotPositioning::removeObject() {
 void SlotPositioningGames::describe(engine::TypeBuilder<SlotPositioningGames>& b) {
   b.field("viewer", &SlotPositioningGames::viewer)
       .field("forRoom", &SlotPositioningGames::forRoom)
-      .field("roomDataString", &SlotPositioningGames::roomDataString);
+      .field("roomDataString", &SlotPositioningGames::roomDataString)
+      .method("removeObject", &SlotPositioningGames::removeObject);
+}
+
+void SlotPositioningGames::act() {
+  ObjectViewer* v = viewer.get();
+  engine::Object* item = v ? v->currentItem() : nullptr;
+  Game* toy = item ? item->getComponent<Game>() : nullptr;
+  if (!toy) return;
+  game = toy;
+  toy->init(this);
+  if (SlotPositioning* route = slotPositioningRoute.get()) route->act();
+  if (Game* g = game.get())
+    if (auto* d = g->object().getComponent<ObjectViewerInfo>()) d->tryInsert(false, false);
+  slotPositioningRoute = nullptr;
+  if (Game* g = game.get()) g->start(this);
+}
+
+void SlotPositioningGames::partialAct(bool highlight) {
+  if (SlotPositioning* route = slotPositioningRoute.get()) route->partialAct(highlight);
+}
+
+void SlotPositioningGames::removeObject() {
+  slotPositioningRoute = nullptr;
+  if (Game* g = game.get()) g->stop(this);
 }
 
 }  // namespace game

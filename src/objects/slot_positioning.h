@@ -13,6 +13,7 @@
 namespace game {
 
 class ConnectedTemplate;
+class Game;
 class ObjectViewer;
 
 class SlotPositioning : public AreaActionBase {
@@ -49,10 +50,18 @@ class SlotPositioningGames : public AreaActionBase {
   static void describe(engine::TypeBuilder<SlotPositioningGames>& b);
   engine::Ref<ObjectViewer> viewer;  // set by the room's start-up
   bool forRoom = false;
+  engine::Ref<SlotPositioning> slotPositioningRoute;  // the slot a toy asks to be placed in during its init
+  engine::Ref<Game> game;                             // the toy started last
   std::string roomDataString = "room";
 
   DraggingType type() const override { return forRoom ? DraggingType::SlotRoom : DraggingType::SlotAccessories; }
-  void act() override {}
+  // The drop: the viewer's current item's toy is initialised, placed in the slot it routes to (if any),
+  // counted as inserted and started.
+  void act() override;
+  // Hover feedback goes to the routed slot while one is set.
+  void partialAct(bool highlight) override;
+  // The toy is stopped and the route cleared.
+  void removeObject();
 };
 
 }  // namespace game
