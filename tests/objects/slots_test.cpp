@@ -54,7 +54,8 @@ class TestToy : public game::Game {
 std::string item(const std::string& name, int cathegory, const std::string& extra = "") {
   return R"({"name": ")" + name + R"(", "components": [{"type": "BoxCollider"},
       {"type": "ConnectedTemplate", "templateName": "room/)" +
-         name + R"("}, {"type": "ObjectViewerInfo", "index": ")" + name + R"(", "cathegory": )" + std::to_string(cathegory) + extra + "}]}";
+         name + R"("}, {"type": "ObjectViewerInfo", "index": ")" + name + R"(", "cathegory": )" +
+         std::to_string(cathegory) + extra + "}]}";
 }
 
 // A slot with its drop area, light, owner and a remove area below it.
@@ -78,8 +79,8 @@ class SlotsTest : public testing_support::WorldFixture {
     useShippedResource("data");
     writeResource("click", R"({"kind": "audioClip", "length": 0.1, "frequency": 44100, "channels": 1})");
     for (const char* n : {"teddy", "lamp", "ball"})
-      writeResource(std::string("room/") + n, std::string(R"({"object": {"name": ")") + n +
-                                                  R"(", "components": [{"type": "Probe"}]}})");
+      writeResource(std::string("room/") + n,
+                    std::string(R"({"object": {"name": ")") + n + R"(", "components": [{"type": "Probe"}]}})");
   }
   void TearDown() override { heard().clear(); }
 
