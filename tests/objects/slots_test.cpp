@@ -6,8 +6,12 @@
 #include <map>
 #include <string>
 
+#include "baby/character_base.h"
+#include "baby/generate_children.h"
 #include "care/game_toy.h"
+#include "care/quilt_state.h"
 #include "engine/audio/audio_source.h"
+#include "objects/connected_template.h"
 #include "objects/drop_area.h"
 #include "objects/object_owner_collection.h"
 #include "objects/object_viewer.h"
@@ -279,6 +283,56 @@ TEST_F(SlotsTest, theGamesAreaStartsTheToyAndPlacesItWhereTheToyRoutes) {
   EXPECT_EQ(games->slotPositioningRoute.get(), nullptr) << "the route lasts one drop";
   games->removeObject();
   EXPECT_EQ(toy->calls, "init start init start stop ");
+}
+
+// The bundled room: what stands on the shelf and the state of the quilt are there again after the room is
+// loaded anew and after the program starts again.
+class BundledShelfTest : public testing_support::WorldFixture {
+ protected:
+  BundledShelfTest() { game::GenerateChildren::resetStatics(); }
+  ~BundledShelfTest() override { game::GenerateChildren::resetStatics(); }
+  void SetUp() override { useShippedScene("stanzetta"); }
+  void enterRoom() {
+    ASSERT_TRUE(world().loadScene("stanzetta"));
+    steps(2);
+    engine::Object* o = world().find("stanzetta/DropAreas/RoomSlots/Shelf");
+    ASSERT_NE(o, nullptr);
+    shelf = o->getComponent<game::SlotPositioning>();
+    quilt = world().find("stanzetta/Cot")->getComponent<game::QuiltState>();
+    ASSERT_TRUE(shelf && quilt);
+  }
+  std::string onShelf() {
+    engine::Object* placed = shelf->currentRealObject.get();
+    return placed ? placed->name() : "";
+  }
+  game::SlotPositioning* shelf = nullptr;
+  game::QuiltState* quilt = nullptr;
+};
+
+TEST_F(BundledShelfTest, theShelfAndTheQuiltComeBackAfterAReloadAndARestart) {
+  enterRoom();
+  EXPECT_EQ(onShelf(), "");
+  auto* area = shelf->getComponent<game::DropAreaCollider>();
+  EXPECT_NE(area->drop({940, 1310}), nullptr) << "the shelf is right of the photo frame";
+  EXPECT_EQ(area->drop({700, 1310}), nullptr);
+  engine::Object* teddy = world().find("stanzetta/ToyBox/Teddy");
+  ASSERT_NE(teddy, nullptr);
+  teddy->getComponent<game::ObjectViewerInfo>()->setOwned(true);
+  shelf->addObject(teddy->getComponent<game::ConnectedTemplate>());
+  quilt->changeExpansion(false);  // pulled over the baby
+  steps(1);
+  ASSERT_EQ(onShelf(), "Teddy");
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "the room loaded again" : "the program started again");
+    if (pass == 1) restartWorld();
+    enterRoom();
+    EXPECT_EQ(onShelf(), "Teddy");
+    EXPECT_FALSE(quilt->expanded()) << "the quilt is still over the baby";
+    auto* info = world().find("stanzetta/ToyBox/Teddy")->getComponent<game::ObjectViewerInfo>();
+    EXPECT_EQ(info->selectedObjects, 1) << "the restored teddy counts as in use";
+    EXPECT_FALSE(shelf->getComponent<game::DropAreaCollider>()->enabled());
+  }
+  EXPECT_EQ(errorLines(), "");
 }
 
 }  // namespace
