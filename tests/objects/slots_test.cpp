@@ -7,6 +7,8 @@
 #include <string>
 
 #include "baby/character_base.h"
+#include "baby/character_dress.h"
+#include "baby/character_manage_dresses.h"
 #include "baby/generate_children.h"
 #include "care/game_toy.h"
 #include "care/quilt_state.h"
@@ -333,6 +335,43 @@ TEST_F(BundledShelfTest, theShelfAndTheQuiltComeBackAfterAReloadAndARestart) {
     EXPECT_FALSE(shelf->getComponent<game::DropAreaCollider>()->enabled());
   }
   EXPECT_EQ(errorLines(), "");
+}
+
+// The garments owner writes one entry per worn garment under its own key and puts them on again from them.
+TEST_F(SlotsTest, theGarmentsOwnerSavesAndRestoresWhatTheBabyWears) {
+  writeResource("garments/hat",
+                R"({"object": {"name": "Hat", "components": [{"type": "CharacterDress", "dressParts": [3]}]}})");
+  writeResource("garments/bib",
+                R"({"object": {"name": "Bib", "components": [{"type": "CharacterDress", "dressParts": [5]}]}})");
+  loadScene(R"({"objects": [{"name": "Root", "components": [{"type": "SwapScene", "sceneName": "stanzetta"}]},
+    {"name": "Wardrobe", "components": [{"type": "ObjectCollection", "cathegory": 2}], "children": [
+      {"name": "Hat", "components": [{"type": "ConnectedTemplate", "templateName": "garments/hat"},
+        {"type": "ObjectViewerInfo", "index": "hat", "cathegory": 2}]},
+      {"name": "Bib", "components": [{"type": "ConnectedTemplate", "templateName": "garments/bib"},
+        {"type": "ObjectViewerInfo", "index": "bib", "cathegory": 2}]}]},
+    {"name": "Baby", "components": [{"type": "CharacterManageDresses"},
+      {"type": "ObjectOwnerDresses", "index": "dress", "cathegory": 2, "collection": "Wardrobe"}]}]})");
+  steps(1);
+  auto* owner = world().find("Baby")->getComponent<game::ObjectOwnerDresses>();
+  auto* dresses = world().find("Baby")->getComponent<game::CharacterManageDresses>();
+  auto templateOf = [&](const char* path) { return world().find(path)->getComponent<game::ConnectedTemplate>(); };
+  ASSERT_NE(dresses->addDress(templateOf("Wardrobe/Hat"), nullptr), nullptr);
+  ASSERT_NE(dresses->addDress(templateOf("Wardrobe/Bib"), nullptr), nullptr);
+  game::StringDictionary dict;
+  dict["shelf"] = "teddy";
+  owner->clear(dict);
+  owner->save(dict);
+  EXPECT_EQ(dict.get("dress0"), "hat");
+  EXPECT_EQ(dict.get("dress1"), "bib");
+  EXPECT_EQ(dict.get("shelf"), "teddy") << "other owners' entries stay";
+
+  dresses->deleteAllDresses();
+  steps(1);
+  ASSERT_TRUE(dresses->dresses.empty());
+  owner->load(dict);
+  ASSERT_EQ(dresses->dresses.size(), 2u);
+  EXPECT_EQ(dresses->dresses[0]->object().name(), "Hat");
+  EXPECT_EQ(dresses->dresses[1]->object().name(), "Bib");
 }
 
 }  // namespace
