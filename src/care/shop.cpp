@@ -112,7 +112,7 @@ engine::Routine Shop::buyObject(std::string element, std::function<void(bool)> r
             (!item->buyed() || item->consumable);
   if (record) {
     {
-      SaveBatch batch(SwapScene::GetData());
+      SaveBatch batch(record->dataField ? record->dataField->_data.get() : SwapScene::GetData());
       if (success) spend(*record, *item, element);
       record->changedElement();
     }
