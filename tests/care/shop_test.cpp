@@ -182,18 +182,20 @@ TEST_F(ShopTest, aPurchaseWaitsForTheOneUnderWay) {
   EXPECT_EQ(objects->usedCoins, 100);
 }
 
-// A crash at each file operation of the purchase's save: after a restart the store holds either the old
-// coins and items or the new ones, never coins spent without the item.
+// A crash at each file operation of the purchase's saves: after a restart the store holds either the old
+// coins, items and age or the new ones, never coins spent without the item. The item is a bundle that adds
+// days to the baby's age, so every record the purchase touches takes part.
 TEST_F(ShopTest, crashDuringThePurchaseKeepsCoinsAndItemTogether) {
-  ASSERT_NO_FATAL_FAILURE(build());
+  struct Saved {
+    int usedCoins, bought, extra, extraDays;
+    bool operator==(const Saved&) const = default;
+  };
   auto attempt = [&](int crashAt) {
     disk = {};
     faulty.restart();
-    Data* own = makeStore();
-    own->initialize(false);
-    item->buyedObjects = item->insertedObjects = 0;
-    useRecord(own->getData<ObjectsData>("objects"), 500);  // the old content, saved
-    shop->objectsData = (*own)["objects"];
+    build(R"(, "productName": "duckSet", "extraProductNames": ["soap"], "extraDays": 2)");
+    store->setFileSystem(&faulty);
+    useRecord(objects, 500);  // the old content, saved
     const int before = faulty.operations();
     if (crashAt > 0) faulty.crashAt(crashAt);
     Routine r = shop->buyObject(item->index, {}, Ref<ObjectViewerInfo>(item), 0, true);
@@ -205,25 +207,26 @@ TEST_F(ShopTest, crashDuringThePurchaseKeepsCoinsAndItemTogether) {
     }
     const int operations = faulty.operations() - before;
     faulty.restart();
-    world().destroyImmediate(&own->object());
     Data* fresh = makeStore();
     fresh->initialize(false);
-    ObjectsData* saved = fresh->getData<ObjectsData>("objects");
-    std::pair<int, int> pair{saved->usedCoins, saved->buyed.get("duck")};
+    auto* saved = fresh->getData<ObjectsData>("objects");
+    Saved got{saved->usedCoins, saved->buyed.get("duckSet"), saved->buyed.get("soap"),
+              fresh->getData<game::BabyStatusData>("babyStatus")->extraDays};
     world().destroyImmediate(&fresh->object());
-    shop->operation = false;
-    return std::tuple{pair, operations, crashed};
+    return std::tuple{got, operations, crashed};
   };
+  const Saved old{0, 0, 0, 0}, bought{100, 1, 1, 2};
 
   auto [done, operations, crashed] = attempt(0);
   ASSERT_FALSE(crashed);
-  ASSERT_EQ(done, std::pair(100, 1));
+  ASSERT_EQ(done, bought);
   ASSERT_GT(operations, 0);
   for (int n = 1; n <= operations; ++n) {
     SCOPED_TRACE(testing::Message() << "crash at operation " << n);
-    auto [pair, _, hit] = attempt(n);
+    auto [got, _, hit] = attempt(n);
     EXPECT_TRUE(hit);
-    EXPECT_TRUE(pair == std::pair(0, 0) || pair == std::pair(100, 1)) << pair.first << " coins, " << pair.second;
+    EXPECT_TRUE(got == old || got == bought) << got.usedCoins << " coins used, " << got.bought << " sets, " << got.extra
+                                             << " soaps, " << got.extraDays << " extra days";
   }
 }
 
