@@ -52,7 +52,8 @@ class ShopTest : public statetest::StoreTest {
     for (const char* r : {"shop", "input", "waiter", "backStack"}) useShippedResource(r);
     loadScene(R"({"objects": [
       {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
-      {"name": "Root", "components": [{"type": "SwapScene", "sceneName": "stanzetta"}]},
+      {"name": "Root", "components": [{"type": "SwapScene", "sceneName": "stanzetta"}],
+       "children": [{"name": "InputStack", "components": [{"type": "InputStack"}]}]},
       {"name": "Items", "components": [{"type": "ReorderableListBoxCollider", "list": ["Items/Duck"]}],
        "children": [{"name": "Duck", "components": [{"type": "BoxCollider"},
          {"type": "ObjectViewerInfo", "index": "duck", "coinPrice": 100, "generable": false)" +
@@ -93,16 +94,17 @@ class ShopTest : public statetest::StoreTest {
     objects->changedElement();
   }
 
-  // Runs one purchase of the item to its end; its outcome, or nothing when the callback never came.
+  // Starts one purchase of the item and runs a frame; its outcome so far (`outcome`), or nothing while it waits.
   std::optional<bool> purchase() {
-    std::optional<bool> got;
-    shop->startRoutine(
-        "buyObject", shop->buyObject(
-                         item->index, [&](bool r) { got = r; }, Ref<ObjectViewerInfo>(item), item->buyedObjects, true));
+    outcome.reset();
+    shop->startRoutine("buyObject", shop->buyObject(
+                                        item->index, [this](bool r) { outcome = r; }, Ref<ObjectViewerInfo>(item),
+                                        item->buyedObjects, true));
     steps(1);
-    return got;
+    return outcome;
   }
 
+  std::optional<bool> outcome;
   Data* store = nullptr;
   Shop* shop = nullptr;
   ObjectViewer* viewer = nullptr;
@@ -173,12 +175,13 @@ TEST_F(ShopTest, aPurchaseWaitsForTheOneUnderWay) {
   ASSERT_NO_FATAL_FAILURE(build(R"(, "consumable": true)"));
   setBalance(300);
   shop->operation = true;  // a purchase under way
-  std::optional<bool> second = purchase();
+  purchase();
   steps(3);
-  EXPECT_FALSE(second.has_value());
+  EXPECT_FALSE(outcome.has_value());
   EXPECT_EQ(objects->usedCoins, 0);
   shop->operation = false;
   steps(1);
+  EXPECT_EQ(outcome, std::optional<bool>(true));
   EXPECT_EQ(objects->usedCoins, 100);
 }
 
