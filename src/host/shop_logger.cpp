@@ -4,6 +4,7 @@
 #include "engine/object.h"
 #include "engine/ui/text/rich_text.h"
 #include "scene/swap_scene.h"
+#include "scene/text_box_shower.h"
 #include "state/data.h"
 #include "state/object_viewer_info.h"
 #include "state/objects_data.h"
@@ -17,6 +18,15 @@ void ShopLogger::describe(engine::TypeBuilder<ShopLogger>& b) {
 void ShopLogger::say(const std::string& what) const { engine::Log::info(label + ": " + what); }
 
 void ShopLogger::lateUpdate() {
+  game::ObjectViewer* v = viewer.get();
+  if (!v || !v->expanded()) {
+    // Outside the shop nothing is written; entering it again writes the balance and the price anew.
+    balanceKnown_ = false;
+    centred_.clear();
+    text_.clear();
+    boxShown_ = false;
+    return;
+  }
   game::Data* store = game::SwapScene::GetData(&transform());
   if (const game::ObjectsData* objects = store ? store->getData<game::ObjectsData>("objects") : nullptr) {
     const int coins = objects->unusedCoins();
@@ -28,10 +38,9 @@ void ShopLogger::lateUpdate() {
     text_ = t->text;
     if (!text_.empty()) say("button reads \"" + text_ + "\"");
   }
-  game::ObjectViewer* v = viewer.get();
-  if (!v || !v->expanded()) {
-    centred_.clear();
-    return;
+  if (game::TextBoxShower::inShow != boxShown_) {
+    boxShown_ = game::TextBoxShower::inShow;
+    say(boxShown_ ? "message box open" : "message box closed");
   }
   engine::Object* item = v->currentItem();
   game::ObjectViewerInfo* info = item ? item->getComponent<game::ObjectViewerInfo>() : nullptr;

@@ -1,8 +1,9 @@
 #pragma once
-// A demonstration component that writes the coin shop to the log as a player sees it, on the buy button:
-// "LABEL: 200 coins" whenever the balance changes, "LABEL: "Pacifier" for 150 coins" when the carousel
-// centres an item for sale, "LABEL: button reads "..."" when the button's price text changes, and
-// "LABEL: "pacifier" owned (1 copy)" when a purchase adds a copy of the centred item.
+// A demonstration component that writes the coin shop to the log as a player sees it, on the buy button,
+// while the shop's carousel is open: "LABEL: 200 coins" whenever the balance changes, "LABEL: "Pacifier" for 150 coins"
+// when the carousel centres an item for sale, "LABEL: button reads "..."" when the button's price text changes, and
+// "LABEL: "pacifier" owned (1 copy)" when a purchase adds a copy of the centred item, and "LABEL: message box
+// open" / "closed" around the notice of a refused purchase.
 #include <string>
 
 #include "engine/component.h"
@@ -25,9 +26,10 @@ class ShopLogger : public engine::Behaviour {
   void say(const std::string& what) const;
   int balance_ = -1;
   bool balanceKnown_ = false;
-  std::string centred_;  // the item last written as centred
-  std::string text_;     // the button text last written
-  int copies_ = -1;      // the centred item's copies last seen
+  std::string centred_;    // the item last written as centred
+  std::string text_;       // the button text last written
+  int copies_ = -1;        // the centred item's copies last seen
+  bool boxShown_ = false;  // a message box (a refused purchase) was open
 };
 
 }  // namespace host
