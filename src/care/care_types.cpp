@@ -1,5 +1,6 @@
 #include "care/book_text.h"
 #include "care/book_waiter.h"
+#include "care/buy_action.h"
 #include "care/child_animation_on_drag_generic.h"
 #include "care/ciuccio.h"
 #include "care/diaper_check.h"
@@ -23,6 +24,7 @@
 #include "care/paperelle.h"
 #include "care/quilt_state.h"
 #include "care/shop.h"
+#include "care/shop_loader.h"
 #include "care/sonaglio.h"
 #include "care/text_monitor.h"
 #include "care/wash_baby.h"
@@ -32,6 +34,8 @@
 namespace game {
 void registerCareTypes(engine::Registry& registry) {
   registry.add<Shop>("Shop");
+  registry.add<BuyAction>("BuyAction");
+  registry.add<ShopLoader>("ShopLoader");
   registry.add<QuiltState>("QuiltState");
   registry.add<BookText>("BookText");
   registry.add<ChildAnimationOnDragGeneric>("ChildAnimationOnDragGeneric");

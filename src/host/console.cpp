@@ -29,6 +29,7 @@
 #include "scene/my_scene_manager.h"
 #include "scene/swap_scene.h"
 #include "state/data.h"
+#include "state/objects_data.h"
 
 namespace host {
 
@@ -210,7 +211,9 @@ const std::vector<Console::Command>& Console::commands() {
       {{"get", &Console::getCommand, 0, kAnyCount},
        {{"get PATH COMPONENT FIELD",
          "a configured field's value; PATH from the top (\"stanzetta/Baby\"),\n"
-         "COMPONENT a type name, Type[N] for the N-th of that type"}}},
+         "COMPONENT a type name, Type[N] for the N-th of that type"},
+        {"get RECORD KEY",
+         "a saved value of the current save store, or the coin balance (\"get objects unusedCoins\")"}}},
       {{"set", &Console::setCommand, 3, 3},
        {{"set RECORD KEY VALUE",
          "a saved value of the current save store (\"set babyStatus parentPoints 600\"),\n"
@@ -511,6 +514,7 @@ Console::Done Console::clockCommand(const Args& a) {
 Console::Done Console::getCommand(const Args& a) {
   const Words& w = a.w;
   const std::string line = joined(w);
+  if (w.size() == 3) return getRecordCommand(w, line);
   if (w.size() != 4) return malformed(line, form("get"));
   std::string error;
   auto value = fieldValue(world_, w[1], w[2], w[3], error);
@@ -524,23 +528,55 @@ Console::Done Console::getCommand(const Args& a) {
   return Done::ok;
 }
 
-Console::Done Console::setCommand(const Args& a) {
-  const Words& w = a.w;
-  const std::string line = joined(w);
+game::BaseData* Console::recordNamed(const std::string& name, const std::string& line) {
   game::Data* store = game::SwapScene::GetData();
   if (!store) {
     out_.error("\"" + line + "\": the current scene has no save store");
-    return Done::ok;
+    return nullptr;
   }
-  game::DataField* section = (*store)[w[1]];
+  game::DataField* section = (*store)[name];
   game::BaseData* record = section ? section->data() : nullptr;
   if (!record) {
     std::string names;
     for (const auto& f : store->fields)
       if (f && f->data()) names += (names.empty() ? "" : ", ") + f->fieldName;
-    out_.error("\"" + line + "\": the save store has no record \"" + w[1] + "\" (records: " + names + ")");
-    return Done::ok;
+    out_.error("\"" + line + "\": the save store has no record \"" + name + "\" (records: " + names + ")");
   }
+  return record;
+}
+
+Console::Done Console::getRecordCommand(const Words& w, const std::string& line) {
+  game::BaseData* record = recordNamed(w[1], line);
+  if (!record) return Done::ok;
+  engine::Json value;
+  // Values the record works out rather than saves.
+  auto* objects = dynamic_cast<game::ObjectsData*>(record);
+  if (objects && w[2] == "unusedCoins") {
+    value = objects->unusedCoins();
+  } else if (objects && w[2] == "totalCoins") {
+    value = objects->totalCoins();
+  } else {
+    game::DataNode saved = record->saveSection();
+    const bool found = saved && saved->is_object() && saved->contains(w[2]);
+    if (!found) {
+      std::string keys;
+      if (saved && saved->is_object())
+        for (const auto& [key, v] : saved->items()) keys += (keys.empty() ? "" : ", ") + key;
+      if (objects) keys += (keys.empty() ? "" : ", ") + std::string("unusedCoins, totalCoins");
+      out_.error("\"" + line + "\": the record \"" + w[1] + "\" has no key \"" + w[2] + "\" (keys: " + keys + ")");
+      return Done::ok;
+    }
+    value = (*saved)[w[2]];
+  }
+  out_.emit("value", w[1] + "." + w[2] + " = " + value.dump(), {{"record", w[1]}, {"key", w[2]}, {"value", value}});
+  return Done::ok;
+}
+
+Console::Done Console::setCommand(const Args& a) {
+  const Words& w = a.w;
+  const std::string line = joined(w);
+  game::BaseData* record = recordNamed(w[1], line);
+  if (!record) return Done::ok;
   game::DataNode saved = record->saveSection();
   if (!saved || !saved->is_object()) {
     out_.error("\"" + line + "\": the record \"" + w[1] + "\" has no saved values");

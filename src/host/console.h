@@ -16,6 +16,10 @@ class Object;
 class World;
 }  // namespace engine
 
+namespace game {
+class BaseData;
+}
+
 namespace host {
 
 class Transcript;
@@ -79,6 +83,10 @@ class Console {
   Done lookCommand(const Args& a);
   Done getCommand(const Args& a);
   Done setCommand(const Args& a);
+  // "get RECORD KEY": a saved value, or a value the record works out (the coin balance).
+  Done getRecordCommand(const Words& w, const std::string& line);
+  // The record of that section in the current store; null after reporting an error.
+  game::BaseData* recordNamed(const std::string& name, const std::string& line);
   Done sceneCommand(const Args& a);
   Done loadCommand(const Args& a);
   Done shadowsCommand(const Args& a);

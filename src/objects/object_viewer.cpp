@@ -5,6 +5,7 @@
 #include <set>
 
 #include "care/book_text.h"
+#include "care/buy_action.h"
 #include "care/objective_manager.h"
 #include "controls/bar_drag_info.h"
 #include "controls/box.h"
@@ -33,6 +34,7 @@
 #include "sequences/sequence_wait.h"
 #include "state/object_viewer_info.h"
 #include "state/objects_data.h"
+#include "text/syncronize_text.h"
 
 namespace game {
 
@@ -119,6 +121,9 @@ void ObjectViewer::describe(engine::TypeBuilder<ObjectViewer>& b) {
       .field("baseFactor", &V::baseFactor)
       .field("baseColor", &V::baseColor)
       .field("selectedWhenNotDraggable", &V::selectedWhenNotDraggable)
+      .field("coinPriceAction", &V::coinPriceAction)
+      .field("coinPriceSyncronizer", &V::coinPriceSyncronizer)
+      .field("baseStringCoins", &V::baseStringCoins)
       .field("preloadingPower", &V::preloadingPower)
       .field("unloadWhenFinished", &V::unloadWhenFinished)
       .field("hideWhenSelected", &V::hideWhenSelected)
@@ -706,6 +711,7 @@ engine::Routine ObjectViewer::closing() {
   stopRoutine("lookLater");
   if (InputSpecialization* s = inputToLock.get()) s->locked = false;
   if (InputObject* o = inputObjectToLock.get()) o->locked = false;
+  if (coinPriceAction) showCoinPrice();
   for (auto& o : unactive)
     if (o) o->setActive(true);
 
@@ -1051,6 +1057,7 @@ void ObjectViewer::activateText(bool show) {
         if (show) block->match(currentInfo.get());
         else block->activate(false);
       }
+  if (ObjectViewerInfo* i = currentInfo.get(); i && i->changeCoins && i->withCoins) showCoinPrice();
   if (show) {
     if (!empty) {
       sendBelow(textArea.get(), "setupOverlayText", this);
@@ -1062,6 +1069,14 @@ void ObjectViewer::activateText(bool show) {
       sendBelow(textAreaEmpty.get(), "SwipeDone");
     }
   }
+}
+
+void ObjectViewer::showCoinPrice() {
+  if (BuyAction* a = coinPriceAction.get()) {
+    a->coins = true;
+    a->withCoins = true;
+  }
+  if (SyncronizeOverText* s = coinPriceSyncronizer.get()) s->baseString = baseStringCoins;
 }
 
 void ObjectViewer::activateMainInput(bool on) {

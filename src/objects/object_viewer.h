@@ -32,6 +32,7 @@ namespace game {
 
 class BarDragInfo;
 class BookText;
+class BuyAction;
 class ExtraText;
 class FullscreenPlane;
 class GUIInfo;
@@ -43,6 +44,7 @@ class ObjectViewerInfo;
 class ObjectViewerInput;
 class ObjectViewerShower;
 class ReorderableListBoxCollider;
+class SyncronizeOverText;
 class SequenceWait;
 
 class ObjectViewer : public ExtendedBehaviour, public IBackStack {
@@ -131,6 +133,10 @@ class ObjectViewer : public ExtendedBehaviour, public IBackStack {
   float baseFactor = 0;
   engine::Color baseColor = engine::Color::white;
   bool selectedWhenNotDraggable = true;
+  // ---- Shop ----
+  engine::Ref<BuyAction> coinPriceAction;                // the buy button whose price texts follow the viewer
+  engine::Ref<SyncronizeOverText> coinPriceSyncronizer;  // the price label
+  std::string baseStringCoins = "store_buy_coins";       // the price label's key for a price in coins
   // ---- Memory ----
   int preloadingPower = -1;  // -1: no preloading
   bool unloadWhenFinished = true;
@@ -252,6 +258,8 @@ class ObjectViewer : public ExtendedBehaviour, public IBackStack {
   static void setAlpha(const TextArea& area, float alpha);
   void setZoom();
   void copyHighlighterProperties(engine::Object* from);
+  // The buy button and the price label switch to a price in coins.
+  void showCoinPrice();
   engine::Object* textRoot() const;
 
   bool started_ = false;

@@ -308,7 +308,7 @@ TEST_F(Host, malformedOrUnknownCommandsGetOneErrorLineAndTheSessionGoesOn) {
       {"clock set 0001-01-01 00:00", "the clock holds dates from 0001-01-02 to 9999-12-30"},
       {"clock set 9999-12-30 23:00", "the clock holds dates from 0001-01-02 to 9999-12-30 00:00"},
       {"look around", "use look"},
-      {"get Hands GestureLogger", "use get PATH COMPONENT FIELD"},
+      {"get Hands", "use get PATH COMPONENT FIELD | get RECORD KEY"},
       {"get Nobody GestureLogger askName", "no object \"Nobody\""},
       {"scene now", "use scene"},
       {"load", "use load SCENE"},
