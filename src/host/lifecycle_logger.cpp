@@ -12,6 +12,7 @@
 #include "host/host_types.h"
 #include "host/hug_logger.h"
 #include "host/input_logger.h"
+#include "host/toy_logger.h"
 #include "host/viewer_logger.h"
 
 namespace host {
@@ -71,6 +72,7 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<DragAnimationLogger>("DragAnimationLogger");
   registry.add<ViewerLogger>("ViewerLogger");
   registry.add<HugLogger>("HugLogger");
+  registry.add<ToyLogger>("ToyLogger");
 }
 
 }  // namespace host
