@@ -23,7 +23,7 @@ void Sonaglio::describe(engine::TypeBuilder<Sonaglio>& b) {
       .field("sonaglio", &Sonaglio::sonaglio)
       .field("characterBase", &Sonaglio::characterBase)
       .field("objective", &Sonaglio::objective)
-      .method("start", &Sonaglio::start)
+      .method("start", &Sonaglio::startPlay)
       .method("stop", &Sonaglio::stop)
       .method("syncMatch", &Sonaglio::syncMatch);
 }
@@ -35,17 +35,17 @@ CharacterBase* Sonaglio::baby() {
 
 engine::AudioSource* Sonaglio::sound() const { return getComponent<engine::AudioSource>(); }
 
-void Sonaglio::start() {
+void Sonaglio::startPlay() {
   setEnabled(true);
   firstShake = true;
   inShake = false;
   stopAllRoutines();
-  startRoutine("play", play());
+  startRoutine("play", playRoutine());
 }
 
 // ---- Play ----
 
-engine::Routine Sonaglio::play() {
+engine::Routine Sonaglio::playRoutine() {
   auto& input = world().service<engine::Input>();
   engine::Vec3 previous = input.acceleration();
   const double begin = world().time();
@@ -69,7 +69,7 @@ engine::Routine Sonaglio::play() {
     if (measure >= minimumMagnitude) {
       if (!sounding) {
         if (audio) audio->play();
-        if (!inShake) startRoutine("shake", shake());
+        if (!inShake) startRoutine("shake", shakeRoutine());
       }
     } else if (!sounding) {
       pose(0);
@@ -87,7 +87,7 @@ engine::Routine Sonaglio::play() {
 
 // ---- Shake ----
 
-engine::Routine Sonaglio::shake() {
+engine::Routine Sonaglio::shakeRoutine() {
   if (!inShake && firstShake) {
     if (CharacterBase* cb = baby()) {
       const CharacterBase::State st = cb->state();
@@ -184,7 +184,7 @@ void Sonaglio::syncMatch(bool match) {
 void SonaglioGame::describe(engine::TypeBuilder<SonaglioGame>& b) { b.field("sonaglio", &SonaglioGame::sonaglio); }
 
 void SonaglioGame::start(SlotPositioningGames*) {
-  if (Sonaglio* s = sonaglio.get()) s->start();
+  if (Sonaglio* s = sonaglio.get()) s->startPlay();
 }
 
 void SonaglioGame::stop(SlotPositioningGames*) {

@@ -36,8 +36,9 @@ class Sonaglio : public engine::Behaviour, public IBackStack {
 
   bool inShake = false, firstShake = false, inBack = false;
 
-  // Takes the rattle out: enabled, the play routine (re)started from a fresh first shake.
-  void start();
+  // Takes the rattle out: enabled, the play routine (re)started from a fresh first shake. Bound as "start"
+  // (the C++ name start is the engine's start hook).
+  void startPlay();
   // Puts the rattle away: the routines stop, the rattling flag clears, the calming request the rattle holds
   // (if any) is released, the model hides and the component switches off; off the back stack unless the
   // back key is closing it.
@@ -55,8 +56,8 @@ class Sonaglio : public engine::Behaviour, public IBackStack {
   bool holdsCalming_ = false;
 
  private:
-  engine::Routine play();
-  engine::Routine shake();
+  engine::Routine playRoutine();
+  engine::Routine shakeRoutine();
   // Everything of stop() but stopping the routines (the play routine ends itself through it).
   void putAway();
   // Swing 0 is the neutral pose; towards shakeMax by a positive swing, towards shakeMin by a negative one.
