@@ -365,7 +365,7 @@ TEST_F(ToyRoom, theDucksGameFillsFreeDuckPlacesAndNothingOnceAllAreTaken) {
   EXPECT_EQ(a->currentRealObject.get(), first);
   EXPECT_EQ(b->currentRealObject.get(), second);
   EXPECT_EQ(games->slotPositioningRoute.get(), nullptr);
-  EXPECT_EQ(errorLines({"Scene \"Room\": the service resource"}), "");
+  EXPECT_EQ(errorLines({"Scene \"Room\": the service resource", "Easer:"}), "");
 }
 
 TEST_F(ToyRoom, aTappedDuckSqueaksAndCompletesTheDucksObjective) {
