@@ -28,6 +28,7 @@
 #include "objects/object_owner_collection.h"
 #include "objects/object_viewer.h"
 #include "objects/open_object_viewer.h"
+#include "objects/room_data.h"
 #include "objects/slot_positioning.h"
 #include "objects/swipe_action.h"
 #include "scene/reference.h"
@@ -297,6 +298,24 @@ void GenerateChildren::start() {
   if (objectOwnerCollections.size() != objectDataStrings.size())
     engine::logWarning(*this, std::to_string(objectOwnerCollections.size()) + " slot collections but " +
                                   std::to_string(objectDataStrings.size()) + " record names");
+  creationStep(*this, "the placed objects", [&] { restorePlacements(); });
+}
+
+// Each slot collection is restored from its record; a pair without a record or a collection is skipped.
+void GenerateChildren::restorePlacements() {
+  Data* store = data().data.get();
+  if (!store) return;
+  const size_t pairs = std::min(objectOwnerCollections.size(), objectDataStrings.size());
+  for (size_t i = 0; i < pairs; ++i) {
+    ObjectOwnerCollection* collection = objectOwnerCollections[i].get();
+    DataField* field = (*store)[objectDataStrings[i]];
+    RoomData* room = field ? field->dataAs<RoomData>() : nullptr;
+    if (!room) {
+      engine::logError(*this, "the save store has no room record \"" + objectDataStrings[i] + "\"");
+      continue;
+    }
+    if (collection) room->loadOwners({collection});
+  }
 }
 
 void GenerateChildren::onDestroy() {

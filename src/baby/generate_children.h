@@ -207,6 +207,7 @@ class GenerateChildren : public ExtendedBehaviour, public GiftsUpdater {
   void linkDiaper();
   void putOnBaseDresses();
   void fillItemList();
+  void restorePlacements();
   void restoreGifts();
   void giveItems();
   void giveStarterSet();

@@ -27,6 +27,7 @@ void Paperelle::init(SlotPositioningGames* games) {
   std::stable_sort(free.begin(), free.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   SlotPositioning* place = free.front().second;
   place->withObject = true;
+  place->paperelle = this;
   if (games) games->slotPositioningRoute = place;
 }
 

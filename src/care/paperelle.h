@@ -54,7 +54,7 @@ class Paperella : public engine::Behaviour, public TouchGesture::ITouchGesture {
 
  private:
   // The ducks game: the one handed over, else the one whose places hold this duck (a duck restored with
-  // the room comes back without one).
+  // the room may come back without one).
   Paperelle* ducks();
 };
 

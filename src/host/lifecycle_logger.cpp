@@ -12,6 +12,7 @@
 #include "host/host_types.h"
 #include "host/hug_logger.h"
 #include "host/input_logger.h"
+#include "host/slot_logger.h"
 #include "host/toy_logger.h"
 #include "host/viewer_logger.h"
 
@@ -72,6 +73,7 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<DragAnimationLogger>("DragAnimationLogger");
   registry.add<ViewerLogger>("ViewerLogger");
   registry.add<HugLogger>("HugLogger");
+  registry.add<SlotLogger>("SlotLogger");
   registry.add<ToyLogger>("ToyLogger");
 }
 

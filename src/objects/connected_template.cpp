@@ -2,6 +2,7 @@
 
 #include "engine/component_log.h"
 #include "engine/world.h"
+#include "state/object_viewer_info.h"
 
 namespace game {
 
@@ -26,7 +27,12 @@ engine::Object* ConnectedTemplate::getTemplate() {
 }
 
 void ConnectedObject::describe(engine::TypeBuilder<ConnectedObject>& b) {
-  b.field("connectedObject", &ConnectedObject::connectedObject);
+  b.field("connectedObject", &ConnectedObject::connectedObject).method("unselected", &ConnectedObject::unselected);
+}
+
+void ConnectedObject::selected(bool s) {
+  engine::Object* item = connectedObject.get();
+  if (auto* info = item ? item->getComponent<ObjectViewerInfo>() : nullptr) info->setSelected(s);
 }
 
 }  // namespace game

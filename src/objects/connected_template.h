@@ -32,6 +32,9 @@ class ConnectedObject : public engine::Behaviour {
   using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<ConnectedObject>& b);
   engine::Ref<engine::Object> connectedObject;  // the viewer item the placed object came from
+  // One copy of the item more (true) or less (false) in use, when the item has a descriptor.
+  void selected(bool s);
+  void unselected() { selected(false); }
 };
 
 }  // namespace game

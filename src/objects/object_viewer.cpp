@@ -26,6 +26,7 @@
 #include "objects/input_highlighter_button.h"
 #include "objects/object_viewer_input.h"
 #include "objects/object_viewer_shower.h"
+#include "objects/slot_object.h"
 #include "scene/destroyer.h"
 #include "scene/fullscreen_plane.h"
 #include "scene/swap_scene.h"
@@ -245,10 +246,8 @@ void ObjectViewer::firstActivation() {
 
 void ObjectViewer::copyHighlighterProperties(engine::Object* from) {
   InputHighlighterButton* h = highlighter.get();
-  if (!h) return;
-  // A slot does not list the places its item needs yet: the carried item needs none.
-  (void)from;
-  h->properties.reset();
+  auto* needs = from ? from->getComponent<SlotObject>() : nullptr;
+  if (h && needs) h->properties = needs->properties;
 }
 
 // ---- Geometry ----

@@ -52,6 +52,11 @@ void registerObjectsTypes(engine::Registry& registry) {
   registry.add<SlotPositioning>("SlotPositioning");
   registry.add<SlotPositioningGames>("SlotPositioningGames");
   registry.add<SwipeAction>("SwipeAction");
+  registry.add<RemoveFromSlot>("RemoveFromSlot");
+  registry.add<SlotAction>("SlotAction");
+  registry.add<ConnectedElement>("ConnectedElement");
+  registry.add<ObjectCollection>("ObjectCollection");
+  registry.add<ObjectOwner>("ObjectOwner");
   registry.add<ObjectOwnerCollection>("ObjectOwnerCollection");
   registry.add<ObjectOwnerDresses>("ObjectOwnerDresses");
 }

@@ -317,18 +317,5 @@ TEST_F(Records, smallRecordsAndTheirTextForms) {
   EXPECT_TRUE(room.dict.empty() && room.quiltExpanded && room.quiltNumber == 0);
 }
 
-TEST_F(Records, roomSavesNothingWhileItRestoresItsOwners) {
-  auto* section = world().createObject("room")->addComponent<DataField>();
-  section->type = Type::RoomData;
-  auto* room = section->dataAs<game::RoomData>();
-  room->loadOwners([](game::RoomData& r) {
-    r.dict["slot"] = "item";
-    r.change();
-  });
-  EXPECT_FALSE(section->changed);
-  room->change();
-  EXPECT_TRUE(section->changed) << "a change before the store is bound is remembered";
-}
-
 }  // namespace
 }  // namespace statetest

@@ -29,6 +29,9 @@ class WorldFixture : public ::testing::Test {
   void writeScene(std::string_view name, std::string_view json);
   void writeResource(std::string_view name, std::string_view json);
   void writeFile(const std::filesystem::path& relative, std::string_view text);
+  // Ends the world as closing the program does; the next world() starts a new one over the same data root
+  // and app data folder.
+  void restartWorld() { world_.reset(); }
   // Writes the scene and loads it at once; fails the test when the load fails.
   void loadScene(std::string_view json, std::string_view name = "Inline");
   void steps(int n);
