@@ -6,6 +6,7 @@
 #include "care/diaper_check.h"
 #include "care/dress.h"
 #include "care/dress_baby.h"
+#include "care/example_mangiare.h"
 #include "care/feed_milk.h"
 #include "care/game_toy.h"
 #include "care/hug_baby.h"
@@ -80,9 +81,12 @@ void registerCareTypes(engine::Registry& registry) {
   registry.add<FeedUpdater>("FeedUpdater");
   registry.add<Game>("Game");
   registry.add<Sonaglio>("Sonaglio");
+  registry.add<SonaglioGame>("SonaglioGame");
+  registry.add<Ciuccio>("Ciuccio");
+  registry.add<OggettoCiuccio>("OggettoCiuccio");
   registry.add<Paperelle>("Paperelle");
   registry.add<Paperella>("Paperella");
-  registry.add<Ciuccio>("Ciuccio");
+  registry.add<ExampleMangiare>("ExampleMangiare");
   registry.add<IllnessObject>("IllnessObject");
 }
 }  // namespace game

@@ -22,6 +22,8 @@ void BabyStateLogger::lateUpdate() {
     if (now.crying != last_->crying) say(now.crying ? "starts crying" : "stops crying");
     if (now.illness != last_->illness) say(now.illness ? "falls ill" : "is well again");
     if (now.hugging != last_->hugging) say(now.hugging ? "is picked up" : "is put down");
+    if (now.pacifier != last_->pacifier) say(now.pacifier ? "has the pacifier" : "has no pacifier any more");
+    if (now.rattling != last_->rattling) say(now.rattling ? "listens to the rattle" : "stops listening to the rattle");
   }
   last_ = now;
 }

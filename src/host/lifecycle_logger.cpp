@@ -14,6 +14,7 @@
 #include "host/input_logger.h"
 #include "host/shop_logger.h"
 #include "host/slot_logger.h"
+#include "host/toy_logger.h"
 #include "host/viewer_logger.h"
 
 namespace host {
@@ -75,6 +76,7 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<HugLogger>("HugLogger");
   registry.add<SlotLogger>("SlotLogger");
   registry.add<ShopLogger>("ShopLogger");
+  registry.add<ToyLogger>("ToyLogger");
 }
 
 }  // namespace host
