@@ -48,6 +48,17 @@ class ShopTest : public statetest::StoreTest {
   void SetUp() override { NamedParameter::resetValues(); }
   void TearDown() override { NamedParameter::resetValues(); }
 
+  // The viewer, linked to the buy button and the price label, opened with the button off coin prices.
+  game::SyncronizeOverText* openWithPriceLabel() {
+    auto* label = world().find("Label")->getComponent<game::SyncronizeOverText>();
+    viewer->coinPriceAction = buy;
+    viewer->coinPriceSyncronizer = label;
+    buy->coins = false;
+    viewer->expand();
+    world().advance(viewer->expansionTime + 0.1);
+    return label;
+  }
+
   void build(const std::string& itemFields = "", const std::string& buttonFields = "") {
     for (const char* r : {"shop", "input", "waiter", "backStack"}) useShippedResource(r);
     loadScene(R"({"objects": [
@@ -338,12 +349,7 @@ TEST_F(ShopTest, priceTextsOfTheCentredItem) {
 
 TEST_F(ShopTest, viewerSwitchesTheButtonToCoinPricesWhenItCloses) {
   ASSERT_NO_FATAL_FAILURE(build());
-  auto* label = world().find("Label")->getComponent<game::SyncronizeOverText>();
-  viewer->coinPriceAction = buy;
-  viewer->coinPriceSyncronizer = label;
-  buy->coins = false;
-  viewer->expand();
-  world().advance(viewer->expansionTime + 0.1);
+  game::SyncronizeOverText* label = openWithPriceLabel();
   EXPECT_FALSE(buy->coins);  // the item does not ask for it
   EXPECT_EQ(label->baseString, "store_points");
   viewer->retract();
@@ -355,12 +361,7 @@ TEST_F(ShopTest, viewerSwitchesTheButtonToCoinPricesWhenItCloses) {
 
 TEST_F(ShopTest, itemPricedInCoinsSwitchesTheButtonWhenItsTextsShow) {
   ASSERT_NO_FATAL_FAILURE(build(R"(, "changeCoins": true)"));
-  auto* label = world().find("Label")->getComponent<game::SyncronizeOverText>();
-  viewer->coinPriceAction = buy;
-  viewer->coinPriceSyncronizer = label;
-  buy->coins = false;
-  viewer->expand();
-  world().advance(viewer->expansionTime + 0.1);
+  game::SyncronizeOverText* label = openWithPriceLabel();
   EXPECT_TRUE(buy->coins);
   EXPECT_EQ(label->baseString, "store_buy_coins");
 }
