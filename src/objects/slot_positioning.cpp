@@ -97,12 +97,14 @@ ObjectViewerInfo* linkedInfo(engine::Object* placed) {
   return item ? item->getComponent<ObjectViewerInfo>() : nullptr;
 }
 
-// A direct template places the viewer item itself: taking it away hides it instead of destroying the item.
-bool isViewerItem(engine::Object* placed) {
-  auto* link = placed ? placed->getComponent<ConnectedObject>() : nullptr;
-  if (link) return link->connectedObject.get() == placed;
-  auto* t = placed ? placed->getComponent<ConnectedTemplate>() : nullptr;
-  return t && t->direct;
+// Takes a shown object out of the slot. A direct template places the viewer item itself, which is hidden
+// instead of destroyed so that the viewer keeps its item.
+void takeAway(engine::World& world, engine::Object& shown) {
+  auto* link = shown.getComponent<ConnectedObject>();
+  auto* t = shown.getComponent<ConnectedTemplate>();
+  const bool viewerItem = link ? link->connectedObject.get() == &shown : t && t->direct;
+  if (viewerItem) shown.setActive(false);
+  else world.destroy(&shown);
 }
 }  // namespace
 
@@ -113,10 +115,8 @@ bool SlotPositioning::updateObject(bool highlight, ConnectedTemplate* t) {
   if (name != currentObjectName || !currentObject) {
     engine::Object* made = t->getTemplate();
     if (!made) return false;
-    if (engine::Object* old = currentObject.get(); old && old != currentRealObject.get() && old != made) {
-      if (isViewerItem(old)) old->setActive(false);
-      else world().destroy(old);
-    }
+    if (engine::Object* old = currentObject.get(); old && old != currentRealObject.get() && old != made)
+      takeAway(world(), *old);
     currentObjectName = name;
     currentObject = made;
     made->setActive(true);
@@ -223,10 +223,7 @@ void SlotPositioning::removeObjectFast() {
   setEnabled(true);
   if (AreaSelector* s = area.get()) s->target = nullptr;
   currentObjectName.clear();
-  if (engine::Object* o = currentObject.get()) {
-    if (isViewerItem(o)) o->setActive(false);
-    else world().destroy(o);
-  }
+  if (engine::Object* o = currentObject.get()) takeAway(world(), *o);
   currentObject = nullptr;
   showObjects(true);
 }
