@@ -308,8 +308,7 @@ void GenerateChildren::restorePlacements() {
   const size_t pairs = std::min(objectOwnerCollections.size(), objectDataStrings.size());
   for (size_t i = 0; i < pairs; ++i) {
     ObjectOwnerCollection* collection = objectOwnerCollections[i].get();
-    DataField* field = (*store)[objectDataStrings[i]];
-    RoomData* room = field ? field->dataAs<RoomData>() : nullptr;
+    RoomData* room = store->getData<RoomData>(objectDataStrings[i]);
     if (!room) {
       engine::logError(*this, "the save store has no room record \"" + objectDataStrings[i] + "\"");
       continue;
