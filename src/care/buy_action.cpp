@@ -60,14 +60,18 @@ InputStack* BuyAction::stack() {
 }
 
 std::string BuyAction::grouped(int n) {
-  if (n == 0) return "";
-  long long v = std::llabs(static_cast<long long>(n));
-  std::string digits = std::to_string(v), out;
-  for (size_t k = 0; k < digits.size(); ++k) {
-    if (k > 0 && (digits.size() - k) % 3 == 0) out += ' ';
-    out += digits[k];
-  }
-  return n < 0 ? "-" + out : out;
+  // The pattern pads on the left and gives 0 as blanks alone; the minus goes right before the digits.
+  const std::string text = engine::formatValue(std::llabs(static_cast<long long>(n)), "# ### ### ### ### ###");
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return (n < 0 ? "-" : "") + text.substr(first);
+}
+
+void BuyAction::restoreInputs(InputStack& inputs) {
+  // The shop's set comes back with the back key still off; a stack that was not exclusive before the
+  // purchase leaves exclusive mode again.
+  if (wasExclusive) inputs.disableInputs(oldInputs, true, false);
+  else inputs.enableInputs();
 }
 
 void BuyAction::ActionSelected() {
@@ -119,19 +123,12 @@ void BuyAction::endBuy(ObjectViewer* viewer, ObjectViewerInfo* info, bool result
       if (viewer && !info->buyable() && !info->consumable) viewer->setupMaterial(info);
     }
     if (Objective* o = objective.get(); o && o->current()) o->setDone(true);
-    if (inputs) {
-      // The shop's set comes back with the back key still off; a stack that was not exclusive before the
-      // purchase leaves exclusive mode again.
-      if (wasExclusive) inputs->disableInputs(oldInputs, true, false);
-      else inputs->enableInputs();
-    }
+    if (inputs) restoreInputs(*inputs);
   } else if (TextBoxShower* box = textBox.get()) {
     box->nextInputs = oldInputs;
     box->show();
   } else if (inputs) {
-    // Without a message box nothing would give the inputs back.
-    if (wasExclusive) inputs->disableInputs(oldInputs, true, false);
-    else inputs->enableInputs();
+    restoreInputs(*inputs);  // without a message box nothing would give the inputs back
   }
   oldInputs.clear();
 }

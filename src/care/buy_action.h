@@ -70,6 +70,8 @@ class BuyAction : public ExtendedBehaviour {
   SwapScene* root();
   ObjectsData* objectsRecord();
   InputStack* stack();
+  // Gives the inputs saved at the press back.
+  void restoreInputs(InputStack& inputs);
 };
 
 }  // namespace game
