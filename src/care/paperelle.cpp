@@ -46,14 +46,18 @@ void Paperella::describe(engine::TypeBuilder<Paperella>& b) {
 
 void Paperella::instantiated() {
   if (auto* input = getComponent<InputObject>()) input->setEnabled(true);
-  audioSources.clear();
-  for (engine::AudioSource* a : object().getComponents<engine::AudioSource>()) audioSources.emplace_back(a);
+  collectSounds();
   if (!paperelle) paperelle = ducks();
 }
 
 void Paperella::deleted() {
   if (auto* input = getComponent<InputObject>()) input->setEnabled(false);
   sendMessageUpwards("rescanInputStackFast");
+}
+
+void Paperella::collectSounds() {
+  audioSources.clear();
+  for (engine::AudioSource* a : object().getComponents<engine::AudioSource>()) audioSources.emplace_back(a);
 }
 
 Paperelle* Paperella::ducks() {
@@ -67,8 +71,7 @@ Paperelle* Paperella::ducks() {
 }
 
 void Paperella::act() {
-  if (audioSources.empty())
-    for (engine::AudioSource* a : object().getComponents<engine::AudioSource>()) audioSources.emplace_back(a);
+  if (audioSources.empty()) collectSounds();
   if (!audioSources.empty())
     if (engine::AudioSource* first = audioSources.front().get(); first && first->isPlaying()) return;
   if (withObjective)

@@ -56,6 +56,7 @@ class Paperella : public engine::Behaviour, public TouchGesture::ITouchGesture {
   // The ducks game: the one handed over, else the one whose places hold this duck (a duck restored with
   // the room may come back without one).
   Paperelle* ducks();
+  void collectSounds();
 };
 
 }  // namespace game
