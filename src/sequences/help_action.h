@@ -1,6 +1,7 @@
 #pragma once
-// The room's help button action. So far only its switch: while `actived` is false (an activity or a
-// mini-game holds the screen) the button gives no help; the help elements and their choice come with it.
+// The room's help button action. So far its switch and its busy state: while `actived` is false (an activity
+// or a mini-game holds the screen) the button gives no help, and while `executed` is false a help plays and
+// the button refuses further presses. The help elements and their choice come with it.
 #include "engine/component.h"
 #include "engine/registry.h"
 
@@ -11,7 +12,11 @@ class HelpAction : public engine::Behaviour {
   using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<HelpAction>& b);
 
-  bool actived = true;  // the button may give help now
+  bool executed = true;  // no help plays: the button accepts a press
+  bool actived = true;   // the button may give help now
+
+  // The help that played has ended (or was aborted): the button accepts the next press. Safe to call twice.
+  virtual void terminated();
 };
 
 }  // namespace game
