@@ -1078,4 +1078,17 @@ std::optional<int64_t> parseInt64(std::string_view text) { return parseInteger(t
 std::optional<float> parseFloat(std::string_view text) { return parseFloating<float>(text); }
 std::optional<double> parseDouble(std::string_view text) { return parseFloating<double>(text); }
 
+int cultureCompare(std::string_view a, std::string_view b) {
+  auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const int fa = fold(static_cast<unsigned char>(a[i])), fb = fold(static_cast<unsigned char>(b[i]));
+    if (fa != fb) return fa < fb ? -1 : 1;
+  }
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return a[i] > b[i] ? -1 : 1;  // the same letter: lower case (the higher byte) first
+  return 0;
+}
+
 }  // namespace engine

@@ -113,4 +113,8 @@ std::optional<int64_t> parseInt64(std::string_view text);
 std::optional<float> parseFloat(std::string_view text);
 std::optional<double> parseDouble(std::string_view text);
 
+// The device culture's order of names: alphabetical with letter case ignored, case deciding only between
+// names that are otherwise equal (lower case first). Negative, zero or positive, as a three-way compare.
+int cultureCompare(std::string_view a, std::string_view b);
+
 }  // namespace engine
