@@ -23,6 +23,7 @@
 #include "engine/ui/text/rich_text.h"
 #include "engine/ui/text/text_mesh.h"
 #include "engine/world.h"
+#include "host/text_view.h"
 #include "host/transcript.h"
 #include "scene/background_audio.h"
 #include "scene/camera_rotation.h"
@@ -104,20 +105,6 @@ std::string rest(const std::string& line) {
   size_t end = start == std::string::npos ? std::string::npos : line.find_first_of(" \t", start);
   if (end == std::string::npos) return {};
   return line.substr(end + 1);
-}
-
-// The characters of a laid-out text that are drawn; inline sprites and quads show as "[]".
-std::string visibleText(const engine::TextInfo& info) {
-  std::string out;
-  for (const engine::CharacterInfo& c : info.characters) {
-    bool space = c.character == U' ' || c.character == U'\n' || c.character == U'\t';
-    if (!c.isVisible && !space) continue;  // white space is never "drawn" but belongs to the text
-    if (c.kind != engine::ElementKind::Character) out += "[]";
-    else if (c.character == U'\n') out += ' ';
-    else utf8::append(static_cast<char32_t>(c.character), std::back_inserter(out));
-  }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
 }
 
 struct ScreenRect {

@@ -13,6 +13,7 @@
 #include "host/hug_logger.h"
 #include "host/input_logger.h"
 #include "host/shop_logger.h"
+#include "host/sequence_logger.h"
 #include "host/slot_logger.h"
 #include "host/toy_logger.h"
 #include "host/viewer_logger.h"
@@ -77,6 +78,9 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<SlotLogger>("SlotLogger");
   registry.add<ShopLogger>("ShopLogger");
   registry.add<ToyLogger>("ToyLogger");
+  registry.add<SequenceLogger>("SequenceLogger");
+  registry.add<TextLogger>("TextLogger");
+  registry.add<HandLogger>("HandLogger");
 }
 
 }  // namespace host
