@@ -19,7 +19,8 @@ void SequenceLogger::describe(engine::TypeBuilder<SequenceLogger>& b) { b.field(
 void SequenceLogger::lateUpdate() {
   auto* runner = getComponent<game::Sequence>();
   if (!runner) return;
-  if (runner->tutorial != tutorial_) engine::Log::info(label + (runner->tutorial ? ": tutorial on" : ": tutorial over"));
+  if (runner->tutorial != tutorial_)
+    engine::Log::info(label + (runner->tutorial ? ": tutorial on" : ": tutorial over"));
   tutorial_ = runner->tutorial;
   if (runner->inExecution != help_) engine::Log::info(label + (runner->inExecution ? ": help plays" : ": help ends"));
   help_ = runner->inExecution;
