@@ -62,8 +62,9 @@ engine::Routine SequenceWaitCameraMovements::act(SwapScene* /*scene*/) {
   CameraRotation* rotation = movements.get();
   if (!rotation) co_return;  // nothing to watch: a configuration fault of the scene
   if (direction == Direction::ZoomIn) rotation->permitZoom = true;
+  // The free look's zoom camera; before the free look has looked it up, the camera on its object.
   auto fieldOfView = [&] {
-    engine::Camera* c = rotation->fovCamera.get();
+    engine::Camera* c = rotation->fovCamera ? rotation->fovCamera.get() : rotation->getComponent<engine::Camera>();
     return c ? c->fieldOfView : 0.0f;
   };
   engine::Quat lastRotation = rotation->transform().localRotation();

@@ -29,8 +29,8 @@ class StepTestOn : public Fixture {
   }
 
   // Starts the step; its routine runs at once up to its first yield.
-  engine::RoutineHandle start(game::SequenceAction* step, game::SwapScene* scene = nullptr) {
-    if (!driver_) driver_ = world().createObject("StepDriver")->addComponent<StepDriver>();
+  engine::RoutineHandle startStep(game::SequenceAction* step, game::SwapScene* scene = nullptr) {
+    if (!driver_) driver_ = this->world().createObject("StepDriver")->template addComponent<StepDriver>();
     return driver_->startRoutine(step->act(scene));
   }
   // Frames of `dt` stepped until the started step ended: 0 when it ended without yielding; -1 when it still
@@ -43,7 +43,7 @@ class StepTestOn : public Fixture {
     return -1;
   }
   int run(game::SequenceAction* step, game::SwapScene* scene = nullptr, int max = 200, double dt = 0.05) {
-    return framesToEnd(start(step, scene), max, dt);
+    return framesToEnd(startStep(step, scene), max, dt);
   }
   template <class T>
   T* at(std::string_view path) {

@@ -44,6 +44,10 @@ class SyncCounter : public engine::Behaviour {
 };
 
 class Steps : public seqtest::StepTest {
+ public:  // the case tables reach the helpers through a Steps&
+  using seqtest::StepTest::at;
+  using testing_support::WorldFixture::world;
+
  protected:
   void registerTestTypes(engine::Registry& r) override {
     seqtest::StepTest::registerTestTypes(r);
@@ -136,7 +140,7 @@ TEST_F(Steps, eachSimpleKindAppliesItsEffectInItsLength) {
     loadScene(kTargets);
     at<SyncCounter>("Gui/Control")->syncs = 0;
     auto* step = world().find(std::string("Script/") + k.step)->getComponent<game::SequenceAction>();
-    auto h = start(step);
+    auto h = startStep(step);
     if (k.frames > 0) EXPECT_TRUE(h.isRunning());
     EXPECT_TRUE(k.applied(*this));
     EXPECT_EQ(framesToEnd(h), k.frames);
@@ -289,7 +293,7 @@ TEST_F(AnimationSteps, aBackwardsClipStartsAtItsEndAndTheStepLastsItsStoredLengt
   step->wait = true;
   step->speed = -1;
   const double started = world().time();
-  auto h = start(step);
+  auto h = startStep(step);
   engine::AnimationState* wave = animation->state("wave");
   ASSERT_NE(wave, nullptr);
   EXPECT_TRUE(animation->isPlaying("wave"));
@@ -335,7 +339,7 @@ class Reset : public Steps {
 };
 
 TEST_F(Reset, onlyTheRotationBlendsBackByDefaultThenOneFrameMore) {
-  auto h = start(step);
+  auto h = startStep(step);
   EXPECT_FALSE(at<game::SequenceWait>("Pivot")->enabled());
   EXPECT_NEAR(turn(), 90, 0.01);  // t = 0 in the first frame
   world().step(0.1);
@@ -354,7 +358,7 @@ TEST_F(Reset, everyTargetWithItsFlags) {
   step->resetPosition = step->resetScale = true;
   step->resetCamera = camera;
   step->targetFov = 50;
-  auto h = start(step);
+  auto h = startStep(step);
   world().step(0.1);
   EXPECT_NEAR(camera->fieldOfView, 40, 0.01);
   EXPECT_NEAR(pivot->localPosition().y, 1, 0.01);
@@ -372,7 +376,7 @@ TEST_F(Reset, noDurationLandsOnTheTargetsAtOnceAndWaitsItsFrame) {
     step->duration = duration;
     step->resetPosition = true;
     step->resetCamera = camera;
-    auto h = start(step);
+    auto h = startStep(step);
     EXPECT_EQ(pivot->localPosition(), engine::Vec3(0));  // never a blend of 0 / 0
     EXPECT_NEAR(turn(), 0, 0.01);
     EXPECT_EQ(camera->fieldOfView, 60);
@@ -432,7 +436,7 @@ class GoBack : public Steps {
 };
 
 TEST_F(GoBack, theWaitHoldsWhileTheAnimationGoesBack) {
-  auto h = start(step);
+  auto h = startStep(step);
   EXPECT_TRUE(entry->goBack);  // asked through the scene's back stack
   steps(3);
   EXPECT_TRUE(h.isRunning());

@@ -70,7 +70,7 @@ TEST_F(Waits, eachListenerAnswersItsOwnTriggerOnly) {
 TEST_F(Waits, viewerWaitEndsInTheFrameItsFlagIsSeen) {
   loadScene(kListeners);
   auto* wait = at<game::SequenceWaitExpansion>("Viewer");
-  auto h = start(wait);
+  auto h = startStep(wait);
   steps(5);
   EXPECT_TRUE(h.isRunning());
   world().send(world().find("Viewer"), "objectRectractShow", static_cast<game::ObjectViewer*>(nullptr));
@@ -81,7 +81,7 @@ TEST_F(Waits, viewerWaitEndsInTheFrameItsFlagIsSeen) {
 TEST_F(Waits, cameraMovementsEndOneFrameAfterTheClickIsSeen) {
   loadScene(kListeners);
   auto* wait = at<game::SequenceCameraMovements>("Camera");
-  auto h = start(wait);
+  auto h = startStep(wait);
   steps(3);
   world().send(world().find("Button"), "clickAction");
   EXPECT_EQ(framesToEnd(h), 2);  // seen in the next frame, ended in the one after
@@ -126,7 +126,7 @@ TEST_F(Waits, activeUnactiveWithFirstActivationWaitsForALeaveAndAReturn) {
   loadScene(R"({"objects": [{"name": "Shown"}, {"name": "Hidden", "active": false},
       {"name": "Step", "components": [{"type": "SequenceWaitActiveUnactive", "actived": ["Shown"],
           "notActived": ["Hidden"]}]}]})");
-  auto h = start(at<game::SequenceWaitActiveUnactive>("Step"));
+  auto h = startStep(at<game::SequenceWaitActiveUnactive>("Step"));
   steps(3);
   EXPECT_TRUE(h.isRunning());
   world().find("Hidden")->setActive(true);  // left
@@ -143,7 +143,7 @@ TEST_F(Waits, activeUnactiveWithoutFirstActivationWaitsOnlyForTheState) {
   loadScene(R"({"objects": [{"name": "Shown", "active": false},
       {"name": "Step", "components": [{"type": "SequenceWaitActiveUnactive", "actived": ["Shown"],
           "waitFirstActivation": false}]}]})");
-  auto h = start(at<game::SequenceWaitActiveUnactive>("Step"));
+  auto h = startStep(at<game::SequenceWaitActiveUnactive>("Step"));
   steps(4);
   EXPECT_TRUE(h.isRunning());
   world().find("Shown")->setActive(true);
@@ -200,7 +200,7 @@ class CameraWait : public Waits {
 TEST_F(CameraWait, aDirectedWaitLooksFromTheSecondFrameAndThenStopsTheFreeLook) {
   step->direction = Direction::Left;
   turn(0, -25);  // already turned: still one frame
-  auto h = start(step);
+  auto h = startStep(step);
   EXPECT_TRUE(h.isRunning());
   EXPECT_EQ(framesToEnd(h), 1);
   EXPECT_FALSE(look->getComponent<game::CameraRotation>()->enabled());
@@ -208,7 +208,7 @@ TEST_F(CameraWait, aDirectedWaitLooksFromTheSecondFrameAndThenStopsTheFreeLook) 
 
 TEST_F(CameraWait, aWaitForTheZoomAllowsThePinch) {
   step->direction = Direction::ZoomIn;
-  auto h = start(step);
+  auto h = startStep(step);
   EXPECT_TRUE(look->getComponent<game::CameraRotation>()->permitZoom);
   steps(3);
   camera->fieldOfView = 41;
@@ -218,7 +218,7 @@ TEST_F(CameraWait, aWaitForTheZoomAllowsThePinch) {
 TEST_F(CameraWait, allCountsTurnsAndWideningButNarrowingAgainstThem) {
   step->direction = Direction::All;
   step->minMovements = 100;
-  auto h = start(step);
+  auto h = startStep(step);
   world().step(0.05);
   turn(0, 60);
   world().step(0.05);
