@@ -13,6 +13,7 @@
 #include "care/illness_object.h"
 #include "care/illness_objective.h"
 #include "care/input_hug_baby.h"
+#include "care/lavatoio_animation.h"
 #include "care/objective.h"
 #include "care/objective_crawling.h"
 #include "care/objective_cry.h"
@@ -88,5 +89,6 @@ void registerCareTypes(engine::Registry& registry) {
   registry.add<Paperella>("Paperella");
   registry.add<ExampleMangiare>("ExampleMangiare");
   registry.add<IllnessObject>("IllnessObject");
+  registry.add<LavatoioAnimation>("LavatoioAnimation");
 }
 }  // namespace game

@@ -2,7 +2,10 @@
 #include "game.h"
 #include "sequences/help_action.h"
 #include "sequences/sequence.h"
+#include "sequences/sequence_area_actions.h"
+#include "sequences/sequence_steps.h"
 #include "sequences/sequence_wait.h"
+#include "sequences/sequence_waits.h"
 #include "sequences/skip_font_animation.h"
 
 namespace game {
@@ -12,5 +15,40 @@ void registerSequencesTypes(engine::Registry& registry) {
   registry.add<Sequence>("Sequence");
   registry.add<SequenceWait>("SequenceWait");
   registry.add<HelpAction>("HelpAction");
+  // Wait steps, their listeners and the tutorial's area actions.
+  registry.add<SequenceWaitActiveUnactive>("SequenceWaitActiveUnactive");
+  registry.add<SequenceWaitCameraMovements>("SequenceWaitCameraMovements");
+  registry.add<SequenceWaitExpansion>("SequenceWaitExpansion");
+  registry.add<SequenceCameraMovements>("SequenceCameraMovements");
+  registry.add<SignalClickToSequence>("SignalClickToSequence");
+  registry.add<WaitForExpansion>("WaitForExpansion");
+  registry.add<ShowObjectDragged>("ShowObjectDragged");
+  registry.add<LookAtBaby>("LookAtBaby");
+  registry.add<LookAtTarg>("LookAtTarg");
+  // One-effect steps.
+  registry.add<SequenceActivateDeactivate>("SequenceActivateDeactivate");
+  registry.add<SequenceChangeAutoLight>("SequenceChangeAutoLight");
+  registry.add<SequenceChangeButtonCharacteristics>("SequenceChangeButtonCharacteristics");
+  registry.add<SequenceChangeButtonsTransparenceStatus>("SequenceChangeButtonsTransparenceStatus");
+  registry.add<SequenceChangeDropArea>("SequenceChangeDropArea");
+  registry.add<SequenceChangeScene>("SequenceChangeScene");
+  registry.add<SequenceDeselectButton>("SequenceDeselectButton");
+  registry.add<SequenceEnableButtonsInBar>("SequenceEnableButtonsInBar");
+  registry.add<SequenceEnableDisable>("SequenceEnableDisable");
+  registry.add<SequenceExecutedHelp>("SequenceExecutedHelp");
+  registry.add<SequenceGoBackPlayAnimation>("SequenceGoBackPlayAnimation");
+  registry.add<SequenceHugBabyInputChanges>("SequenceHugBabyInputChanges");
+  registry.add<SequencePermitBackButton>("SequencePermitBackButton");
+  registry.add<SequencePlayAnimation>("SequencePlayAnimation");
+  registry.add<SequenceRescanInput>("SequenceRescanInput");
+  registry.add<SequenceResetTrasformations>("SequenceResetTrasformations");
+  registry.add<SequenceRetractDragAnimation>("SequenceRetractDragAnimation");
+  registry.add<SequenceRetractObjectViewer>("SequenceRetractObjectViewer");
+  registry.add<SequenceSetupHug>("SequenceSetupHug");
+  registry.add<SequenceSetupQuilt>("SequenceSetupQuilt");
+  registry.add<SequenceStartAutoRetractBars>("SequenceStartAutoRetractBars");
+  registry.add<SequenceStartChildBase>("SequenceStartChildBase");
+  registry.add<SequenceStartingClose>("SequenceStartingClose");
+  registry.add<SequenceUpdateGUI>("SequenceUpdateGUI");
 }
 }  // namespace game
