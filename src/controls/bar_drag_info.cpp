@@ -141,11 +141,12 @@ void BarDragInfo::animate(bool contract) {
   startRoutine("animation", animation(contract));
 }
 
-void BarDragInfo::finishAnimation(bool contract, bool armRetraction) {
+void BarDragInfo::finishAnimation(bool contract, bool armRetraction, bool onlyEnabledReceiver) {
   setupPositions(contract ? 0.0f : 1.0f);
   if (engine::Component* r = receiver.get()) {
     auto* behaviour = dynamic_cast<engine::Behaviour*>(r);
-    if (!behaviour || behaviour->enabled()) world().send(&r->object(), "barExpansion", !contract);
+    if (!onlyEnabledReceiver || !behaviour || behaviour->enabled())
+      world().send(&r->object(), "barExpansion", !contract);
   }
   if (armRetraction && !contract) {
     autoRetractIndentation = 1;
@@ -167,7 +168,7 @@ engine::Routine BarDragInfo::animation(bool contract) {
   float height = r;
   int count = 0;
   if (T < minimumTime) {
-    finishAnimation(contract, true);
+    finishAnimation(contract, true, true);
     co_return;
   }
   double start = world().time();

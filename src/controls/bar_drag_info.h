@@ -106,7 +106,8 @@ class BarDragInfo : public engine::Behaviour {
 
  private:
   engine::Routine animation(bool contract);
-  void finishAnimation(bool contract, bool armRetraction);
+  // `onlyEnabledReceiver`: the instant end (a run too short to animate) tells only an enabled receiver.
+  void finishAnimation(bool contract, bool armRetraction, bool onlyEnabledReceiver = false);
   void resetExpansion(bool force);
   // The screen rectangle of the open bar from the run's first (F) and last (L) distances.
   void computeArea(float first, float last, float cross, float iconAcross, float iconAlong);

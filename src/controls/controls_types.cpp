@@ -9,8 +9,11 @@
 #include "controls/gui_info.h"
 #include "controls/gui_state.h"
 #include "controls/gui_sync.h"
+#include "controls/hand_base.h"
+#include "controls/hand_movements.h"
 #include "controls/icon.h"
 #include "controls/icon_pannel.h"
+#include "controls/move_hand.h"
 #include "controls/my_button.h"
 #include "controls/panel_manager.h"
 #include "controls/progressive_texture.h"
@@ -58,5 +61,13 @@ void registerControlsTypes(engine::Registry& registry) {
   registry.add<IconPannel>("IconPannel");
   registry.add<DraggableInputStateMachine>("DraggableInputStateMachine");
   registry.add<ProgressiveTexture>("ProgressiveTexture");
+  // Tutorial pointing hands.
+  registry.add<HandBase>("HandBase");
+  registry.add<HandMovements>("HandMovements");
+  registry.add<HandDragBar>("HandDragBar");
+  registry.add<MoveHandBase>("MoveHandBase");
+  registry.add<MoveHandButton>("MoveHandButton");
+  registry.add<MoveHandDragButton>("MoveHandDragButton");
+  registry.add<MoveHandDragInPlace>("MoveHandDragInPlace");
 }
 }  // namespace game

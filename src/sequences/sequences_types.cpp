@@ -4,6 +4,7 @@
 #include "sequences/sequence.h"
 #include "sequences/sequence_area_actions.h"
 #include "sequences/sequence_steps.h"
+#include "sequences/sequence_expand_bar.h"
 #include "sequences/sequence_wait.h"
 #include "sequences/sequence_waits.h"
 #include "sequences/skip_font_animation.h"
@@ -50,5 +51,8 @@ void registerSequencesTypes(engine::Registry& registry) {
   registry.add<SequenceStartChildBase>("SequenceStartChildBase");
   registry.add<SequenceStartingClose>("SequenceStartingClose");
   registry.add<SequenceUpdateGUI>("SequenceUpdateGUI");
+  // Bar and hand steps.
+  registry.add<SequenceExpandBar>("SequenceExpandBar");
+  registry.add<SequenceNewHand>("SequenceNewHand");
 }
 }  // namespace game
