@@ -1,13 +1,17 @@
 #include "engine/registry.h"
 #include "game.h"
+#include "sequences/dr_nidora_change.h"
 #include "sequences/help_action.h"
+#include "sequences/hide_dr_nidora.h"
 #include "sequences/sequence.h"
 #include "sequences/sequence_area_actions.h"
 #include "sequences/sequence_steps.h"
 #include "sequences/sequence_expand_bar.h"
+#include "sequences/sequence_dialogue.h"
 #include "sequences/sequence_wait.h"
 #include "sequences/sequence_waits.h"
 #include "sequences/skip_font_animation.h"
+#include "sequences/wait_for_input.h"
 
 namespace game {
 void registerSequencesTypes(engine::Registry& registry) {
@@ -54,5 +58,16 @@ void registerSequencesTypes(engine::Registry& registry) {
   // Bar and hand steps.
   registry.add<SequenceExpandBar>("SequenceExpandBar");
   registry.add<SequenceNewHand>("SequenceNewHand");
+  // The doctor's dialogue pages.
+  registry.add<WaitForInput>("WaitForInput");
+  registry.add<WaitForNextMessage>("WaitForNextMessage");
+  // SkipFontAnimation (registered above) is the reveal-completing WaitForInput.
+  registry.add<HideDrNidora>("HideDrNidora");
+  registry.add<HideDrNidoraHelper>("HideDrNidoraHelper");
+  registry.add<SequenceShowHideDrNidora>("SequenceShowHideDrNidora");
+  registry.add<DrNidoraChange>("DrNidoraChange");
+  registry.add<SequenceDialogueDefault>("SequenceDialogueDefault");
+  registry.add<SequenceDialogue>("SequenceDialogue");
+  registry.add<SequenceBirthday>("SequenceBirthday");
 }
 }  // namespace game
