@@ -148,9 +148,18 @@ void Data::describe(engine::TypeBuilder<Data>& b) {
       .method("tryNewBackup", &Data::tryNewBackup);
 }
 
-Data::Data() = default;
+namespace {
+// Every store alive: a store that loads first lets the others finish writing, since the store of a scene
+// being left may still be writing the files that the next scene's store is about to read.
+std::vector<Data*>& liveStores() {
+  static std::vector<Data*> stores;
+  return stores;
+}
+}  // namespace
 
-Data::~Data() = default;
+Data::Data() { liveStores().push_back(this); }
+
+Data::~Data() { std::erase(liveStores(), this); }
 
 engine::FileSystem& Data::files() const { return files_ ? *files_ : world().files(); }
 
@@ -527,6 +536,8 @@ void Data::load() {
   if (loaded_) return;
   initialize(false);
   if (loaded_) return;  // initialize ran the load
+  for (Data* other : liveStores())
+    if (other != this) other->settleWriter();
   bool keepSkipping = skipSaving;
   skipSaving = true;
   bool slot0 = exists(0), slot1 = exists(1), marker = exists(2);

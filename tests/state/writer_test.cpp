@@ -3,8 +3,10 @@
 // writes what waits.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "store_fixture.h"
 
@@ -150,6 +152,25 @@ TEST_F(WriterTest, deletingTheSaveDropsTheOneWaitingAndWaitsForTheOneBeingWritte
   EXPECT_FALSE(store->writing());
   EXPECT_TRUE(store->isEmpty());
   for (const char* f : {"save0", "save1", "save2"}) EXPECT_FALSE(gated.exists(f)) << f;
+  world().destroyImmediate(&store->object());
+}
+
+// The next scene's store reads the files while the store of the scene being left still writes them: it reads
+// them only once that writer is done, so the last save is not lost to a half-written slot.
+TEST_F(WriterTest, aStoreThatLoadsWaitsForAnotherStoreStillWritingTheSameFiles) {
+  Data* store = threadedStore();
+  fill(*store, kA);
+  store->save();
+  store->waitForWrites();
+  gated.setOpen(false);
+  fill(*store, kB);
+  store->save();  // held at the gate
+  std::thread opener([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    gated.setOpen(true);
+  });
+  EXPECT_EQ(loadFromFolder(), kB);
+  opener.join();
   world().destroyImmediate(&store->object());
 }
 
