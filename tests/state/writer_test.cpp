@@ -71,6 +71,17 @@ class WriterTest : public StoreTest {
     store->initialize(false);
     return store;
   }
+  // A threaded store whose save of kA is on disk and whose save of kB is held at the closed gate.
+  Data* storeWritingB() {
+    Data* store = threadedStore();
+    fill(*store, kA);
+    store->save();
+    store->waitForWrites();
+    gated.setOpen(false);
+    fill(*store, kB);
+    store->save();
+    return store;
+  }
   Content loadFromFolder() {
     engine::DiskFileSystem reader((appData / "threaded").string());
     Data* store = makeStore(&reader);
@@ -126,13 +137,7 @@ TEST_F(WriterTest, failureOnTheWriterArmsTheRetryWhichWritesTheNewestContent) {
 }
 
 TEST_F(WriterTest, destroyingTheStoreWritesTheSaveWaitingForTheWriter) {
-  Data* store = threadedStore();
-  fill(*store, kA);
-  store->save();
-  store->waitForWrites();
-  gated.setOpen(false);
-  fill(*store, kB);
-  store->save();  // held at the gate
+  Data* store = storeWritingB();
   store->getData<game::ObjectsData>("objects")->winCoins = 99;
   store->save();  // waits behind it
   gated.setOpen(true);
@@ -158,13 +163,7 @@ TEST_F(WriterTest, deletingTheSaveDropsTheOneWaitingAndWaitsForTheOneBeingWritte
 // The next scene's store reads the files while the store of the scene being left still writes them: it reads
 // them only once that writer is done, so the last save is not lost to a half-written slot.
 TEST_F(WriterTest, aStoreThatLoadsWaitsForAnotherStoreStillWritingTheSameFiles) {
-  Data* store = threadedStore();
-  fill(*store, kA);
-  store->save();
-  store->waitForWrites();
-  gated.setOpen(false);
-  fill(*store, kB);
-  store->save();  // held at the gate
+  Data* store = storeWritingB();
   std::thread opener([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     gated.setOpen(true);
