@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -304,6 +305,16 @@ TEST_F(Hands, aDragInPlaceReversesOnBothSides) {
   EXPECT_NEAR(left, 532, 0.01);
   EXPECT_EQ(appearances(seen), 2);
   EXPECT_TRUE(demo.completed);
+}
+
+TEST_F(Hands, aDragOfNoLengthInTimeJumpsToItsEnd) {
+  build("", R"(, {"name": "Demo", "components": [{"type": "MoveHandDragInPlace", "enabled": false,
+      "hand": "Canvas/Hand", "reference": "Target", "displacement": [0.1, 0], "oneWayTime": 0, "times": 1,
+      "firstWait": 0}]})");
+  on<game::MoveHandDragInPlace>("Demo").setEnabled(true);
+  const std::vector<Seen> seen = watch(hand(), 12);
+  for (const Seen& s : seen) EXPECT_FALSE(std::isnan(s.at.x) || std::isnan(s.at.y));
+  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const Seen& s) { return showsAt(s, Vec2(748, 1160)); }));
 }
 
 // MoveHandButton strokes over Button; BarHand stands in while Bar is not fully open.
