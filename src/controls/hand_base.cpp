@@ -40,6 +40,7 @@ void HandBase::refreshScreenSize() {
 
 engine::Vec2 HandBase::position() {
   refreshScreenSize();
+  if (currentSize == lastPositionSize_) return lastPosition_;
   engine::RectTransform* r = findRect();
   return r ? r->anchorMin() * currentSize : engine::Vec2(0, 0);
 }
@@ -48,6 +49,8 @@ void HandBase::setPosition(engine::Vec2 p) {
   refreshScreenSize();
   engine::RectTransform* r = findRect();
   if (!r) return;
+  lastPosition_ = p;
+  lastPositionSize_ = currentSize;
   const engine::Vec2 anchor = p * invertedCurrentSize;
   r->setAnchorMin(anchor);
   r->setAnchorMax(anchor);

@@ -28,8 +28,8 @@ class HandBase : public engine::Behaviour {
   engine::Vec2 currentSize{0, 0};                    // the screen size in pixels last seen
   engine::Vec2 invertedCurrentSize{0, 0};            // its reciprocals
 
-  // Where the hand points, in screen pixels: its anchor times the screen size now (the last position set,
-  // followed through screen-size changes).
+  // Where the hand points, in screen pixels: the last position set, or, once the screen size has changed
+  // since, its anchor times the new size.
   engine::Vec2 position();
   void setPosition(engine::Vec2 p);
   // The override sprite when one is set, else the image's sprite.
@@ -48,6 +48,8 @@ class HandBase : public engine::Behaviour {
 
  private:
   void refreshScreenSize();
+  engine::Vec2 lastPosition_{0, 0};
+  engine::Vec2 lastPositionSize_{0, 0};  // the screen size when lastPosition_ was set
   bool reportedImage_ = false;
   bool reportedRect_ = false;
 };

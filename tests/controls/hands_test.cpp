@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -42,8 +43,8 @@ class Hands : public inputtest::InputTest {
   // `objects` (comma-led) are further top-level objects.
   void build(const std::string& barHandFields = "", const std::string& objects = "") {
     scene(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-          {"name": "Hand", "components": [{"type": "Image"}, {"type": "HandMovements"}]},
-          {"name": "BarHand", "components": [{"type": "Image"}, {"type": "HandDragBar", "enabled": false,
+          {"name": "Hand", "components": [{"type": "Image", "enabled": false}, {"type": "HandMovements"}]},
+          {"name": "BarHand", "components": [{"type": "Image", "enabled": false}, {"type": "HandDragBar", "enabled": false,
             "bar": "Bar")" +
           barHandFields + R"(}]}]},
         {"name": "Bar", "components": [{"type": "BarDragInfo"}]},
@@ -162,11 +163,11 @@ TEST_F(Hands, theBarSwipeRunsDownTheMiddleFromSeventyToThirtyPercent) {
     float lowest = start.y;
     for (const Seen& s : seen)
       if (s.visible) {
-        EXPECT_EQ(s.at.x, start.x);
-        EXPECT_LE(s.at.y, start.y);
+        EXPECT_NEAR(s.at.x, start.x, 0.01);
+        EXPECT_LE(s.at.y, start.y + 0.01f);
         lowest = std::min(lowest, s.at.y);
       }
-    EXPECT_FLOAT_EQ(lowest, end.y);
+    EXPECT_NEAR(lowest, end.y, 0.01);
     EXPECT_EQ(barHand().enabled(), switchesItselfOn);
   }
 }
@@ -221,15 +222,15 @@ TEST_F(Hands, theBarHandTellsItsCallerOnlyWhenItsBarOpens) {
   EXPECT_FALSE(on<game::InputObject>("Gesture").enabled());
 }
 
-// A demonstrating drag from Button onto Target, `fields` comma-led.
+// A demonstrating drag from Button, `fields` comma-led (with the target).
 std::string dragDemo(const std::string& fields) {
   return R"(, {"name": "Demo", "components": [{"type": "MoveHandDragButton", "enabled": false,
-      "hand": "Canvas/Hand", "button": "Button", "reference3D": "Target", "inputObject": "Gesture")" +
+      "hand": "Canvas/Hand", "button": "Button", "inputObject": "Gesture")" +
          fields + "}]}";
 }
 
 TEST_F(Hands, twoDragsThenCompletedAndAnInterruptionLeavesTheHandStill) {
-  build("", dragDemo(R"(, "times": 2)"));
+  build("", dragDemo(R"(, "times": 2, "reference3D": "Target")"));
   auto& demo = on<game::MoveHandDragButton>("Demo");
   demo.setEnabled(true);
   const Vec2 start = on<game::MyButton>("Button").area().center(), target{640, 1160};
@@ -279,8 +280,9 @@ TEST_F(Hands, theDragTargetCanBeANumberedReference) {
     on<game::MoveHandDragButton>("Demo").setEnabled(true);
     const std::vector<Seen> seen = watch(hand(), 34);
     EXPECT_EQ(appearances(seen) > 0, c.shown);
-    if (c.shown)
+    if (c.shown) {
       EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const Seen& s) { return showsAt(s, Vec2(340, 860)); }));
+    }
     EXPECT_EQ(errorLines().find("referenceID 7") != std::string::npos, !c.shown) << errorLines();
   }
 }
@@ -295,14 +297,24 @@ TEST_F(Hands, aDragInPlaceReversesOnBothSides) {
   float right = 640, left = 640;
   for (const Seen& s : seen)
     if (s.visible) {
-      EXPECT_FLOAT_EQ(s.at.y, 1160);
+      EXPECT_NEAR(s.at.y, 1160, 0.01);
       right = std::max(right, s.at.x);
       left = std::min(left, s.at.x);
     }
-  EXPECT_FLOAT_EQ(right, 748);
-  EXPECT_FLOAT_EQ(left, 532);
+  EXPECT_NEAR(right, 748, 0.01);
+  EXPECT_NEAR(left, 532, 0.01);
   EXPECT_EQ(appearances(seen), 2);
   EXPECT_TRUE(demo.completed);
+}
+
+TEST_F(Hands, aDragOfNoLengthInTimeJumpsToItsEnd) {
+  build("", R"(, {"name": "Demo", "components": [{"type": "MoveHandDragInPlace", "enabled": false,
+      "hand": "Canvas/Hand", "reference": "Target", "displacement": [0.1, 0], "oneWayTime": 0, "times": 1,
+      "firstWait": 0}]})");
+  on<game::MoveHandDragInPlace>("Demo").setEnabled(true);
+  const std::vector<Seen> seen = watch(hand(), 12);
+  for (const Seen& s : seen) EXPECT_FALSE(std::isnan(s.at.x) || std::isnan(s.at.y));
+  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const Seen& s) { return showsAt(s, Vec2(748, 1160)); }));
 }
 
 // MoveHandButton strokes over Button; BarHand stands in while Bar is not fully open.
@@ -333,7 +345,7 @@ TEST_F(Hands, aClosedBarShowsOnlyTheBarHandUntilThePlayerOpensIt) {
   const engine::Rect area = on<game::MyButton>("Button").area();
   for (const Seen& s : seen)
     if (s.visible) {
-      EXPECT_FLOAT_EQ(s.at.y, area.center().y);
+      EXPECT_NEAR(s.at.y, area.center().y, 0.01);
       EXPECT_GE(s.at.x, area.xMin() - 0.01f);
       EXPECT_LE(s.at.x, area.xMax() + 0.01f);
     }

@@ -33,7 +33,7 @@ class ExpandBar : public testing_support::WorldFixture {
     loadScene(R"({"objects": [{"name": "Bar", "components": [{"type": "BarDragInfo"}]},
         {"name": "Other", "components": [{"type": "BarDragInfo"}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [{"name": "Hand", "components": [
-          {"type": "Image"}, {"type": "HandDragBar", "enabled": false, "bar": "Bar", "signalExpansion": true,
+          {"type": "Image", "enabled": false}, {"type": "HandDragBar", "enabled": false, "bar": "Bar", "signalExpansion": true,
            "caller": "Script/Step"}]}]},
         {"name": "Script", "components": [{"type": "Driver"}], "children": [{"name": "Step", "components": [
           {"type": "SequenceExpandBar", "bar": "Bar")" +
@@ -125,6 +125,9 @@ TEST_F(ExpandBar, withoutAHandTheStepEndsOneFrameAfterTheBarReports) {
   engine::RoutineHandle act = run();
   ASSERT_TRUE(runUntil([&] { return step->ended; }, 3));
   EXPECT_EQ(bar->expansion, 0);
+  // The bar reported after the step's test of this frame: the step sees it in the next one, waits that
+  // frame, and ends.
+  frame();
   EXPECT_TRUE(act.isRunning());
   frame();
   EXPECT_FALSE(act.isRunning());
