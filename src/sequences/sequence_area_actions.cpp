@@ -65,6 +65,7 @@ void LookAtTarg::describe(engine::TypeBuilder<LookAtTarg>& b) {
 
 void LookAtTarg::act() {
   switchBehaviours(disableAtLook, false);
+  stopRoutine("naming");  // a second drop starts the naming over, never a second one beside it
   startRoutine("naming", naming());
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/component_log.h"
 #include "engine/render/camera.h"
 #include "objects/object_viewer.h"
 #include "scene/camera_rotation.h"
@@ -60,7 +61,10 @@ bool SequenceWaitCameraMovements::directionReached(float pitch, float yaw, float
 
 engine::Routine SequenceWaitCameraMovements::act(SwapScene* /*scene*/) {
   CameraRotation* rotation = movements.get();
-  if (!rotation) co_return;  // nothing to watch: a configuration fault of the scene
+  if (!rotation) {
+    engine::logError(*this, "movements: not set; the step does not wait");
+    co_return;
+  }
   if (direction == Direction::ZoomIn) rotation->permitZoom = true;
   // The free look's zoom camera; before the free look has looked it up, the camera on its object.
   auto fieldOfView = [&] {

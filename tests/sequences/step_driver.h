@@ -5,6 +5,7 @@
 
 #include "engine/component.h"
 #include "engine/object.h"
+#include "engine/ref.h"
 #include "engine/routine.h"
 #include "engine/world.h"
 #include "sequences/sequence.h"
@@ -45,15 +46,23 @@ class StepTestOn : public Fixture {
   int run(game::SequenceAction* step, game::SwapScene* scene = nullptr, int max = 200, double dt = 0.05) {
     return framesToEnd(startStep(step, scene), max, dt);
   }
+  // The object at that path (from a root object), active or not.
+  engine::Object* object(std::string_view path) {
+    const size_t slash = path.find('/');
+    for (engine::Object* r : world().rootObjects())
+      if (r->name() == path.substr(0, slash))
+        return slash == std::string_view::npos ? r : r->findPath(path.substr(slash + 1));
+    return nullptr;
+  }
   template <class T>
   T* at(std::string_view path) {
-    engine::Object* o = world().find(path);
+    engine::Object* o = object(path);
     EXPECT_NE(o, nullptr) << path;
     return o ? o->getComponent<T>() : nullptr;
   }
 
  private:
-  StepDriver* driver_ = nullptr;
+  engine::Ref<StepDriver> driver_;  // made again after a scene load
 };
 
 using StepTest = StepTestOn<testing_support::WorldFixture>;

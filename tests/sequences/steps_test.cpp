@@ -46,6 +46,7 @@ class SyncCounter : public engine::Behaviour {
 class Steps : public seqtest::StepTest {
  public:  // the case tables reach the helpers through a Steps&
   using seqtest::StepTest::at;
+  using seqtest::StepTest::object;
   using testing_support::WorldFixture::world;
 
  protected:
@@ -58,7 +59,7 @@ class Steps : public seqtest::StepTest {
 // ---- Every kind: effect and length ----
 
 constexpr const char* kTargets = R"({"objects": [
-    {"name": "Thing"},
+    {"name": "Holder", "children": [{"name": "Thing"}]},
     {"name": "Button", "components": [{"type": "ButtonInput", "clickable": false, "draggable": true}]},
     {"name": "Bar", "components": [{"type": "BarDragInfo"}], "children": [
         {"name": "A", "components": [{"type": "ScreenPicture"}, {"type": "MyButton"}]},
@@ -66,7 +67,7 @@ constexpr const char* kTargets = R"({"objects": [
     {"name": "Area", "components": [{"type": "DropAreaRect"}]},
     {"name": "Other", "components": [{"type": "SequenceWait"}]},
     {"name": "Help", "components": [{"type": "HelpAction", "executed": false}]},
-    {"name": "Hug", "components": [{"type": "InputHugBaby", "enabled": false, "canStop": false,
+    {"name": "Hug", "components": [{"type": "InputHugBaby", "enabled": false, "doubleEnable": false, "canStop": false,
         "canStopCrying": false}]},
     {"name": "Back", "components": [{"type": "InputObject", "enabled": false}, {"type": "BackButton"}]},
     {"name": "Basin", "components": [{"type": "LavatoioAnimation"},
@@ -75,7 +76,7 @@ constexpr const char* kTargets = R"({"objects": [
         {"name": "Control", "components": [{"type": "SyncCounter"}]}]},
     {"name": "Baby", "children": [{"name": "Body", "components": [{"type": "CharacterBase", "enabled": false}]}]},
     {"name": "Script", "children": [
-      {"name": "ActivateDeactivate", "components": [{"type": "SequenceActivateDeactivate", "gameObj": "Thing"}]},
+      {"name": "ActivateDeactivate", "components": [{"type": "SequenceActivateDeactivate", "gameObj": "Holder/Thing"}]},
       {"name": "ButtonCharacteristics", "components": [{"type": "SequenceChangeButtonCharacteristics",
           "button": "Button", "clickable": true, "draggable": false, "unselect": true}]},
       {"name": "Transparence", "components": [{"type": "SequenceChangeButtonsTransparenceStatus",
@@ -101,7 +102,7 @@ struct Kind {
 
 TEST_F(Steps, eachSimpleKindAppliesItsEffectInItsLength) {
   const std::vector<Kind> kinds = {
-      {"ActivateDeactivate", 0, [](Steps& t) { return !t.world().find("Thing")->activeSelf(); }},
+      {"ActivateDeactivate", 0, [](Steps& t) { return !t.object("Holder/Thing")->activeSelf(); }},
       {"ButtonCharacteristics", 0,
        [](Steps& t) {
          auto* b = t.at<game::ButtonInput>("Button");
@@ -116,7 +117,7 @@ TEST_F(Steps, eachSimpleKindAppliesItsEffectInItsLength) {
       {"EnableButtons", 0,
        [](Steps& t) {
          auto* bar = t.at<game::BarDragInfo>("Bar");
-         return bar->disabledButtons.size() == 1 && bar->disabledButtons[0].get() == t.world().find("Bar/B") &&
+         return bar->disabledButtons.size() == 1 && bar->disabledButtons[0].get() == t.object("Bar/B") &&
                 !bar->activeButton;
        }},
       {"EnableDisable", 0, [](Steps& t) { return !t.at<game::SequenceWait>("Other")->enabled(); }},
@@ -139,7 +140,7 @@ TEST_F(Steps, eachSimpleKindAppliesItsEffectInItsLength) {
     SCOPED_TRACE(k.step);
     loadScene(kTargets);
     at<SyncCounter>("Gui/Control")->syncs = 0;
-    auto* step = world().find(std::string("Script/") + k.step)->getComponent<game::SequenceAction>();
+    auto* step = object(std::string("Script/") + k.step)->getComponent<game::SequenceAction>();
     auto h = startStep(step);
     if (k.frames > 0) EXPECT_TRUE(h.isRunning());
     EXPECT_TRUE(k.applied(*this));
@@ -222,7 +223,7 @@ class BarSteps : public Steps {
 TEST_F(BarSteps, deselectingLocksTheOtherButtonsAndKeepsTheChosenOnesInputs) {
   auto* chosen = at<game::ButtonInput>("Bar/B");
   chosen->selectAndClick();
-  bar->activeButton = world().find("Bar/B");
+  bar->activeButton = object("Bar/B");
   input("B")->setEnabled(false);  // as the chosen button's own activity left it
   EXPECT_EQ(run(at<game::SequenceDeselectButton>("Step")), 0);
   EXPECT_FALSE(chosen->clicked);
@@ -230,8 +231,8 @@ TEST_F(BarSteps, deselectingLocksTheOtherButtonsAndKeepsTheChosenOnesInputs) {
   EXPECT_FALSE(input("C")->enabled());
   EXPECT_FALSE(input("B")->enabled());  // left as it was
   ASSERT_EQ(bar->disabledButtons.size(), 2u);
-  EXPECT_EQ(bar->disabledButtons[0].get(), world().find("Bar/A"));
-  EXPECT_EQ(bar->disabledButtons[1].get(), world().find("Bar/C"));
+  EXPECT_EQ(bar->disabledButtons[0].get(), object("Bar/A"));
+  EXPECT_EQ(bar->disabledButtons[1].get(), object("Bar/C"));
   EXPECT_FALSE(bar->activeButton);
   EXPECT_TRUE(at<game::InputObject>("Extra")->enabled());
 }
@@ -323,13 +324,14 @@ class Reset : public Steps {
  protected:
   void SetUp() override {
     loadScene(R"({"objects": [
-        {"name": "Pivot", "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
-         "components": [{"type": "Camera", "fieldOfView": 30}, {"type": "SequenceWait"}]},
+        {"name": "Pivot", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+         "components": [{"type": "Camera", "fieldOfView": 30}]},
+        {"name": "Hold", "components": [{"type": "SequenceWait"}]},
         {"name": "Far", "components": [{"type": "Camera", "fieldOfView": 35}]},
         {"name": "Step", "components": [{"type": "SequenceResetTrasformations", "resetted": "Pivot",
-            "disableBehaviours": ["Pivot"]}]}]})");
+            "disableBehaviours": ["Hold"]}]}]})");
     step = at<game::SequenceResetTrasformations>("Step");
-    pivot = &world().find("Pivot")->transform();
+    pivot = &object("Pivot")->transform();
     camera = at<engine::Camera>("Pivot");
   }
   float turn() { return engine::maths::angle(pivot->localRotation(), engine::maths::identity()); }
@@ -340,7 +342,7 @@ class Reset : public Steps {
 
 TEST_F(Reset, onlyTheRotationBlendsBackByDefaultThenOneFrameMore) {
   auto h = startStep(step);
-  EXPECT_FALSE(at<game::SequenceWait>("Pivot")->enabled());
+  EXPECT_FALSE(at<game::SequenceWait>("Hold")->enabled());
   EXPECT_NEAR(turn(), 90, 0.01);  // t = 0 in the first frame
   world().step(0.1);
   EXPECT_NEAR(turn(), 45, 0.1);
@@ -476,7 +478,7 @@ TEST_F(ManagedSteps, withoutAManagerTheSceneStays) {
       "swapSceneAction": "Alone", "sceneName": "Next"}]})"));
   EXPECT_EQ(run(at<game::SequenceChangeScene>("Alone/Step")), 0);
   steps(5);
-  EXPECT_NE(world().find("Alone"), nullptr);
+  EXPECT_NE(object("Alone"), nullptr);
   EXPECT_EQ(errorLines(), "");
 }
 

@@ -60,7 +60,7 @@ TEST_F(Waits, eachListenerAnswersItsOwnTriggerOnly) {
   for (const Trigger& t : triggers) {
     SCOPED_TRACE(std::string(t.target) + " " + t.message);
     loadScene(kListeners);
-    world().send(world().find(t.target), t.message, t.arg);
+    world().send(object(t.target), t.message, t.arg);
     EXPECT_EQ(at<game::SequenceWaitExpansion>("Viewer")->terminated, t.viewer);
     EXPECT_EQ(at<game::SequenceCameraMovements>("Camera")->started, t.camera);
     EXPECT_EQ(at<game::SequenceWait>("Plain")->terminated, t.plain);
@@ -73,7 +73,7 @@ TEST_F(Waits, viewerWaitEndsInTheFrameItsFlagIsSeen) {
   auto h = startStep(wait);
   steps(5);
   EXPECT_TRUE(h.isRunning());
-  world().send(world().find("Viewer"), "objectRectractShow", static_cast<game::ObjectViewer*>(nullptr));
+  world().send(object("Viewer"), "objectRectractShow", static_cast<game::ObjectViewer*>(nullptr));
   EXPECT_EQ(framesToEnd(h), 1);
   EXPECT_EQ(run(wait), 0);  // the flag stays set: a second run passes at once
 }
@@ -83,7 +83,7 @@ TEST_F(Waits, cameraMovementsEndOneFrameAfterTheClickIsSeen) {
   auto* wait = at<game::SequenceCameraMovements>("Camera");
   auto h = startStep(wait);
   steps(3);
-  world().send(world().find("Button"), "clickAction");
+  world().send(object("Button"), "clickAction");
   EXPECT_EQ(framesToEnd(h), 2);  // seen in the next frame, ended in the one after
   EXPECT_EQ(run(wait), 1);       // already started: still one frame
 }
@@ -105,7 +105,7 @@ TEST_F(Waits, basinListenerTakesTheAwaitedDirectionWhileEnabled) {
     listener->waitForExpand = c.waitForExpand;
     listener->waitForContract = c.waitForContract;
     listener->setEnabled(c.enabled);
-    world().send(world().find("Basin"), "objectExpansion", c.opened);
+    world().send(object("Basin"), "objectExpansion", c.opened);
     EXPECT_EQ(at<game::SequenceWait>("Plain")->terminated, c.ends);
   }
 }
@@ -129,13 +129,13 @@ TEST_F(Waits, activeUnactiveWithFirstActivationWaitsForALeaveAndAReturn) {
   auto h = startStep(at<game::SequenceWaitActiveUnactive>("Step"));
   steps(3);
   EXPECT_TRUE(h.isRunning());
-  world().find("Hidden")->setActive(true);  // left
+  object("Hidden")->setActive(true);  // left
   steps(3);
-  world().find("Shown")->setActive(false);
-  world().find("Hidden")->setActive(false);
+  object("Shown")->setActive(false);
+  object("Hidden")->setActive(false);
   steps(3);
   EXPECT_TRUE(h.isRunning());  // Shown is still away
-  world().find("Shown")->setActive(true);
+  object("Shown")->setActive(true);
   EXPECT_EQ(framesToEnd(h), 1);
 }
 
@@ -146,7 +146,7 @@ TEST_F(Waits, activeUnactiveWithoutFirstActivationWaitsOnlyForTheState) {
   auto h = startStep(at<game::SequenceWaitActiveUnactive>("Step"));
   steps(4);
   EXPECT_TRUE(h.isRunning());
-  world().find("Shown")->setActive(true);
+  object("Shown")->setActive(true);
   EXPECT_EQ(framesToEnd(h), 1);
 }
 
@@ -188,7 +188,7 @@ class CameraWait : public Waits {
              "minVertical": -20, "permitZoom": false, "fovCamera": "Look"}]},
         {"name": "Step", "components": [{"type": "SequenceWaitCameraMovements", "movements": "Look"}]}]})");
     step = at<SequenceWaitCameraMovements>("Step");
-    look = world().find("Look");
+    look = object("Look");
     camera = look->getComponent<engine::Camera>();
   }
   void turn(float pitch, float yaw) { look->transform().setLocalEulerAngles({pitch, yaw, 0}); }
@@ -251,7 +251,7 @@ TEST_F(Waits, areaActionsAnswerTheirDraggedKind) {
   EXPECT_FALSE(at<game::SequenceWait>("Waits/Look")->terminated);
 
   dispatcher->dispatchAction(Type::SlotAccessories);
-  EXPECT_TRUE(world().find("Cap")->activeSelf());
+  EXPECT_TRUE(object("Cap")->activeSelf());
   EXPECT_TRUE(at<game::SequenceWait>("Waits/Cap")->terminated);
   EXPECT_FALSE(at<game::SequenceWait>("Waits/Look")->terminated);
 
