@@ -215,22 +215,23 @@ TEST_F(Dialogue, theArrowOfEachPage) {
 }
 
 TEST_F(Dialogue, autoPagingJoinsKeysUpToANewPageAndCutsWhatDoesNotFit) {
-  const std::string twelve = "eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp";
+  // Letters of one width: four words of four letters fill a line.
+  const std::string ten = "eeee ffff gggg hhhh aaaa bbbb cccc dddd eeee ffff";
   load("",
        value("d0", "aaaa bbbb") + ", " + value("d1", "cccc", R"(, "newPage": true)") + ", " + value("d2", "dddd") +
-           ", " + value("d3", twelve),
+           ", " + value("d3", ten),
        R"(, "updateWithString": true)");
   run();
   frames(1);
   EXPECT_EQ(page(), "aaaa bbbb cccc");
   EXPECT_EQ(rich()->text, "aaaa bbbb cccc<sprite=7>");
   turnPage();
-  // "dddd" and the twelve words: nine words do not fit two lines of four.
-  EXPECT_EQ(page(), "dddd eeee ffff gggg hhhh iiii jjjj kkkk");
-  EXPECT_EQ(rich()->text, "dddd eeee ffff gggg hhhh iiii jjjj kkkk<sprite=9>") << "the continue arrow";
+  // "dddd" and the ten words: eleven words do not fit two lines of four.
+  EXPECT_EQ(page(), "dddd eeee ffff gggg hhhh aaaa bbbb cccc");
+  EXPECT_EQ(rich()->text, "dddd eeee ffff gggg hhhh aaaa bbbb cccc<sprite=9>") << "the continue arrow";
   turnPage();
-  EXPECT_EQ(page(), "llll mmmm nnnn oooo pppp");
-  EXPECT_EQ(rich()->text, "llll mmmm nnnn oooo pppp<sprite=7>");
+  EXPECT_EQ(page(), "dddd eeee ffff");
+  EXPECT_EQ(rich()->text, "dddd eeee ffff<sprite=7>");
   EXPECT_TRUE(talk()->inAct);
   turnPage();
   EXPECT_FALSE(talk()->inAct);
@@ -304,7 +305,6 @@ TEST_F(Dialogue, backOutsideADialogueDoesNothing) {
   load(R"(, "disableDrNidoraAtEnd": true)");
   panel()->enable();
   frames(30);
-  next()->setEnabled(true);
   talk()->back();
   EXPECT_TRUE(panel()->expanded);
   EXPECT_TRUE(panel()->completed());
@@ -325,6 +325,15 @@ TEST_F(Dialogue, pageObjectsAreSwitchedOnWithEachPageAndBehavioursOffAtItsEnd) {
   talk()->enableDisable(false);
   EXPECT_FALSE(panel()->enabled());
   EXPECT_TRUE(find("Hidden")->activeSelf()) << "nothing is deactivated";
+}
+
+TEST_F(Dialogue, aStepDestroyedDuringItsDialogueEndsTheDialogueOnTheRunner) {
+  load("");
+  engine::RoutineHandle h = run();
+  frames(1);
+  world().destroy(find("Dialogues/Talk"));
+  frames(3);
+  EXPECT_FALSE(h.isRunning());
 }
 
 // ---- The birthday offer ----
@@ -476,12 +485,13 @@ TEST_F(Panel, enableWhileSlidingInDoesNothingAndDisableReversesIt) {
 }
 
 TEST_F(Panel, aSlideCutShortByDeactivationLandsAtItsTarget) {
-  panel()->enable();
+  game::HideDrNidora* box = panel();
+  box->enable();
   frames(3);
-  find("Panel")->setActive(false);
-  EXPECT_TRUE(panel()->completed());
-  EXPECT_TRUE(panel()->expanded);
-  EXPECT_FLOAT_EQ(height(), 100);
+  box->object().setActive(false);
+  EXPECT_TRUE(box->completed());
+  EXPECT_TRUE(box->expanded);
+  EXPECT_FLOAT_EQ(box->transform().position().y, 100);
 }
 
 TEST_F(Panel, theHelperAndTheStepDriveIt) {
