@@ -11,6 +11,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text/rich_text.h"
+#include "input/input_fixture.h"
 #include "sequences/dr_nidora_change.h"
 #include "sequences/hide_dr_nidora.h"
 #include "sequences/sequence_dialogue.h"
@@ -419,6 +420,35 @@ TEST_F(Dialogue, aWaitWithAutoSkipArmsItselfAndATapBeforeArmingStillCounts) {
   w->skipAnimation = true;
   frames(1);
   EXPECT_TRUE(talk()->receivedInput) << "the tap was kept";
+}
+
+// Taps and drags reach the waits through their input objects: only the armed wait's input object is on.
+class WaitInput : public inputtest::InputTest {};
+
+TEST_F(WaitInput, realTapsAndDragsGoThroughTheArmedWaitsInputObject) {
+  scene(
+      inputObject("Text", 1, R"(, {"type": "TouchGesture"}, {"type": "SkipFontAnimation", "successiveWait": "Next"})") +
+      ", " +
+      inputObject("Next", 1, R"(, {"type": "DragGesture"}, {"type": "WaitForNextMessage", "autoSkipAnimation": false,
+                                    "sequence": "Next"}, {"type": "SequenceDialogue"})"));
+  auto& first = on<game::SkipFontAnimation>("Text");
+  auto& second = on<game::WaitForNextMessage>("Next");
+  auto& dialogue = on<game::SequenceDialogue>("Next");
+  EXPECT_TRUE(first.enabled());
+  EXPECT_FALSE(second.enabled());
+  EXPECT_FALSE(on<game::InputObject>("Next").enabled()) << "a wait that is off keeps its input object off";
+
+  tap(500, 500);
+  world().step();
+  EXPECT_FALSE(first.enabled()) << "the tap completed the reveal and handed over";
+  EXPECT_FALSE(on<game::InputObject>("Text").enabled());
+  EXPECT_TRUE(second.enabled());
+  EXPECT_TRUE(on<game::InputObject>("Next").enabled());
+  EXPECT_FALSE(dialogue.receivedInput);
+
+  drag({500, 500}, {500, 900}, 6);
+  world().step();
+  EXPECT_TRUE(dialogue.receivedInput) << "the end of a drag releases the second wait";
 }
 
 // ---- The panel ----
