@@ -58,6 +58,8 @@ void SequenceDialogue::describe(engine::TypeBuilder<SequenceDialogue>& b) {
       .field("disableDrNidoraAtEnd", &SequenceDialogue::disableDrNidoraAtEnd)
       .field("setupColor", &SequenceDialogue::setupColor)
       .field("textForTest", &SequenceDialogue::textForTest)
+      .field("receivedInput", &SequenceDialogue::receivedInput)
+      .field("inAct", &SequenceDialogue::inAct)
       .method("back", &SequenceDialogue::backFromRunner)
       .method("enableDisable", &SequenceDialogue::enableDisable);
 }
