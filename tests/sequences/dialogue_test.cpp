@@ -178,7 +178,7 @@ TEST_F(Dialogue, theLastPageWithoutLastMessageWaitShowsNoArrowAndEndsOnceReveale
   EXPECT_TRUE(revealed());
 }
 
-TEST_F(Dialogue, theLastPageWithoutLastMessageWaitWaitsForTheFingerToLift) {
+TEST_F(Dialogue, aFingerHeldFromThePageTurnStillLetsTheLastPageEndByItself) {
   load(R"(, "lastMessageWait": false)", value("d0", "aaa") + ", " + value("d1", "abcdefghijklmnopqrst"));
   run();
   frames(1);
