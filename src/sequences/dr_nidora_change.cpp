@@ -11,6 +11,7 @@ namespace game {
 void DrNidoraChange::describe(engine::TypeBuilder<DrNidoraChange>& b) {
   b.field("sprites", &DrNidoraChange::sprites)
       .field("position", &DrNidoraChange::position)
+      .field("oldPosition", &DrNidoraChange::oldPosition)
       .field("image", &DrNidoraChange::image);
 }
 

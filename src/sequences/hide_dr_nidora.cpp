@@ -14,6 +14,8 @@ void HideDrNidora::describe(engine::TypeBuilder<HideDrNidora>& b) {
       .field("hiddenReference", &HideDrNidora::hiddenReference)
       .field("showed", &HideDrNidora::showed)
       .field("hidden", &HideDrNidora::hidden)
+      .field("naturalPosition", &HideDrNidora::naturalPosition)
+      .field("hiddenPosition", &HideDrNidora::hiddenPosition)
       .field("expanded", &HideDrNidora::expanded)
       .method("enable", &HideDrNidora::enable)
       .method("disable", &HideDrNidora::disable);

@@ -58,6 +58,8 @@ void SequenceDialogue::describe(engine::TypeBuilder<SequenceDialogue>& b) {
       .field("disableDrNidoraAtEnd", &SequenceDialogue::disableDrNidoraAtEnd)
       .field("setupColor", &SequenceDialogue::setupColor)
       .field("textForTest", &SequenceDialogue::textForTest)
+      .field("receivedInput", &SequenceDialogue::receivedInput)
+      .field("inAct", &SequenceDialogue::inAct)
       .method("back", &SequenceDialogue::backFromRunner)
       .method("enableDisable", &SequenceDialogue::enableDisable);
 }
@@ -105,6 +107,9 @@ void SequenceDialogue::takeDefaults() {
 engine::Routine SequenceDialogue::act(SwapScene* scene) { return dialogue(scene); }
 
 engine::Routine SequenceDialogue::dialogue(SwapScene* scene) {
+  // The routine runs on the runner: it outlives this step when the step's object is destroyed first.
+  const engine::Ref<SequenceDialogue> self(this);
+
   // 1-2. The shared references, once; the localisation tree.
   if (!initialized) takeDefaults();
   inAct = true;
@@ -122,7 +127,10 @@ engine::Routine SequenceDialogue::dialogue(SwapScene* scene) {
 
   // 4. The panel's slide in progress ends first.
   if (waitCompletingShowDrNidora)
-    while (textBox && !textBox->completed()) co_yield nullptr;
+    while (textBox && !textBox->completed()) {
+      co_yield nullptr;
+      if (!self) co_return;
+    }
 
   // 5.
   if (WaitForNextMessage* w = wait.get()) w->sequence = engine::Ref<SequenceDialogue>(this);
@@ -146,6 +154,7 @@ engine::Routine SequenceDialogue::dialogue(SwapScene* scene) {
     const bool lastKey = !tree->match(engine::format(baseString, i + 1), nullptr, nullptr);
     if (!autoPaging) {
       co_yield startPage(lastKey, key, tree.get(), false);
+      if (!self) co_return;
       continue;
     }
     if (!collected.empty()) collected += ' ';
@@ -158,9 +167,10 @@ engine::Routine SequenceDialogue::dialogue(SwapScene* scene) {
       FontFormatterAdvanced::SplitData split =
           cutter ? cutter->splitInPage(rest) : FontFormatterAdvanced::SplitData{rest, ""};
       // A cut that takes nothing would never end: the rest is shown whole.
-      if (!split.last.empty() && split.last.size() >= rest.size()) split = {rest, ""};
+      if (split.first.empty() && !split.last.empty()) split = {rest, ""};
       const bool goesOn = !split.last.empty();
       co_yield startPage(!goesOn && lastKey, split.first, tree.get(), goesOn);
+      if (!self) co_return;
       rest = std::move(split.last);
     } while (!rest.empty() && tree);
   }

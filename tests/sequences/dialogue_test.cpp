@@ -11,6 +11,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text/rich_text.h"
+#include "input/input_fixture.h"
 #include "sequences/dr_nidora_change.h"
 #include "sequences/hide_dr_nidora.h"
 #include "sequences/sequence_dialogue.h"
@@ -177,7 +178,7 @@ TEST_F(Dialogue, theLastPageWithoutLastMessageWaitShowsNoArrowAndEndsOnceReveale
   EXPECT_TRUE(revealed());
 }
 
-TEST_F(Dialogue, theLastPageWithoutLastMessageWaitWaitsForTheFingerToLift) {
+TEST_F(Dialogue, aFingerHeldFromThePageTurnStillLetsTheLastPageEndByItself) {
   load(R"(, "lastMessageWait": false)", value("d0", "aaa") + ", " + value("d1", "abcdefghijklmnopqrst"));
   run();
   frames(1);
@@ -215,22 +216,23 @@ TEST_F(Dialogue, theArrowOfEachPage) {
 }
 
 TEST_F(Dialogue, autoPagingJoinsKeysUpToANewPageAndCutsWhatDoesNotFit) {
-  const std::string twelve = "eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp";
+  // Letters of one width: four words of four letters fill a line.
+  const std::string ten = "eeee ffff gggg hhhh aaaa bbbb cccc dddd eeee ffff";
   load("",
        value("d0", "aaaa bbbb") + ", " + value("d1", "cccc", R"(, "newPage": true)") + ", " + value("d2", "dddd") +
-           ", " + value("d3", twelve),
+           ", " + value("d3", ten),
        R"(, "updateWithString": true)");
   run();
   frames(1);
   EXPECT_EQ(page(), "aaaa bbbb cccc");
   EXPECT_EQ(rich()->text, "aaaa bbbb cccc<sprite=7>");
   turnPage();
-  // "dddd" and the twelve words: nine words do not fit two lines of four.
-  EXPECT_EQ(page(), "dddd eeee ffff gggg hhhh iiii jjjj kkkk");
-  EXPECT_EQ(rich()->text, "dddd eeee ffff gggg hhhh iiii jjjj kkkk<sprite=9>") << "the continue arrow";
+  // "dddd" and the ten words: eleven words do not fit two lines of four.
+  EXPECT_EQ(page(), "dddd eeee ffff gggg hhhh aaaa bbbb cccc");
+  EXPECT_EQ(rich()->text, "dddd eeee ffff gggg hhhh aaaa bbbb cccc<sprite=9>") << "the continue arrow";
   turnPage();
-  EXPECT_EQ(page(), "llll mmmm nnnn oooo pppp");
-  EXPECT_EQ(rich()->text, "llll mmmm nnnn oooo pppp<sprite=7>");
+  EXPECT_EQ(page(), "dddd eeee ffff");
+  EXPECT_EQ(rich()->text, "dddd eeee ffff<sprite=7>");
   EXPECT_TRUE(talk()->inAct);
   turnPage();
   EXPECT_FALSE(talk()->inAct);
@@ -304,7 +306,6 @@ TEST_F(Dialogue, backOutsideADialogueDoesNothing) {
   load(R"(, "disableDrNidoraAtEnd": true)");
   panel()->enable();
   frames(30);
-  next()->setEnabled(true);
   talk()->back();
   EXPECT_TRUE(panel()->expanded);
   EXPECT_TRUE(panel()->completed());
@@ -325,6 +326,15 @@ TEST_F(Dialogue, pageObjectsAreSwitchedOnWithEachPageAndBehavioursOffAtItsEnd) {
   talk()->enableDisable(false);
   EXPECT_FALSE(panel()->enabled());
   EXPECT_TRUE(find("Hidden")->activeSelf()) << "nothing is deactivated";
+}
+
+TEST_F(Dialogue, aStepDestroyedDuringItsDialogueEndsTheDialogueOnTheRunner) {
+  load("");
+  engine::RoutineHandle h = run();
+  frames(1);
+  world().destroy(find("Dialogues/Talk"));
+  frames(3);
+  EXPECT_FALSE(h.isRunning());
 }
 
 // ---- The birthday offer ----
@@ -412,6 +422,35 @@ TEST_F(Dialogue, aWaitWithAutoSkipArmsItselfAndATapBeforeArmingStillCounts) {
   EXPECT_TRUE(talk()->receivedInput) << "the tap was kept";
 }
 
+// Taps and drags reach the waits through their input objects: only the armed wait's input object is on.
+class WaitInput : public inputtest::InputTest {};
+
+TEST_F(WaitInput, realTapsAndDragsGoThroughTheArmedWaitsInputObject) {
+  scene(
+      inputObject("Text", 1, R"(, {"type": "TouchGesture"}, {"type": "SkipFontAnimation", "successiveWait": "Next"})") +
+      ", " +
+      inputObject("Next", 1, R"(, {"type": "DragGesture"}, {"type": "WaitForNextMessage", "autoSkipAnimation": false,
+                                    "sequence": "Next"}, {"type": "SequenceDialogue"})"));
+  auto& first = on<game::SkipFontAnimation>("Text");
+  auto& second = on<game::WaitForNextMessage>("Next");
+  auto& dialogue = on<game::SequenceDialogue>("Next");
+  EXPECT_TRUE(first.enabled());
+  EXPECT_FALSE(second.enabled());
+  EXPECT_FALSE(on<game::InputObject>("Next").enabled()) << "a wait that is off keeps its input object off";
+
+  tap(500, 500);
+  world().step();
+  EXPECT_FALSE(first.enabled()) << "the tap completed the reveal and handed over";
+  EXPECT_FALSE(on<game::InputObject>("Text").enabled());
+  EXPECT_TRUE(second.enabled());
+  EXPECT_TRUE(on<game::InputObject>("Next").enabled());
+  EXPECT_FALSE(dialogue.receivedInput);
+
+  drag({500, 500}, {500, 900}, 6);
+  world().step();
+  EXPECT_TRUE(dialogue.receivedInput) << "the end of a drag releases the second wait";
+}
+
 // ---- The panel ----
 
 class Panel : public Dialogue {
@@ -476,12 +515,13 @@ TEST_F(Panel, enableWhileSlidingInDoesNothingAndDisableReversesIt) {
 }
 
 TEST_F(Panel, aSlideCutShortByDeactivationLandsAtItsTarget) {
-  panel()->enable();
+  game::HideDrNidora* box = panel();
+  box->enable();
   frames(3);
-  find("Panel")->setActive(false);
-  EXPECT_TRUE(panel()->completed());
-  EXPECT_TRUE(panel()->expanded);
-  EXPECT_FLOAT_EQ(height(), 100);
+  box->object().setActive(false);
+  EXPECT_TRUE(box->completed());
+  EXPECT_TRUE(box->expanded);
+  EXPECT_FLOAT_EQ(box->transform().position().y, 100);
 }
 
 TEST_F(Panel, theHelperAndTheStepDriveIt) {
