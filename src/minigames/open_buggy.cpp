@@ -1,10 +1,157 @@
 #include "minigames/open_buggy.h"
 
+#include <cmath>
+
+#include "baby/bone_position_informations.h"
+#include "engine/animation/animation.h"
 #include "engine/component_log.h"
+#include "engine/object.h"
+#include "engine/render/camera.h"
 
 namespace game {
 
-void OpenBuggy::describe(engine::TypeBuilder<OpenBuggy>&) {}
+namespace {
+constexpr float kMultiTapInterval = 0.3f;
+const char* const kStageClips[3] = {"open1", "open2", "open3"};
+}  // namespace
+
+bool buggyPathPoints(const engine::Component& owner, const BonePositionInformations* pos1,
+                     const BonePositionInformations* pos2, const BonePositionInformations* pos3,
+                     std::array<engine::Vec3, 4>& points) {
+  if (!pos1 || !pos2 || !pos3 || pos1->positions.empty() || pos2->positions.empty() || pos3->positions.size() < 2) {
+    engine::logError(owner, "pos1, pos2 and pos3 must hold the path's points (pos3 two of them)");
+    return false;
+  }
+  points = {pos1->positions[0], pos2->positions[0], pos3->positions[0], pos3->positions[1]};
+  return true;
+}
+
+void showBuggyStage(engine::Animation& animation, const std::array<engine::AnimationState*, 3>& states, int k,
+                    float t) {
+  for (int i = 0; i < 3; ++i) {
+    engine::AnimationState* s = states[i];
+    if (!s) continue;
+    if (i != k) {
+      s->enabled = false;
+      continue;
+    }
+    s->speed = 0;
+    s->wrapMode = engine::WrapMode::ClampForever;
+    s->weight = 1;
+    s->enabled = true;
+    s->setNormalizedTime(t);
+  }
+  animation.sample();
+}
+
+// ---- the machine ----
+
+OpenBuggyAutomata::OpenBuggyAutomata(std::vector<std::any> banks, const std::array<engine::Vec3, 4>& points,
+                                     engine::Transform& model, engine::Camera& camera, engine::Animation& animation)
+    : Automata(std::move(banks)), points_(points), model_(&model.object()), camera_(&camera), animation_(&animation) {
+  for (int k = 0; k < 3; ++k) animStates[k] = animation.state(kStageClips[k]);
+}
+
+void OpenBuggyAutomata::OnCreate() {
+  for (int k = 0; k < 3; ++k) {
+    open_[k] = std::make_unique<OpenState>(this, k);
+    drag_[k] = std::make_unique<DragState>(this, k);
+  }
+  for (int k = 0; k < 3; ++k) {
+    open_[k]->drag = drag_[k].get();
+    drag_[k]->release = open_[k].get();
+    drag_[k]->prev = k > 0 ? drag_[k - 1].get() : nullptr;
+    drag_[k]->next = k < 2 ? drag_[k + 1].get() : nullptr;
+    addState(open_[k].get());
+    addState(drag_[k].get());
+  }
+  initialState = open_[0].get();
+}
+
+int OpenBuggyAutomata::draggingSegment() const {
+  auto* d = dynamic_cast<DragState*>(currentState);
+  return d ? d->index : -1;
+}
+
+int OpenBuggyAutomata::segment() const {
+  if (auto* d = dynamic_cast<DragState*>(currentState)) return d->index;
+  if (auto* o = dynamic_cast<OpenState*>(currentState)) return o->index;
+  return 0;
+}
+
+engine::Vec2 OpenBuggyAutomata::screenOf(int point) const {
+  engine::Object* model = model_.get();
+  engine::Camera* camera = camera_.get();
+  if (!model || !camera) return engine::Vec2(0);
+  const engine::Vec3 s = camera->worldToScreenPoint(model->transform().transformPoint(points_[point]));
+  return {s.x, s.y};
+}
+
+void OpenBuggyAutomata::touched(const Touch3DType& touch, const engine::Transform* part) {
+  auto* resting = dynamic_cast<OpenState*>(currentState);
+  engine::Camera* camera = camera_.get();
+  if (!resting || !part || !camera) return;
+  screenPosition = touch.position;
+  const engine::Vec3 at = camera->worldToScreenPoint(part->position());
+  positionFromHit = screenPosition - engine::Vec2(at.x, at.y);
+  setState(resting->drag);
+}
+
+void OpenBuggyAutomata::drag(engine::Vec2 delta, bool again) {
+  auto* dragging = dynamic_cast<DragState*>(currentState);
+  engine::Animation* animation = animation_.get();
+  if (!dragging || !animation) return;
+  if (!again) screenPosition += delta;
+  const int k = dragging->index;
+  const engine::Vec2 sk = screenOf(k), v = screenOf(k + 1) - sk;
+  const float length2 = glm::dot(v, v);
+  const float f = length2 > 0 ? glm::dot(screenPosition - sk - positionFromHit, v) / length2 : 0;
+  DragState* neighbour = f < 0 ? dragging->prev : f > 1 ? dragging->next : nullptr;
+  if (neighbour && !again) {
+    if (engine::AnimationState* s = animStates[k]) s->enabled = false;
+    setState(neighbour);
+    drag(delta, true);
+    return;
+  }
+  showBuggyStage(*animation, animStates, k, f);  // not clamped: the clip holds its first or last frame
+}
+
+void OpenBuggyAutomata::stopDrag() {
+  if (auto* dragging = dynamic_cast<DragState*>(currentState)) setState(dragging->release);
+}
+
+// ---- the pram ----
+
+void OpenBuggy::describe(engine::TypeBuilder<OpenBuggy>& b) {
+  b.field("pos1", &OpenBuggy::pos1)
+      .field("pos2", &OpenBuggy::pos2)
+      .field("pos3", &OpenBuggy::pos3)
+      .field("touches", &OpenBuggy::touches)
+      .field("touchCamera", &OpenBuggy::touchCamera);
+}
+
+OpenBuggy::~OpenBuggy() {
+  if (automata) automata->dispose();
+}
+
+void OpenBuggy::start() {
+  std::array<engine::Vec3, 4> points;
+  if (!buggyPathPoints(*this, pos1.get(), pos2.get(), pos3.get(), points)) return;
+  engine::Camera* camera = touchCamera.get() ? touchCamera.get() : getComponent<engine::Camera>();
+  auto* animation = getComponent<engine::Animation>();
+  AutomataBankBasicTouches* basic = touches.get();
+  if (!camera || !animation || !basic) {
+    engine::logError(*this,
+                     "needs a camera (touchCamera or its own), the raw-touch bank (touches) and a clip "
+                     "animation on its object");
+    return;
+  }
+  touch3D = std::make_unique<AutomataBankTouch3D>(basic, camera, kMultiTapInterval, true);
+  automata = std::make_unique<OpenBuggyAutomata>(std::vector<std::any>{touch3D.get()}, points, transform(), *camera,
+                                                 *animation);
+  automata->Create();
+  automata->Play();
+}
 
 void BuggyTouch::describe(engine::TypeBuilder<BuggyTouch>& b) {
   b.field("buggy", &BuggyTouch::buggy)
@@ -16,7 +163,7 @@ void BuggyTouch::describe(engine::TypeBuilder<BuggyTouch>& b) {
 OpenBuggyAutomata* BuggyTouch::automata() {
   OpenBuggy* b = buggy.get();
   if (!b || !b->automata) {
-    engine::logError(*this, "no pram hood (buggy) to hand the touch to");
+    engine::logError(*this, "no pram (buggy) to hand the touch to");
     return nullptr;
   }
   return b->automata.get();

@@ -1,6 +1,10 @@
 #pragma once
-// The pram's hood that the player unfolds by dragging its parts. So far the hood's machine only records the
-// touches the parts hand it; its states and the unfolding clips come with the pram scenes.
+// Unfolding the folded pram in the room with one finger. The unfolding has three stages, the clips "open1",
+// "open2" and "open3" of the pram model; the finger drags a handle along a three-segment screen path whose
+// points are the handle's places at the stage boundaries (taken from three bone-position records). The
+// stand-alone pram (OpenBuggy) is touched on its parts through the 3D touch bank, and its stages are the states
+// of a small machine: resting on a segment, or dragging along it.
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -8,41 +12,100 @@
 #include "engine/maths.h"
 #include "engine/ref.h"
 #include "engine/registry.h"
+#include "input/automata.h"
 #include "input/automata_banks.h"
 
+namespace engine {
+class Animation;
+class AnimationState;
+class Camera;
+}  // namespace engine
+
 namespace game {
+
+class BonePositionInformations;
 
 // The argument of "touch3D", as the 3D touch bank sends it: where a touch began, in screen pixels, and its tap
 // count.
 using Touch3DType = AutomataBankTouch3D::Touch3DType;
 
-class OpenBuggyAutomata {
- public:
-  struct Call {
-    enum Kind { Touched, Drag, StopDrag } kind;
-    engine::Vec2 value{0};  // the touch position or the drag delta
-    int times = 0;
-    const engine::Transform* part = nullptr;
-    bool again = false;
-  };
-  // Calls received, in order.
-  std::vector<Call> calls;
+// The pram's path: p0..p3 in the model's local space, segment k from p_k to p_(k+1) belonging to clip
+// "open" + (k + 1). False (with an error line naming the owner) when a record is missing or too short.
+bool buggyPathPoints(const engine::Component& owner, const BonePositionInformations* pos1,
+                     const BonePositionInformations* pos2, const BonePositionInformations* pos3,
+                     std::array<engine::Vec3, 4>& points);
+// Shows stage k at normalised time t: clip k held at t, weight 1, the other two clips off, sampled at once.
+void showBuggyStage(engine::Animation& animation, const std::array<engine::AnimationState*, 3>& states, int k, float t);
 
-  void touched(const Touch3DType& touch, const engine::Transform* part) {
-    calls.push_back({Call::Touched, touch.position, touch.times, part, false});
-  }
-  void drag(engine::Vec2 delta, bool again) { calls.push_back({Call::Drag, delta, 0, nullptr, again}); }
-  void stopDrag() { calls.push_back({Call::StopDrag}); }
+class OpenBuggyAutomata : public Automata {
+ public:
+  class DragState;
+  // Resting on segment `index`: a touch on a part starts dragging along it.
+  class OpenState : public AutomataState {
+   public:
+    OpenState(Automata* m, int k) : AutomataState(m), index(k) {}
+    int index;
+    DragState* drag = nullptr;
+  };
+  // Dragging along segment `index`.
+  class DragState : public AutomataState {
+   public:
+    DragState(Automata* m, int k) : AutomataState(m), index(k) {}
+    int index;
+    OpenState* release = nullptr;
+    DragState* prev = nullptr;
+    DragState* next = nullptr;
+  };
+
+  OpenBuggyAutomata(std::vector<std::any> banks, const std::array<engine::Vec3, 4>& points, engine::Transform& model,
+                    engine::Camera& camera, engine::Animation& animation);
+
+  engine::Vec2 screenPosition{0};
+  engine::Vec2 positionFromHit{0};
+  std::array<engine::AnimationState*, 3> animStates{};
+
+  // A part was touched: while resting on segment k, dragging along it begins from the part's screen point.
+  void touched(const Touch3DType& touch, const engine::Transform* part);
+  // The finger moved by delta: the pose follows along the segment, crossing at most one stage boundary.
+  void drag(engine::Vec2 delta, bool again);
+  // The finger lifted: resting where the drag left the pram.
+  void stopDrag();
+
+  // The segment being dragged along, or -1 while resting.
+  int draggingSegment() const;
+  // The segment of the current state.
+  int segment() const;
+
+  void OnCreate() override;
+
+ private:
+  engine::Vec2 screenOf(int point) const;
+  std::array<engine::Vec3, 4> points_;
+  engine::Ref<engine::Object> model_;
+  engine::Ref<engine::Camera> camera_;
+  engine::Ref<engine::Animation> animation_;
+  std::array<std::unique_ptr<OpenState>, 3> open_;
+  std::array<std::unique_ptr<DragState>, 3> drag_;
 };
 
+// On the pram model, beside its clip animation with "open1", "open2" and "open3".
 class OpenBuggy : public engine::Behaviour {
  public:
   using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<OpenBuggy>& b);
-  std::shared_ptr<OpenBuggyAutomata> automata = std::make_shared<OpenBuggyAutomata>();
+  ~OpenBuggy() override;
+
+  engine::Ref<BonePositionInformations> pos1, pos2, pos3;
+  engine::Ref<AutomataBankBasicTouches> touches;  // the scene's raw-touch bank
+  engine::Ref<engine::Camera> touchCamera;        // none: the camera on this object
+
+  std::unique_ptr<AutomataBankTouch3D> touch3D;
+  std::unique_ptr<OpenBuggyAutomata> automata;
+
+  void start() override;
 };
 
-// On each touchable part of the hood: hands the 3D touch bank's messages to the hood's machine.
+// On each touchable part of the pram: hands the 3D touch bank's messages to the pram's machine.
 class BuggyTouch : public engine::Behaviour {
  public:
   using Base = engine::Behaviour;

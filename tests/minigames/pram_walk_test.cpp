@@ -1,9 +1,7 @@
-// What the pram walk offers the rest of the game: its moving trigger, which tells the objects it reaches, and
-// the hood parts, which hand the 3D touches to the hood's machine.
+// What the pram walk offers the rest of the game: its moving trigger, which tells the objects it reaches.
 #include <gmock/gmock.h>
 
 #include "minigames/dynamic_collider.h"
-#include "minigames/open_buggy.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -50,33 +48,6 @@ TEST_F(PramWalk, theMovingTriggerTellsWhatItEntersAndLeavesDownToItsChildrenAndK
   steps(2);
   EXPECT_THAT(puddle->seen, testing::ElementsAre("enter Front", "exit Front"));
   EXPECT_THAT(splash->seen, testing::ElementsAre("enter Front", "exit Front"));
-}
-
-TEST_F(PramWalk, hoodPartsHandTheirTouchesWithTheirOwnPlaceToTheHoodsMachine) {
-  loadScene(R"({"objects": [{"name": "Hood", "components": [{"type": "OpenBuggy"}], "children": [
-      {"name": "Left", "components": [{"type": "BuggyTouch", "buggy": "Hood"}]},
-      {"name": "Loose", "components": [{"type": "BuggyTouch"}]}]}]})");
-  engine::Object* left = world().find("Hood/Left");
-  game::Touch3DType touch;
-  touch.position = {120, 340};
-  touch.times = 2;
-  world().send(left, "touch3D", touch, true);
-  world().send(left, "dragTouch3D", engine::Vec2{4, -3}, true);
-  world().send(left, "releaseTouch3D", {}, true);
-  auto& calls = world().find("Hood")->getComponent<game::OpenBuggy>()->automata->calls;
-  ASSERT_EQ(calls.size(), 3u);
-  EXPECT_EQ(calls[0].kind, game::OpenBuggyAutomata::Call::Touched);
-  EXPECT_EQ(calls[0].value, (engine::Vec2{120, 340}));
-  EXPECT_EQ(calls[0].times, 2);
-  EXPECT_EQ(calls[0].part, &left->transform());
-  EXPECT_EQ(calls[1].kind, game::OpenBuggyAutomata::Call::Drag);
-  EXPECT_EQ(calls[1].value, (engine::Vec2{4, -3}));
-  EXPECT_FALSE(calls[1].again);
-  EXPECT_EQ(calls[2].kind, game::OpenBuggyAutomata::Call::StopDrag);
-  EXPECT_EQ(log.count(engine::LogLevel::Error), 0);
-  // A part without its hood reports it and goes on.
-  world().send(world().find("Hood/Loose"), "releaseTouch3D", {}, true);
-  EXPECT_EQ(log.count(engine::LogLevel::Error, "Loose"), 1);
 }
 
 }  // namespace
