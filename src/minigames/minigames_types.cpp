@@ -19,6 +19,7 @@ void registerMinigamesTypes(engine::Registry& registry) {
   registry.add<DynamicCollider>("DynamicCollider");
   registry.add<SkipCollider>("SkipCollider");
   registry.add<BuggyMover>("BuggyMover");
+  registry.add<Buggy>("Buggy");
   registry.add<OpenBuggy>("OpenBuggy");
   registry.add<BuggyTouch>("BuggyTouch");
   registry.add<ButtonBuggy>("ButtonBuggy");

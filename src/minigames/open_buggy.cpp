@@ -1,12 +1,16 @@
 #include "minigames/open_buggy.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "baby/bone_position_informations.h"
+#include "controls/icon_pannel.h"
 #include "engine/animation/animation.h"
 #include "engine/component_log.h"
 #include "engine/object.h"
 #include "engine/render/camera.h"
+#include "objects/drop_area.h"
+#include "scene/show_objects.h"
 
 namespace game {
 
@@ -118,6 +122,115 @@ void OpenBuggyAutomata::drag(engine::Vec2 delta, bool again) {
 
 void OpenBuggyAutomata::stopDrag() {
   if (auto* dragging = dynamic_cast<DragState*>(currentState)) setState(dragging->release);
+}
+
+// ---- the pram of the icon bar ----
+
+void Buggy::describe(engine::TypeBuilder<Buggy>& b) {
+  b.field("objects", &Buggy::objects)
+      .field("buggy", &Buggy::buggy)
+      .field("pos1", &Buggy::pos1)
+      .field("pos2", &Buggy::pos2)
+      .field("pos3", &Buggy::pos3)
+      .field("inputCamera", &Buggy::inputCamera)
+      .field("dragCollider", &Buggy::dragCollider)
+      .method("DragAction", &Buggy::DragAction)
+      .method("ExitDragAction", &Buggy::ExitDragAction);
+}
+
+bool Buggy::setup(const Icon::Action*) {
+  if (initialized) return true;
+  IconPannel* panel = DraggableInputStateMachine::getPannel(&transform());
+  if (!panel || !panel->multiTouchBank) {
+    engine::logError(*this, "sits below no IconPannel: the pram cannot be unfolded");
+    return false;
+  }
+  if (!buggyPathPoints(*this, pos1.get(), pos2.get(), pos3.get(), points_)) return false;
+  engine::Object* model = buggy.get();
+  auto* animation = model ? model->getComponent<engine::Animation>() : nullptr;
+  if (!animation || !inputCamera.get()) {
+    engine::logError(*this, "needs the pram model with its clip animation (buggy) and the input camera");
+    return false;
+  }
+  for (int k = 0; k < 3; ++k) animStates[k] = animation->state(kStageClips[k]);
+  mtevent = std::make_unique<BuggyMultitouchEvent>(this);
+  panel->multiTouchBank->register_(mtevent.get());
+  mtevent->disable();
+  pannel_ = panel;
+  initialized = true;
+  return true;
+}
+
+void Buggy::DragAction(const Icon::Action& action) {
+  if (!setup(&action)) return;
+  if (ShowObjects* shown = objects.get()) shown->showOnly(buggy.get());
+  showPose();
+  mtevent->enable(true);
+}
+
+void Buggy::ExitDragAction(DraggableIcon*) {
+  if (setup(nullptr)) mtevent->disable();
+}
+
+void Buggy::onDestroy() {
+  if (!initialized) return;
+  if (IconPannel* panel = pannel_.get(); panel && panel->multiTouchBank)
+    panel->multiTouchBank->unregister_(mtevent.get());
+}
+
+engine::Vec2 Buggy::screenOf(int i) const {
+  engine::Object* model = buggy.get();
+  engine::Camera* camera = inputCamera.get();
+  if (!model || !camera) return engine::Vec2(0);
+  const engine::Vec3 s = camera->worldToScreenPoint(model->transform().transformPoint(points_[i]));
+  return {s.x, s.y};
+}
+
+engine::Vec2 Buggy::handle(int state, float t) const { return glm::mix(screenOf(state), screenOf(state + 1), t); }
+
+void Buggy::showPose() {
+  engine::Object* model = buggy.get();
+  auto* animation = model ? model->getComponent<engine::Animation>() : nullptr;
+  if (animation && mtevent) showBuggyStage(*animation, animStates, mtevent->state, mtevent->t);
+}
+
+void Buggy::BuggyMultitouchEvent::listenEvent(std::optional<int>) {
+  const AutomataBankMultitouch& bank = *parent;
+  qualify(correctTouchNumber, 1);
+  if (bank.touchCount != 1 || !correctTouchNumber || bank.lastEventEnds() || bank.touches.empty()) return;
+  const auto& [id, info] = *bank.touches.begin();
+  touchNumber = id;
+  DropArea* area = buggy->dragCollider.get();
+  if (!area || !area->drop(info.start) || glm::dot(info.totalDrag, info.totalDrag) < 16) return;
+  startingPoint = buggy->handle(state, t);
+  partialDrag = {-4, -4};
+  shouldBeActive = true;
+}
+
+void Buggy::BuggyMultitouchEvent::listenEventActive(std::optional<int> finger) {
+  const AutomataBankMultitouch& bank = *parent;
+  isConfirmed = true;
+  if (!enabled || bank.fingersCounted() != 1) {
+    cancel(false);
+    return;
+  }
+  if (!finger || *finger != touchNumber) return;
+  if (auto it = bank.touches.find(*finger); it != bank.touches.end()) {
+    const engine::Vec2 point = startingPoint + (it->second.totalDrag - partialDrag);
+    for (int k = 0; k < 3; ++k) {
+      const engine::Vec2 from = buggy->screenOf(k), to = buggy->screenOf(k + 1);
+      const float length = glm::length(to - from);
+      const engine::Vec2 u = length > 0 ? (to - from) / length : engine::Vec2(0);
+      const float a = glm::dot(from, u), b = glm::dot(to, u), c = glm::dot(point, u);
+      if (k < 2 && c > b) continue;
+      state = k;
+      t = a == b ? 0 : std::clamp((c - a) / (b - a), 0.0f, 1.0f);
+      break;
+    }
+    buggy->showPose();
+  }
+  if (bank.lastEvent == AutomataBankMultitouch::eventType::Cancel) cancel(false);
+  else if (bank.lastEvent == AutomataBankMultitouch::eventType::End) isEnded = true;
 }
 
 // ---- the pram ----

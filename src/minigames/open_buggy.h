@@ -3,16 +3,19 @@
 // "open2" and "open3" of the pram model; the finger drags a handle along a three-segment screen path whose
 // points are the handle's places at the stage boundaries (taken from three bone-position records). The
 // stand-alone pram (OpenBuggy) is touched on its parts through the 3D touch bank, and its stages are the states
-// of a small machine: resting on a segment, or dragging along it.
+// of a small machine: resting on a segment, or dragging along it. The pram of the sliding icon bar (Buggy) is
+// shown when its icon is dragged out and follows a gesture of the icon bar's multitouch arbiter.
 #include <array>
 #include <memory>
 #include <vector>
 
+#include "controls/icon.h"
 #include "engine/component.h"
 #include "engine/maths.h"
 #include "engine/ref.h"
 #include "engine/registry.h"
 #include "input/automata.h"
+#include "input/automata_bank_multitouch.h"
 #include "input/automata_banks.h"
 
 namespace engine {
@@ -24,6 +27,9 @@ class Camera;
 namespace game {
 
 class BonePositionInformations;
+class DropArea;
+class IconPannel;
+class ShowObjects;
 
 // The argument of "touch3D", as the 3D touch bank sends it: where a touch began, in screen pixels, and its tap
 // count.
@@ -86,6 +92,56 @@ class OpenBuggyAutomata : public Automata {
   engine::Ref<engine::Animation> animation_;
   std::array<std::unique_ptr<OpenState>, 3> open_;
   std::array<std::unique_ptr<DragState>, 3> drag_;
+};
+
+// The pram shown from the sliding icon bar's pram icon.
+class Buggy : public engine::Behaviour {
+ public:
+  using Base = engine::Behaviour;
+  static void describe(engine::TypeBuilder<Buggy>& b);
+
+  // The gesture that drags the pram's handle along its path.
+  class BuggyMultitouchEvent : public MultitouchEvent {
+   public:
+    explicit BuggyMultitouchEvent(Buggy* owner) : MultitouchEvent(true, 0), buggy(owner) {}
+    int state = 0;  // the segment
+    float t = 0;    // the fraction along it
+    Buggy* buggy;
+    int touchNumber = 0;
+    bool correctTouchNumber = true;
+    engine::Vec2 partialDrag{0};
+    engine::Vec2 startingPoint{0};  // the handle's screen point when the gesture took over
+
+    void listenEvent(std::optional<int> n) override;
+    void listenEventActive(std::optional<int> finger) override;
+  };
+
+  engine::Ref<ShowObjects> objects;   // the icon bar's display objects
+  engine::Ref<engine::Object> buggy;  // the pram model, with its clip animation
+  engine::Ref<BonePositionInformations> pos1, pos2, pos3;
+  engine::Ref<engine::Camera> inputCamera;
+  engine::Ref<DropArea> dragCollider;  // where the touch must begin
+
+  std::array<engine::AnimationState*, 3> animStates{};
+  bool initialized = false;
+  std::unique_ptr<BuggyMultitouchEvent> mtevent;
+
+  // The pram icon was dragged out: only the pram is shown, in the pose the gesture remembers, and the gesture
+  // competes for the fingers.
+  void DragAction(const Icon::Action& action);
+  // Another icon took its place: the gesture stops.
+  void ExitDragAction(DraggableIcon* icon);
+  void onDestroy() override;
+
+  // The screen point of path point i; the handle's point at (state, t).
+  engine::Vec2 screenOf(int i) const;
+  engine::Vec2 handle(int state, float t) const;
+  void showPose();
+
+ private:
+  bool setup(const Icon::Action* action);
+  std::array<engine::Vec3, 4> points_{};
+  engine::Ref<IconPannel> pannel_;
 };
 
 // On the pram model, beside its clip animation with "open1", "open2" and "open3".

@@ -3,7 +3,9 @@
 // 3D touches on with their own place.
 #include <gtest/gtest.h>
 
+#include "controls/icon_pannel.h"
 #include "engine/animation/animation.h"
+#include "engine/device/input.h"
 #include "engine/render/camera.h"
 #include "minigames/open_buggy.h"
 #include "support/world_fixture.h"
@@ -112,6 +114,92 @@ TEST_F(PramUnfolding, draggingBackBeforeTheStartHoldsTheFoldedPoseAndALoosePartR
   EXPECT_LT(pose().second, 0);
   world().send(world().find("Pram/Loose"), "releaseTouch3D", {}, true);
   EXPECT_EQ(log.count(engine::LogLevel::Error, "Loose"), 1);
+}
+
+// The pram of the sliding icon bar: its icon dragged out shows it, and a one-finger drag that starts on the
+// pram's drag area moves its handle along the path.
+class IconBarPram : public testing_support::WorldFixture {
+ protected:
+  void SetUp() override {
+    for (const char* clip : {"open1", "open2", "open3"}) writeResource(clip, R"({"kind": "clip", "length": 2})");
+    loadScene(R"({"objects": [
+        {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+        {"name": "Path1", "components": [{"type": "BonePositionInformations", "positions": [[-3, 0, 0]]}]},
+        {"name": "Path2", "components": [{"type": "BonePositionInformations", "positions": [[-1, 0, 0]]}]},
+        {"name": "Path3", "components": [{"type": "BonePositionInformations", "positions": [[1, 0, 0], [3, 0, 0]]}]},
+        {"name": "Model", "components": [
+            {"type": "Animation", "clips": ["open1", "open2", "open3"], "playAutomatically": false}]},
+        {"name": "Area", "components": [{"type": "DropAreaRect", "rect": {"x": 0, "y": 0, "width": 540, "height": 1920}}]},
+        {"name": "Panel", "components": [{"type": "AutomataBankBasicTouches"}, {"type": "AutomataBankBasicEvents"},
+            {"type": "IconPannel"}, {"type": "DraggableInputStateMachine"}],
+         "children": [{"name": "PramIcon", "components": [{"type": "DraggableIcon"}, {"type": "Buggy",
+            "buggy": "Model", "pos1": "Path1", "pos2": "Path2", "pos3": "Path3", "inputCamera": "Camera",
+            "dragCollider": "Area"}]}]}]})");
+    steps(1);
+    pram = world().find("Panel/PramIcon")->getComponent<game::Buggy>();
+    auto* icon = world().find("Panel/PramIcon")->getComponent<game::DraggableIcon>();
+    game::Icon::Action action(icon);
+    icon->doAction(action);
+    steps(1);
+    ASSERT_TRUE(pram->initialized);
+    for (int i = 0; i < 4; ++i) screen[i] = pram->screenOf(i);
+    ASSERT_LT(screen[0].x, 540) << "the path starts on the drag area";
+  }
+  engine::Input& device() { return world().service<engine::Input>(); }
+  void dragFrom(engine::Vec2 from, engine::Vec2 by, int parts = 5) {
+    device().touchDown(1, from);
+    steps(1);
+    for (int i = 1; i <= parts; ++i) {
+      device().touchMove(1, from + by * (static_cast<float>(i) / parts));
+      steps(1);
+    }
+  }
+  void lift(int finger = 1) {
+    device().touchUp(finger);
+    steps(2);
+  }
+  game::Buggy* pram = nullptr;
+  engine::Vec2 screen[4];
+};
+
+TEST_F(IconBarPram, aDragFromThePramsAreaUnfoldsItUpToFullAndTheIconKeepsThePose) {
+  ASSERT_TRUE(pram->mtevent->isEnabled());
+  dragFrom(screen[0], (screen[1] - screen[0]) * 1.5f);
+  EXPECT_EQ(pram->mtevent->state, 1);
+  EXPECT_NEAR(pram->mtevent->t, 0.5f, 0.05f);
+  EXPECT_TRUE(pram->animStates[1]->enabled);
+  EXPECT_FALSE(pram->animStates[0]->enabled);
+  device().touchMove(1, screen[3] + (screen[3] - screen[0]));  // far past the end
+  steps(1);
+  lift();
+  EXPECT_EQ(pram->mtevent->state, 2);
+  EXPECT_FLOAT_EQ(pram->mtevent->t, 1);
+  // Another icon takes the bar: the gesture stops; the pram comes back unfolded the next time.
+  world().send(&pram->object(), "ExitDragAction", static_cast<game::DraggableIcon*>(nullptr), true);
+  EXPECT_FALSE(pram->mtevent->isEnabled());
+  EXPECT_EQ(log.count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(IconBarPram, aTouchOutsideItsAreaOrTooShortLeavesThePramAndASecondFingerCancels) {
+  dragFrom({800, screen[0].y}, screen[1] - screen[0]);  // begins right of the area
+  lift();
+  EXPECT_EQ(pram->mtevent->state, 0);
+  EXPECT_EQ(pram->mtevent->t, 0);
+  dragFrom(screen[0], {3, 0}, 1);  // less than 4 pixels
+  lift();
+  EXPECT_EQ(pram->mtevent->t, 0);
+  dragFrom(screen[0], (screen[1] - screen[0]) * 0.5f);
+  const float reached = pram->mtevent->t;
+  EXPECT_GT(reached, 0.3f);
+  device().touchDown(2, {900, 900});
+  steps(1);
+  device().touchMove(1, screen[2]);
+  steps(1);
+  EXPECT_FALSE(pram->mtevent->isActive) << "a second finger cancels the drag";
+  EXPECT_EQ(pram->mtevent->state, 0);
+  EXPECT_FLOAT_EQ(pram->mtevent->t, reached) << "and the pram keeps its pose";
+  lift(2);
+  lift(1);
 }
 
 }  // namespace
