@@ -76,6 +76,7 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<ViewerLogger>("ViewerLogger");
   registry.add<HugLogger>("HugLogger");
   registry.add<SlotLogger>("SlotLogger");
+  registry.add<PramLogger>("PramLogger");
   registry.add<ShopLogger>("ShopLogger");
   registry.add<ToyLogger>("ToyLogger");
   registry.add<SequenceLogger>("SequenceLogger");
