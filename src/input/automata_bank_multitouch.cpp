@@ -26,6 +26,19 @@ void MultitouchEvent::qualify(bool& flag, int mostFingers) const {
   if (!enabled || isActive || parent->touchCount > mostFingers || !completeRelease) flag = false;
 }
 
+const AutomataBankMultitouch::InfoTouch* followOneFinger(MultitouchEvent& gesture, std::optional<int> finger,
+                                                         int followed) {
+  const AutomataBankMultitouch& bank = *gesture.parent;
+  gesture.isConfirmed = true;
+  if (!gesture.enabled || bank.fingersCounted() != 1) {
+    gesture.cancel(false);
+    return nullptr;
+  }
+  if (!finger || *finger != followed) return nullptr;
+  auto it = bank.touches.find(*finger);
+  return it == bank.touches.end() ? nullptr : &it->second;
+}
+
 // ---- InfoTouch ----
 
 void AutomataBankMultitouch::InfoTouch::begin(const engine::Touch& t, float now) {

@@ -138,4 +138,10 @@ class AutomataBankMultitouch {
   float now() const;
 };
 
+// The active step of a one-finger gesture: it is confirmed, given up unless it is enabled with exactly one
+// finger counted, and it follows the finger `followed` alone. The followed finger's record for this step, or
+// none (also when the gesture was given up).
+const AutomataBankMultitouch::InfoTouch* followOneFinger(MultitouchEvent& gesture, std::optional<int> finger,
+                                                         int followed);
+
 }  // namespace game

@@ -208,29 +208,22 @@ void Buggy::BuggyMultitouchEvent::listenEvent(std::optional<int>) {
 }
 
 void Buggy::BuggyMultitouchEvent::listenEventActive(std::optional<int> finger) {
-  const AutomataBankMultitouch& bank = *parent;
-  isConfirmed = true;
-  if (!enabled || bank.fingersCounted() != 1) {
-    cancel(false);
-    return;
+  const AutomataBankMultitouch::InfoTouch* info = followOneFinger(*this, finger, touchNumber);
+  if (!info) return;
+  const engine::Vec2 point = startingPoint + (info->totalDrag - partialDrag);
+  for (int k = 0; k < 3; ++k) {
+    const engine::Vec2 from = buggy->screenOf(k), to = buggy->screenOf(k + 1);
+    const float length = glm::length(to - from);
+    const engine::Vec2 u = length > 0 ? (to - from) / length : engine::Vec2(0);
+    const float a = glm::dot(from, u), b = glm::dot(to, u), c = glm::dot(point, u);
+    if (k < 2 && c > b) continue;
+    state = k;
+    t = a == b ? 0 : std::clamp((c - a) / (b - a), 0.0f, 1.0f);
+    break;
   }
-  if (!finger || *finger != touchNumber) return;
-  if (auto it = bank.touches.find(*finger); it != bank.touches.end()) {
-    const engine::Vec2 point = startingPoint + (it->second.totalDrag - partialDrag);
-    for (int k = 0; k < 3; ++k) {
-      const engine::Vec2 from = buggy->screenOf(k), to = buggy->screenOf(k + 1);
-      const float length = glm::length(to - from);
-      const engine::Vec2 u = length > 0 ? (to - from) / length : engine::Vec2(0);
-      const float a = glm::dot(from, u), b = glm::dot(to, u), c = glm::dot(point, u);
-      if (k < 2 && c > b) continue;
-      state = k;
-      t = a == b ? 0 : std::clamp((c - a) / (b - a), 0.0f, 1.0f);
-      break;
-    }
-    buggy->showPose();
-  }
-  if (bank.lastEvent == AutomataBankMultitouch::eventType::Cancel) cancel(false);
-  else if (bank.lastEvent == AutomataBankMultitouch::eventType::End) isEnded = true;
+  buggy->showPose();
+  if (parent->lastEvent == AutomataBankMultitouch::eventType::Cancel) cancel(false);
+  else if (parent->lastEvent == AutomataBankMultitouch::eventType::End) isEnded = true;
 }
 
 // ---- the pram ----

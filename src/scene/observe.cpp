@@ -151,18 +151,12 @@ void Observe::PinchMultitouchEvent::listenEvent(std::optional<int>) {
 
 void Observe::PinchMultitouchEvent::listenEventActive(std::optional<int> finger) {
   const AutomataBankMultitouch& bank = *parent;
-  isConfirmed = true;
-  if (!enabled || bank.fingersCounted() != 1) {
-    cancel(false);
-    return;
-  }
-  if (!finger || *finger != touchNumber) return;
-  auto it = bank.touches.find(*finger);
-  if (it == bank.touches.end()) return;
+  const AutomataBankMultitouch::InfoTouch* info = followOneFinger(*this, finger, touchNumber);
+  if (!info) return;
   if (const engine::Camera* cam = observe->inputCamera.get()) {
     // The ray through the finger as the camera saw it when the drag began.
     const engine::Transform& eye = cam->transform();
-    const engine::Ray now = cam->screenPointToRay(it->second.pos);
+    const engine::Ray now = cam->screenPointToRay(info->pos);
     const engine::Quat back = startingEyeRotation * glm::inverse(eye.rotation());
     const engine::Ray then(startingEye + back * (now.origin - eye.position()), back * now.direction);
     if (std::optional<engine::Vec3> p = spherePoint(then)) turnTo(*p);
