@@ -39,7 +39,7 @@ class RockingChairGame : public scenetest::SceneTest {
     writeResource("swing", R"({"kind": "clip", "length": 1, "curves": [
         {"path": "Swing", "property": "localPosition.x", "keys": [[0, -1, 2, 2], [1, 1, 2, 2]]}]})");
     writeResource("chair", R"({"object": {"name": "Chair", "components": [
-        {"type": "Animation", "clip": "swing", "clips": ["swing"], "playAutomatically": false},
+        {"type": "Animation", "clip": "swing", "clips": ["swing"], "playAutomatically": false, "wrapMode": "ClampForever"},
         {"type": "RockingChairInGame", "rocker": 3, "babyPosition": "Chair/Seat", "rockingAnimation": "Chair",
          "coins": ["Chair/Front", "Chair/Back"]}],
       "children": [{"name": "Seat"}, {"name": "Swing"},
