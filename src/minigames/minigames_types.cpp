@@ -7,6 +7,7 @@
 #include "minigames/dynamic_collider.h"
 #include "minigames/minigame_action.h"
 #include "minigames/open_buggy.h"
+#include "minigames/rocking_chair.h"
 #include "minigames/walk_buttons.h"
 #include "minigames/walking_person.h"
 
@@ -33,5 +34,10 @@ void registerMinigamesTypes(engine::Registry& registry) {
   registry.add<MinigameAction>("MinigameAction");
   registry.add<CrawlAction>("CrawlAction");
   registry.add<CrawlDragAction>("CrawlDragAction");
+  // The rocking chair.
+  registry.add<RockingChair>("RockingChair");
+  registry.add<RockingChairAction>("RockingChairAction");
+  registry.add<RockingChairInGame>("RockingChairInGame");
+  registry.add<RockingChairCoin>("RockingChairCoin");
 }
 }  // namespace game
