@@ -37,7 +37,7 @@ void QuiltState::describe(engine::TypeBuilder<QuiltState>& b) {
 
 RoomData* QuiltState::room() {
   if (!roomField_) {
-    Data* store = scene ? scene->data() : SwapScene::GetData();
+    Data* store = SwapScene::DataOf(scene.get());
     if (store) roomField_ = (*store)[roomDataString];
   }
   DataField* field = roomField_.get();

@@ -171,6 +171,8 @@ float repeat(float t, float length);
 float pingPong(float t, float length);
 // Shortest turn from current to target, in (-180, 180].
 float deltaAngle(float current, float target);
+// An Euler angle of [0, 360) as a turn in (-180, 180]: 360 is taken off values above 180.
+inline float signedEuler(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
 // Lerps along the shortest turn; the result is not wrapped (350 to 10 at 0.5 gives 360).
 float lerpAngle(float a, float b, float t);
 float moveTowardsAngle(float current, float target, float maxDelta);

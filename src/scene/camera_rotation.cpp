@@ -14,10 +14,6 @@
 #include "scene/switches.h"
 
 namespace game {
-namespace {
-// An Euler angle in (-180, 180].
-float signedAngle(float a) { return a > 180 ? a - 360 : a; }
-}  // namespace
 
 // ---- CameraRotation ----
 
@@ -129,8 +125,8 @@ void CameraRotation::drag(const DragGesture::DragInfo& info) {
   }
   engine::Vec3 e = engine::maths::toEuler(currentRotation);
   const engine::Vec2 d = info.delta();
-  const float tilt = std::clamp(signedAngle(e.x) + d.y * verticalDragPower, minVertical, maxVertical);
-  const float h = std::clamp(d.x * horizontalDragPower - signedAngle(e.y), minHorizontal, maxHorizontal);
+  const float tilt = std::clamp(engine::maths::signedEuler(e.x) + d.y * verticalDragPower, minVertical, maxVertical);
+  const float h = std::clamp(d.x * horizontalDragPower - engine::maths::signedEuler(e.y), minHorizontal, maxHorizontal);
   transform().setLocalRotation(engine::maths::angleAxis(tilt, {1, 0, 0}) * engine::maths::angleAxis(-h, {0, 1, 0}));
 }
 

@@ -69,6 +69,8 @@ class SwapScene : public ExtendedBehaviour {
   // The current scene root and its services (the argument is not used).
   static SwapScene* GetScene(engine::Transform* t = nullptr);
   static Data* GetData(engine::Transform* t = nullptr);
+  // The save store of `root`, or of the current scene root when none is given.
+  static Data* DataOf(SwapScene* root) { return root ? root->data() : GetData(); }
   static Destroyer* GetDestroyer(engine::Transform* t = nullptr);
   // The first T on the current scene root's object or below it; none without a current root.
   template <class T>

@@ -44,8 +44,7 @@ void Sequence::updateTutorial() {
   if (doTutorial) {
     tutorial = true;
   } else {
-    Data* store = SwapScene::GetData();
-    GameData* game = store ? store->getData<GameData>(gameDataString) : nullptr;
+    GameData* game = gameData(scene.get());
     tutorial = game && game->withTutorial && permitTutorial;
   }
   tutorialUpdated = true;
@@ -95,8 +94,7 @@ engine::Routine Sequence::act(SwapScene* root) {
   if (firstWait >= 0) co_yield engine::WaitSeconds{firstWait};
   cleanMemory();
 
-  Data* store = root ? root->data() : SwapScene::GetData();
-  GameData* game = store ? store->getData<GameData>(gameDataString) : nullptr;
+  GameData* game = gameData(root);
   if (doTutorial) {
     if (game) {
       game->withTutorial = true;
@@ -130,14 +128,18 @@ engine::Routine Sequence::act(SwapScene* root) {
   }
   runningStage_ = nullptr;
 
-  if (tutorialOff) endTutorial();
+  if (tutorialOff) endTutorial(root);
   cleanMemory();
   co_yield nullptr;
 }
 
-void Sequence::endTutorial() {
-  Data* store = scene.get() ? scene->data() : SwapScene::GetData();
-  if (GameData* game = store ? store->getData<GameData>(gameDataString) : nullptr) {
+GameData* Sequence::gameData(SwapScene* root) const {
+  Data* store = SwapScene::DataOf(root);
+  return store ? store->getData<GameData>(gameDataString) : nullptr;
+}
+
+void Sequence::endTutorial(SwapScene* root) {
+  if (GameData* game = gameData(root)) {
     game->withTutorial = false;
     game->withAccount = true;
     game->change();

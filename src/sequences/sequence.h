@@ -13,6 +13,7 @@
 
 namespace game {
 
+class GameData;
 class GenerateChildren;
 class HelpAction;
 class SetupGUI;
@@ -79,7 +80,9 @@ class Sequence : public SequenceAction, public IBackStack {
   // and waits for its end; a step that ends at once lets the caller go on in the same frame.
   engine::Routine runStep(SequenceAction* step, engine::RoutineHandle* running);
   engine::Routine execution(std::vector<engine::Ref<SequenceAction>> actions);
-  void endTutorial();
+  // The saved game settings in the store of `root` (the current scene's without one).
+  GameData* gameData(SwapScene* root) const;
+  void endTutorial(SwapScene* root);
   void cleanMemory();
   void stopStep(engine::RoutineHandle& step);
 

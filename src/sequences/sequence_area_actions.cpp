@@ -84,7 +84,7 @@ void LookAtTarg::show(const std::string& name) {
 }
 
 void LookAtTarg::storeName() {
-  Data* store = scene ? scene->data() : SwapScene::GetData();
+  Data* store = SwapScene::DataOf(scene.get());
   if (BabyData* baby = store ? store->getData<BabyData>("baby") : nullptr) baby->name = shown_;
 }
 

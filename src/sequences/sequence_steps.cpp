@@ -42,12 +42,9 @@ T* configured(const engine::Component& step, const engine::Ref<T>& ref, std::str
   return t;
 }
 
-// The save store of the scene the step runs with (the current scene's without one).
-Data* storeOf(SwapScene* scene) { return scene ? scene->data() : SwapScene::GetData(); }
-
 template <class T>
 T* record(SwapScene* scene, const std::string& name) {
-  Data* store = storeOf(scene);
+  Data* store = SwapScene::DataOf(scene);
   return store ? store->getData<T>(name) : nullptr;
 }
 

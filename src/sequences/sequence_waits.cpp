@@ -10,13 +10,6 @@
 
 namespace game {
 
-namespace {
-
-// An angle of [0, 360) brought into (-180, 180].
-float signedAngle(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
-
-}  // namespace
-
 void SequenceWaitActiveUnactive::describe(engine::TypeBuilder<SequenceWaitActiveUnactive>& b) {
   b.field("actived", &SequenceWaitActiveUnactive::actived)
       .field("notActived", &SequenceWaitActiveUnactive::notActived)
@@ -84,8 +77,8 @@ engine::Routine SequenceWaitCameraMovements::act(SwapScene* /*scene*/) {
       satisfied = accumulated >= minMovements;
     } else {
       const engine::Vec3 angles = engine::maths::toEuler(now);
-      satisfied = directionReached(signedAngle(angles.x), signedAngle(angles.y), fov, rotation->maxHorizontal,
-                                   rotation->maxVertical);
+      satisfied = directionReached(engine::maths::signedEuler(angles.x), engine::maths::signedEuler(angles.y), fov,
+                                   rotation->maxHorizontal, rotation->maxVertical);
     }
     if (satisfied) break;
     lastRotation = now;
