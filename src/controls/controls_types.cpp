@@ -60,6 +60,7 @@ void registerControlsTypes(engine::Registry& registry) {
   registry.add<DraggableIcon>("DraggableIcon");
   registry.add<IconPannel>("IconPannel");
   registry.add<DraggableInputStateMachine>("DraggableInputStateMachine");
+  registry.add<ExpandibleIcon>("ExpandibleIcon");
   registry.add<ProgressiveTexture>("ProgressiveTexture");
   // Tutorial pointing hands.
   registry.add<HandBase>("HandBase");
