@@ -23,8 +23,10 @@ class Recorder : public engine::Behaviour, public Icon::IAction {
   std::vector<std::string> heard;
   void doAction(Icon::Action& action) override {
     if (auto* a = dynamic_cast<Icon::ActiveAction*>(&action)) heard.push_back(a->active ? "active" : "inactive");
-    else if (auto* d = dynamic_cast<DraggableIcon::DragAction*>(&action))
+    else if (auto* d = dynamic_cast<DraggableIcon::DragAction*>(&action)) {
       heard.push_back(d->area ? "drop on " + d->area->object().name() : "drop on nothing");
+      d->icon->reposition();  // as the bar does
+    }
   }
 };
 
