@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controls/icon_pannel.h"
+#include "controls/move_icon.h"
 #include "objects/drop_area.h"
 #include "support/world_fixture.h"
 
@@ -149,6 +150,27 @@ TEST_F(Icons, onlyAForcedAlphaStopsARunningFade) {
   icon->setTransparency(1, 0, true);
   steps(20);
   EXPECT_NEAR(icon->alpha(), 1, 1e-5);
+}
+
+}  // namespace
+
+namespace {
+
+class MovingIcon : public testing_support::WorldFixture {};
+
+TEST_F(MovingIcon, shiftsItsElementSidewaysFromWhereItStarted) {
+  loadScene(R"({"objects": [{"name": "Tab", "components": [{"type": "RectTransform"}, {"type": "MoveIcon"}]}]})");
+  auto* rect = world().find("Tab")->getComponent<engine::RectTransform>();
+  auto* move = world().find("Tab")->getComponent<game::MoveIcon>();
+  rect->setAnchoredPosition({10, 20});
+  steps(1);
+  for (float x : {30.0f, -5.0f, 0.0f}) {
+    SCOPED_TRACE(x);
+    move->currentX = x;
+    steps(1);
+    EXPECT_NEAR(rect->anchoredPosition().x, 10 + x, 1e-4);
+    EXPECT_NEAR(rect->anchoredPosition().y, 20, 1e-4);
+  }
 }
 
 }  // namespace
