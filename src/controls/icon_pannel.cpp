@@ -127,8 +127,8 @@ float IconPannel::DraggableSize(int n) const {
   if (!bar || bar->iconsPerColumn <= 0) return 0;
   const engine::Vec3 ws = transform().lossyScale();
   const float s = bar->horizontal ? ws.x : ws.y;
-  // Whole columns: a partly filled column still takes a full length.
-  return s * bar->lenghtColumn * static_cast<float>(n / bar->iconsPerColumn);
+  // n slots of a column: a sub-bar shorter than a column gets its share, not nothing.
+  return s * bar->lenghtColumn * (static_cast<float>(n) / static_cast<float>(bar->iconsPerColumn));
 }
 
 float IconPannel::SeparatorSpace() const {

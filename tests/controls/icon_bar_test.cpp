@@ -185,9 +185,9 @@ TEST_F(IconBar, whileAnIconIsHeldTheOthersFadeAndCannotBeTaken) {
 TEST_F(IconBar, theOpenBarHidesAfterItsIdleTimeAndSoonerAfterADrop) {
   load();
   open();
+  const double opened = world().time();
   EXPECT_TRUE(runUntil([&] { return !bar->isOpen(); }, 4));
-  // About 3 s after opening (the runUntil frames are 50 ms).
-  EXPECT_GT(world().time(), 3.0);
+  EXPECT_NEAR(world().time() - opened, 3, 0.1);
   steps(15);
   EXPECT_TRUE(bar->isHidden());
 
