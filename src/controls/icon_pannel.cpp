@@ -309,6 +309,11 @@ DraggableInputStateMachine::DragScreen::DragScreen(DraggableInputStateMachine* b
 
 void DraggableInputStateMachine::DragScreen::listenEvent(std::optional<int>) {
   const AutomataBankMultitouch& bank = *parent;
+  if (!enabled) {
+    // No claim left standing for when the state that owns the swipe comes back.
+    shouldBeActive = false;
+    return;
+  }
   if (bank.touchCount == 0) correctTouchNumber = true;
   if (bank.touchCount > 1 || !completeRelease) correctTouchNumber = false;
   if (bank.touchCount != 1 || !correctTouchNumber || bank.touches.empty()) return;
@@ -420,6 +425,9 @@ void DraggableInputStateMachine::setup() {
 
 void DraggableInputStateMachine::onDestroy() {
   if (!automata) return;
+  // A slide under way is unhooked from the frame bank.
+  if (automata->currentState == automata->show.get()) automata->show->OnExit();
+  if (automata->currentState == automata->hide.get()) automata->hide->OnExit();
   if (IconPannel* p = pannel.get(); p && p->multiTouchBank && draggable) {
     p->multiTouchBank->unregister_(automata->hidden->evt.get());
     p->multiTouchBank->unregister_(automata->draggable->evt.get());
