@@ -21,7 +21,6 @@ void Icon::describe(engine::TypeBuilder<Icon>& b) { b.field("normal", &Icon::nor
 
 void Icon::awake() {
   texture_ = getComponent<engine::ScreenPicture>();
-  pressed = bactive = partiallyActive = selected = false;
   transform().setLocalScale({1, 1, 1});
   redraw();
 }

@@ -27,7 +27,7 @@ class DraggableIconDrag : public testing_support::WorldFixture {
     loadScene(R"({"objects": [
         {"name": "Target", "components": [{"type": "DropAreaRect", "rect": {"x": 300, "y": 300, "width": 400, "height": 400}}]},
         {"name": "Panel", "components": [{"type": "AutomataBankBasicTouches"}, {"type": "AutomataBankBasicEvents"},
-            {"type": "IconPannel", "IconSizeX": 108, "IconSizeY": 96, "hiddenTime": -1},
+            {"type": "IconPannel", "IconSizeX": 108, "IconSizeY": 96, "hiddenTime": -1, "hiddenTimeAfterAction": -1},
             {"type": "DraggableInputStateMachine", "leftSpace": 0.9, "lenghtColumn": 0.2}],
          "children": [{"name": "Icon", "components": [
             {"type": "ScreenPicture"}, {"type": "DraggableIcon", "dropArea": "Target"}, {"type": "Dropped"}]}]}]})");
@@ -74,12 +74,13 @@ TEST_F(DraggableIconDrag, aFingerThatStartsOnTheIconOrJustLeftOfItDragsItOntoIts
     // A dropped icon is the selected one and cannot be taken again: put it back.
     panel->changeSelection(nullptr);
     icon->enable(true);
+    steps(1);
     drag(c.from, c.to);
     EXPECT_EQ(dropped->drops, c.drops);
     EXPECT_FALSE(icon->pressed);
     EXPECT_FALSE(icon->partiallyActive);
+    if (c.drops) EXPECT_EQ(panel->selectedIcon.get(), icon);
   }
-  EXPECT_EQ(panel->selectedIcon.get(), icon);
 }
 
 TEST_F(DraggableIconDrag, aSecondFingerCancelsTheDrag) {

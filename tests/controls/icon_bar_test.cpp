@@ -187,7 +187,7 @@ TEST_F(IconBar, theOpenBarHidesAfterItsIdleTimeAndSoonerAfterADrop) {
   open();
   const double opened = world().time();
   EXPECT_TRUE(runUntil([&] { return !bar->isOpen(); }, 4));
-  EXPECT_NEAR(world().time() - opened, 3, 0.1);
+  EXPECT_NEAR(world().time() - opened, 3, 0.2);  // runUntil's frames are 50 ms
   steps(15);
   EXPECT_TRUE(bar->isHidden());
 

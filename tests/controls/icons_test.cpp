@@ -49,7 +49,7 @@ class Icons : public testing_support::WorldFixture {
     icon->setSize(108, 96);
     icon->startX = icon->startY = 0.9f;
     icon->registerWith(world().find("Panel")->getComponent<game::IconPannel>());
-    steps(1);
+    steps(3);  // the arbiter starts listening
   }
   engine::Input& device() { return world().service<engine::Input>(); }
   void drag(engine::Vec2 from, engine::Vec2 to) {

@@ -217,7 +217,7 @@ TEST_F(ObserveView, theIconDroppedOnItsAreaStartsTheView) {
       {"name": "Centre"},
       {"name": "Target", "components": [{"type": "DropAreaRect", "rect": {"x": 300, "y": 300, "width": 400, "height": 400}}]},
       {"name": "Panel", "components": [{"type": "AutomataBankBasicTouches"}, {"type": "AutomataBankBasicEvents"},
-          {"type": "IconPannel", "IconSizeX": 108, "IconSizeY": 96, "hiddenTime": -1},
+          {"type": "IconPannel", "IconSizeX": 108, "IconSizeY": 96, "hiddenTime": -1, "hiddenTimeAfterAction": -1},
           {"type": "DraggableInputStateMachine", "leftSpace": 0.9, "lenghtColumn": 0.2}],
        "children": [{"name": "Look", "components": [
           {"type": "ScreenPicture"}, {"type": "DraggableIcon", "dropArea": "Target"}, {"type": "Observe",
