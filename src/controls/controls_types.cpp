@@ -14,6 +14,7 @@
 #include "controls/icon.h"
 #include "controls/icon_pannel.h"
 #include "controls/move_hand.h"
+#include "controls/move_icon.h"
 #include "controls/my_button.h"
 #include "controls/panel_manager.h"
 #include "controls/progressive_texture.h"
@@ -60,6 +61,8 @@ void registerControlsTypes(engine::Registry& registry) {
   registry.add<DraggableIcon>("DraggableIcon");
   registry.add<IconPannel>("IconPannel");
   registry.add<DraggableInputStateMachine>("DraggableInputStateMachine");
+  registry.add<ExpandibleIcon>("ExpandibleIcon");
+  registry.add<MoveIcon>("MoveIcon");
   registry.add<ProgressiveTexture>("ProgressiveTexture");
   // Tutorial pointing hands.
   registry.add<HandBase>("HandBase");

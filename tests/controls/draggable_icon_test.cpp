@@ -27,13 +27,16 @@ class DraggableIconDrag : public testing_support::WorldFixture {
     loadScene(R"({"objects": [
         {"name": "Target", "components": [{"type": "DropAreaRect", "rect": {"x": 300, "y": 300, "width": 400, "height": 400}}]},
         {"name": "Panel", "components": [{"type": "AutomataBankBasicTouches"}, {"type": "AutomataBankBasicEvents"},
-            {"type": "IconPannel"}, {"type": "DraggableInputStateMachine"}],
-         "children": [{"name": "Icon", "position": [0.9, 0.9, 0], "scale": [0.1, 0.05, 1], "components": [
+            {"type": "IconPannel", "IconSizeX": 108, "IconSizeY": 96, "hiddenTime": -1, "hiddenTimeAfterAction": -1},
+            {"type": "DraggableInputStateMachine", "leftSpace": 0.9, "lenghtColumn": 0.2}],
+         "children": [{"name": "Icon", "components": [
             {"type": "ScreenPicture"}, {"type": "DraggableIcon", "dropArea": "Target"}, {"type": "Dropped"}]}]}]})");
     steps(2);
     icon = world().find("Panel/Icon")->getComponent<game::DraggableIcon>();
     dropped = world().find("Panel/Icon")->getComponent<Dropped>();
     panel = world().find("Panel")->getComponent<game::IconPannel>();
+    world().find("Panel")->getComponent<game::DraggableInputStateMachine>()->show();
+    steps(15);  // slid into its slot at 0.9, 0.9
   }
   engine::Input& device() { return world().service<engine::Input>(); }
   // A finger from `from` to `to` in ten frames, held or lifted.
@@ -68,12 +71,16 @@ TEST_F(DraggableIconDrag, aFingerThatStartsOnTheIconOrJustLeftOfItDragsItOntoIts
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     dropped->drops = 0;
+    // A dropped icon is the selected one and cannot be taken again: put it back.
+    panel->changeSelection(nullptr);
+    icon->enable(true);
+    steps(1);
     drag(c.from, c.to);
     EXPECT_EQ(dropped->drops, c.drops);
     EXPECT_FALSE(icon->pressed);
     EXPECT_FALSE(icon->partiallyActive);
+    if (c.drops) EXPECT_EQ(panel->selectedIcon.get(), icon);
   }
-  EXPECT_EQ(panel->selectedIcon.get(), icon);
 }
 
 TEST_F(DraggableIconDrag, aSecondFingerCancelsTheDrag) {

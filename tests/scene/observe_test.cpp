@@ -217,13 +217,16 @@ TEST_F(ObserveView, theIconDroppedOnItsAreaStartsTheView) {
       {"name": "Centre"},
       {"name": "Target", "components": [{"type": "DropAreaRect", "rect": {"x": 300, "y": 300, "width": 400, "height": 400}}]},
       {"name": "Panel", "components": [{"type": "AutomataBankBasicTouches"}, {"type": "AutomataBankBasicEvents"},
-          {"type": "IconPannel"}, {"type": "DraggableInputStateMachine"}],
-       "children": [{"name": "Look", "position": [0.9, 0.9, 0], "scale": [0.1, 0.05, 1], "components": [
+          {"type": "IconPannel", "IconSizeX": 108, "IconSizeY": 96, "hiddenTime": -1, "hiddenTimeAfterAction": -1},
+          {"type": "DraggableInputStateMachine", "leftSpace": 0.9, "lenghtColumn": 0.2}],
+       "children": [{"name": "Look", "components": [
           {"type": "ScreenPicture"}, {"type": "DraggableIcon", "dropArea": "Target"}, {"type": "Observe",
           "inputCamera": "Eye", "center": "Centre", "radius": 9, "rotate": "Eye", "powerPinch": 1,
           "minPhi": 330, "maxPhi": 30, "minTheta": 340, "maxTheta": 20, "minFOV": 20, "maxFOV": 80,
           "powerZoom": 2}]}]}]})");
   steps(2);
+  world().find("Panel")->getComponent<game::DraggableInputStateMachine>()->show();
+  steps(15);  // the bar slides the icon into its slot at 0.9, 0.9
   auto* look = world().find("Panel/Look");
   auto* view = look->getComponent<Observe>();
   auto* panel = world().find("Panel")->getComponent<game::IconPannel>();
