@@ -59,4 +59,25 @@ void BarLogger::step(const char* message, const game::MyButton::DragInfo& info) 
                                    area ? area->object().name() : std::string("no area")));
 }
 
+void IconBarLogger::describe(engine::TypeBuilder<IconBarLogger>& b) {
+  b.field("label", &IconBarLogger::label).field("bar", &IconBarLogger::bar);
+}
+
+void IconBarLogger::lateUpdate() {
+  if (!bar) bar = getComponent<game::DraggableInputStateMachine>();
+  const game::DraggableInputStateMachine* b = bar.get();
+  if (!b) return;
+  if (b->isOpen() && shown_ != Shown::Open) {
+    shown_ = Shown::Open;
+    engine::Log::info(label + ": open");
+  } else if (b->isHidden() && shown_ != Shown::Hidden) {
+    shown_ = Shown::Hidden;
+    engine::Log::info(label + ": hidden");
+  }
+  const game::IconPannel* p = getComponent<game::IconPannel>();
+  if (!p || p->selectedIcon.get() == selected_.get()) return;
+  selected_ = p->selectedIcon;
+  if (const game::Icon* icon = selected_.get()) engine::Log::info(label + ": " + icon->object().name() + " selected");
+}
+
 }  // namespace host

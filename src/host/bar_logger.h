@@ -4,10 +4,14 @@
 // message of a dragged button with the button, its position and the drop area the bar finds under it
 // ("LABEL: ButtonContinueDragging Bottle at (540, 900) over Baby"), and each button's control synchroniser
 // switching it on or off ("LABEL: Bottle on"; the first reading as it stands).
+// IconBarLogger does the same for a bar of the sliding icon bar: "LABEL: open" once it has slid in, "LABEL:
+// hidden" once it has slid away (the first reading as it stands), and, on the main bar, "LABEL: NAME selected"
+// when a dropped icon becomes the panel's selected one.
 #include <string>
 #include <vector>
 
 #include "controls/bar_drag_info.h"
+#include "controls/icon_pannel.h"
 #include "controls/my_button.h"
 #include "engine/component.h"
 #include "engine/registry.h"
@@ -37,6 +41,21 @@ class BarLogger : public engine::Behaviour {
     bool on = false;
   };
   std::vector<ShownMatch> matches_;
+};
+
+class IconBarLogger : public engine::Behaviour {
+ public:
+  using Base = engine::Behaviour;
+  static void describe(engine::TypeBuilder<IconBarLogger>& b);
+  std::string label = "icon bar";
+  engine::Ref<game::DraggableInputStateMachine> bar;  // missing: the one on this object
+
+  void lateUpdate() override;
+
+ private:
+  enum class Shown { Nothing, Open, Hidden };
+  Shown shown_ = Shown::Nothing;
+  engine::Ref<game::Icon> selected_;
 };
 
 }  // namespace host

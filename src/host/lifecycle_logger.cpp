@@ -69,6 +69,7 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<BabyStateLogger>("BabyStateLogger");
   registry.add<InputLogger>("InputLogger");
   registry.add<BarLogger>("BarLogger");
+  registry.add<IconBarLogger>("IconBarLogger");
   registry.add<DropLogger>("DropLogger");
   registry.add<EntryLogger>("EntryLogger");
   registry.add<CrawlLogger>("CrawlLogger");
