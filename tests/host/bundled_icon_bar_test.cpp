@@ -17,7 +17,7 @@ class BundledIconBar : public testing_support::BundledGame {};
 
 TEST_F(BundledIconBar, aSwipeUpSlidesItInAndASwipeDownOrTheIdleTimeSlidesItAway) {
   const std::string t = play(std::string("drag 560 300 540 960\nwait 1\n") +  // hidden: the eye is not there
-                             "swipe 500 300 500 420\nwait 0.5\n" +              // from above the strip: nothing
+                             "swipe 500 300 500 420\nwait 0.5\n" +            // from above the strip: nothing
                              kOpen + "swipe 500 160 500 40\nwait 0.5\n" + kOpen + "wait 7\n");
   EXPECT_THAT(upTo(t, "swipe 500 40 500 160"), Not(HasSubstr("icon bar: open")));
   EXPECT_THAT(upTo(t, "swipe 500 40 500 160"), Not(HasSubstr("Observe selected")));
@@ -41,10 +41,10 @@ TEST_F(BundledIconBar, theEyeDroppedOnTheBabyIsSelectedAndOneDroppedElsewhereCom
 
 TEST_F(BundledIconBar, theWalksSubBarGivesThePramWhichUnfoldsAndItsWalkButtonTakesTheBabyOut) {
   const std::string t = play(std::string(kOpen) +
-                             "tap 756 300\nwait 0.5\n"
-                             "drag 756 490 880 640\nwait 1\n"
-                             "drag 872 544 872 900\nwait 1\n"
-                             "tap 330 200\nwait 1.5\n",
+                                 "tap 756 300\nwait 0.5\n"
+                                 "drag 756 490 880 640\nwait 1\n"
+                                 "drag 872 544 872 900\nwait 1\n"
+                                 "tap 330 200\nwait 1.5\n",
                              "wait 3\ntap 540 960\nwait 3\n");  // through the loader, which brings the scene manager
   EXPECT_THAT(upTo(after(t, "tap 756 300"), "drag 756 490 880 640"), HasSubstr("walks bar: open"));
   const std::string dragged = upTo(after(t, "drag 756 490 880 640"), "drag 872 544 872 900");
