@@ -80,6 +80,7 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<PramLogger>("PramLogger");
   registry.add<ShopLogger>("ShopLogger");
   registry.add<ToyLogger>("ToyLogger");
+  registry.add<RockingChairLogger>("RockingChairLogger");
   registry.add<SequenceLogger>("SequenceLogger");
   registry.add<TextLogger>("TextLogger");
   registry.add<HandLogger>("HandLogger");
