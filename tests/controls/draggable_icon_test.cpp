@@ -40,17 +40,7 @@ class DraggableIconDrag : public testing_support::WorldFixture {
   }
   engine::Input& device() { return world().service<engine::Input>(); }
   // A finger from `from` to `to` in ten frames, held or lifted.
-  void drag(engine::Vec2 from, engine::Vec2 to, bool lift = true) {
-    device().touchDown(1, from);
-    steps(1);
-    for (int i = 1; i <= 10; ++i) {
-      device().touchMove(1, from + (to - from) * (i / 10.0f));
-      steps(1);
-    }
-    if (!lift) return;
-    device().touchUp(1);
-    steps(2);
-  }
+  void drag(engine::Vec2 from, engine::Vec2 to, bool lift = true) { fingerDrag(from, to, 10, lift); }
   game::DraggableIcon* icon = nullptr;
   Dropped* dropped = nullptr;
   game::IconPannel* panel = nullptr;

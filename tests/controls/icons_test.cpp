@@ -52,16 +52,7 @@ class Icons : public testing_support::WorldFixture {
     steps(3);  // the arbiter starts listening
   }
   engine::Input& device() { return world().service<engine::Input>(); }
-  void drag(engine::Vec2 from, engine::Vec2 to) {
-    device().touchDown(1, from);
-    steps(1);
-    for (int i = 1; i <= 10; ++i) {
-      device().touchMove(1, from + (to - from) * (i / 10.0f));
-      steps(1);
-    }
-    device().touchUp(1);
-    steps(2);
-  }
+  void drag(engine::Vec2 from, engine::Vec2 to) { fingerDrag(from, to); }
   DraggableIcon* icon = nullptr;
   Recorder* recorder = nullptr;
 };

@@ -230,16 +230,7 @@ TEST_F(ObserveView, theIconDroppedOnItsAreaStartsTheView) {
   auto* look = world().find("Panel/Look");
   auto* view = look->getComponent<Observe>();
   auto* panel = world().find("Panel")->getComponent<game::IconPannel>();
-  auto drag = [&](engine::Vec2 from, engine::Vec2 to) {
-    device().touchDown(1, from);
-    steps(1);
-    for (int i = 1; i <= 10; ++i) {
-      device().touchMove(1, from + (to - from) * (i / 10.0f));
-      steps(1);
-    }
-    device().touchUp(1);
-    steps(2);
-  };
+  auto drag = [&](engine::Vec2 from, engine::Vec2 to) { fingerDrag(from, to); };
   drag({980, 1700}, {980, 1500});  // dropped outside its area: nothing starts
   EXPECT_FALSE(view->initialized);
   drag({980, 1700}, {500, 500});

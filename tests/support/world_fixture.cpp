@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/device/input.h"
 #include "engine/engine_types.h"
 #include "engine/random.h"
 #include "game.h"
@@ -79,6 +80,19 @@ void WorldFixture::loadScene(std::string_view json, std::string_view name) {
 
 void WorldFixture::steps(int n) {
   for (int i = 0; i < n; ++i) world().step();
+}
+
+void WorldFixture::fingerDrag(engine::Vec2 from, engine::Vec2 to, int frames, bool lift) {
+  engine::Input& device = world().service<engine::Input>();
+  device.touchDown(1, from);
+  steps(1);
+  for (int i = 1; i <= frames; ++i) {
+    device.touchMove(1, from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+    steps(1);
+  }
+  if (!lift) return;
+  device.touchUp(1);
+  steps(2);
 }
 
 void WorldFixture::useShippedFile(const std::string& file) {

@@ -11,6 +11,7 @@
 
 #include "engine/datetime.h"
 #include "engine/log.h"
+#include "engine/maths.h"
 #include "engine/registry.h"
 #include "engine/world.h"
 
@@ -35,6 +36,9 @@ class WorldFixture : public ::testing::Test {
   // Writes the scene and loads it at once; fails the test when the load fails.
   void loadScene(std::string_view json, std::string_view name = "Inline");
   void steps(int n);
+  // Finger 1 from `from` to `to` in `frames` even frames after one frame down, then lifted (two frames to settle)
+  // unless told otherwise.
+  void fingerDrag(engine::Vec2 from, engine::Vec2 to, int frames = 10, bool lift = true);
   // Frames of 50 ms until `done` holds, at most `seconds`; false when it never held.
   template <class F>
   bool runUntil(F done, double seconds) {
