@@ -143,6 +143,13 @@ bool IllnessObject::back() {
   return true;
 }
 
+void IllnessObject::onDisable() {
+  if (!showed) return;
+  if (BackStack* s = backStack()) s->removeElement(this);
+  setAlpha(0);
+  closePanel();
+}
+
 void IllnessObject::setAlpha(float a) {
   if (engine::Graphic* g = termometerGraphic.get()) g->color.a = a;
 }

@@ -74,6 +74,8 @@ class IllnessObject : public engine::Behaviour, public ObjectViewer::Draggable, 
   bool draggable() override;
   // The back key on the panel: stops it, the thermometer flag stays as it was.
   bool back() override;
+  // Its routines end with the item's deactivation: a panel still up goes at once, so input is never left held.
+  void onDisable() override;
 
  private:
   engine::Routine termometerRoutine();

@@ -85,13 +85,19 @@ class IllnessRoom : public caretest::ObjectivesRoom {
     stack = game::BackStack::getBackStack();
     ASSERT_NE(stack, nullptr);
     baby->initialize(nullptr);
+    for (const char* name : {"Cold", "Flu"})
+      find(std::string("Room/Box/") + name)->getComponent<game::ObjectViewerInfo>()->buyedObjects = 3;
   }
-  engine::Object* find(const char* path) { return current().find(path); }
+  // By path from the room, inactive objects included.
+  engine::Object* find(const std::string& path) {
+    engine::Object* room = current().find("Room");
+    return path == "Room" ? room : room->findPath(path.substr(5));
+  }
   game::IllnessObject* item(const std::string& name) {
-    return find(("Room/Box/" + name).c_str())->getComponent<game::IllnessObject>();
+    return find("Room/Box/" + name)->getComponent<game::IllnessObject>();
   }
   int owned(const std::string& name) {
-    return find(("Room/Box/" + name).c_str())->getComponent<game::ObjectViewerInfo>()->totalObjects();
+    return find("Room/Box/" + name)->getComponent<game::ObjectViewerInfo>()->totalObjects();
   }
   void run(float seconds) {
     for (float t = 0; t < seconds - 1e-4f; t += kFrame) current().step(kFrame);
@@ -104,6 +110,11 @@ class IllnessRoom : public caretest::ObjectivesRoom {
   float panelAlpha() { return find("Room/Panel")->getComponent<engine::Graphic>()->color.a; }
   float gauge(const char* path) { return find(path)->getComponent<game::ProgressiveTexture>()->factor(); }
   bool shows(const char* path) { return find(path)->activeSelf(); }
+  bool thermometerOnStack() {
+    for (const auto& e : stack->stack)
+      if (e.get() == thermometer) return true;
+    return false;
+  }
 
   game::IllnessObjective* ill = nullptr;
   game::CharacterBase* baby = nullptr;
@@ -126,7 +137,7 @@ TEST_F(IllnessRoom, theThermometerThenTheMedicineCureTheBabyAndCompleteTheObject
   EXPECT_TRUE(shows("Room/Panel"));
   EXPECT_TRUE(thermometer->showed);
   EXPECT_TRUE(inputs->exclusiveMode);
-  ASSERT_EQ(stack->stack.size(), 1u);
+  EXPECT_TRUE(thermometerOnStack());
   run(0.3f);
   EXPECT_GT(panelAlpha(), 0.3f);
   EXPECT_LT(panelAlpha(), 0.9f);
@@ -138,7 +149,8 @@ TEST_F(IllnessRoom, theThermometerThenTheMedicineCureTheBabyAndCompleteTheObject
   EXPECT_FALSE(shows("Room/Panel"));
   EXPECT_FLOAT_EQ(panelAlpha(), 0);
   EXPECT_FALSE(inputs->exclusiveMode);
-  EXPECT_TRUE(stack->stack.empty());
+  EXPECT_FALSE(thermometerOnStack());
+  EXPECT_TRUE(viewer->expanded()) << "the viewer opens again on the reading";
   EXPECT_TRUE(ill->termometerGiven());
   const float reading = find("Room/Reading")->transform().localPosition().x;
   EXPECT_GE(reading, 0.7f - 1e-4f) << "a fever reading";
@@ -182,21 +194,26 @@ TEST_F(IllnessRoom, theReadingComesFromTheNormalRangeWithoutFever) {
   EXPECT_TRUE(baby->state().illness1);
 }
 
-TEST_F(IllnessRoom, backingOutOfTheGaugeGameHidesThePanelAndLeavesTheThermometerUnused) {
-  ill->setParam(0, 1, -1, false, 1);
-  run(kFrame);
-  use(0);
-  run(1.5f);
-  ASSERT_TRUE(inputs->exclusiveMode);
-  stack->goBack();
-  EXPECT_TRUE(stack->stack.empty());
-  run(0.7f);
-  EXPECT_FALSE(shows("Room/Panel"));
-  EXPECT_FALSE(thermometer->showed);
-  EXPECT_FALSE(inputs->exclusiveMode);
-  run(3);
-  EXPECT_FALSE(ill->termometerGiven());
-  EXPECT_FALSE(item("Flu")->draggable());
+TEST_F(IllnessRoom, leavingTheGaugeGameHidesThePanelAndLeavesTheThermometerUnused) {
+  for (bool byBackKey : {true, false}) {
+    SCOPED_TRACE(byBackKey ? "the back key" : "the item deactivated");
+    find("Room/Box/Thermometer")->setActive(true);
+    ill->setParam(0, 1, -1, false, 1);
+    run(kFrame);
+    use(0);
+    run(1.5f);
+    ASSERT_TRUE(inputs->exclusiveMode);
+    if (byBackKey) stack->goBack();
+    else find("Room/Box/Thermometer")->setActive(false);
+    EXPECT_FALSE(thermometerOnStack());
+    run(0.7f);
+    EXPECT_FALSE(shows("Room/Panel"));
+    EXPECT_FALSE(thermometer->showed);
+    EXPECT_FALSE(inputs->exclusiveMode);
+    run(3);
+    EXPECT_FALSE(ill->termometerGiven());
+    EXPECT_FALSE(item("Flu")->draggable());
+  }
 }
 
 TEST_F(IllnessRoom, medicinesAreDraggableOnlyForTheCurrentDiseaseAfterTheThermometer) {
