@@ -24,11 +24,13 @@
 #include "care/objective_shower.h"
 #include "care/objective_simple.h"
 #include "care/paperelle.h"
+#include "care/quilt_manager.h"
 #include "care/quilt_state.h"
 #include "care/shop.h"
 #include "care/shop_loader.h"
 #include "care/sonaglio.h"
 #include "care/text_monitor.h"
+#include "care/turn_light.h"
 #include "care/wash_baby.h"
 #include "engine/registry.h"
 #include "game.h"
@@ -90,5 +92,10 @@ void registerCareTypes(engine::Registry& registry) {
   registry.add<ExampleMangiare>("ExampleMangiare");
   registry.add<IllnessObject>("IllnessObject");
   registry.add<LavatoioAnimation>("LavatoioAnimation");
+  // Illness care; the quilt's pattern and the room light.
+  registry.add<IllnessButton>("IllnessButton");
+  registry.add<QuiltManager>("QuiltManager");
+  registry.add<QuiltChanger>("QuiltChanger");
+  registry.add<TurnLight>("TurnLight");
 }
 }  // namespace game

@@ -1,9 +1,13 @@
 #include "care/quilt_state.h"
 
 #include "baby/character_base.h"
+#include "baby/character_manage_dresses.h"
+#include "care/objective.h"
+#include "care/objective_hug.h"
 #include "controls/gui_info.h"
 #include "engine/configured_check.h"
 #include "engine/world.h"
+#include "input/input_object.h"
 #include "objects/drag_animation.h"
 #include "objects/room_data.h"
 #include "scene/swap_scene.h"
@@ -26,13 +30,16 @@ void QuiltState::describe(engine::TypeBuilder<QuiltState>& b) {
       .field("maxTimeAwakeOff", &QuiltState::maxTimeAwakeOff)
       .field("reSetupTime", &QuiltState::reSetupTime)
       .field("guiInfo", &QuiltState::guiInfo)
+      .field("objective", &QuiltState::objective)
+      .field("objectiveDay", &QuiltState::objectiveDay)
       .method("setup", &QuiltState::setup)
       .method("setupSleep", &QuiltState::setupSleep)
       .method("setupAwake", &QuiltState::setupAwake)
       .method("stopLateAwakes", &QuiltState::stopLateAwakes)
       .method("lateAwakeOn", &QuiltState::lateAwakeOn)
       .method("lateAwakeOff", &QuiltState::lateAwakeOff)
-      .method("changeExpansion", &QuiltState::changeExpansion);
+      .method("changeExpansion", &QuiltState::changeExpansion)
+      .method("draggedExpansion", &QuiltState::draggedExpansion);
 }
 
 RoomData* QuiltState::room() {
@@ -54,11 +61,15 @@ void QuiltState::awake() { startRoutine("firstActivation", firstActivation()); }
 // Waits for the baby's behaviour, then applies the saved quilt without animation and starts the checks.
 engine::Routine QuiltState::firstActivation() {
   while (!characterBase) {
-    if (engine::Object* c = child.get()) characterBase = c->getComponentInChildren<CharacterBase>(true);
+    if (engine::Object* c = child.get()) {
+      characterBase = c->getComponentInChildren<CharacterBase>(true);
+      manageDresses = c->getComponentInChildren<CharacterManageDresses>(true);
+    }
     if (characterBase) break;
     co_yield nullptr;
   }
   if (!dragAnimation) dragAnimation = getComponent<DragAnimation>();
+  if (!inputObject) inputObject = getComponent<InputObject>();
   bool saved = expanded();
   firstSetup = true;
   if (DragAnimation* drag = dragAnimation.get()) drag->expand(saved, true);
@@ -70,7 +81,13 @@ engine::Routine QuiltState::firstActivation() {
   invokeRepeating("setupTimed", reSetupTime, reSetupTime, [this] { setup(true); });
 }
 
-void QuiltState::update() { room(); }
+void QuiltState::update() {
+  room();
+  ObjectiveHug* day = objectiveDay.get();
+  CharacterBase* baby = characterBase.get();
+  if (day && baby && !expanded() && baby->sleepNowActived && day->current())
+    day->addTime(static_cast<float>(world().deltaTime()));
+}
 
 void QuiltState::changeExpansion(bool value) {
   if (!characterBase) return;
@@ -85,10 +102,20 @@ void QuiltState::changeExpansion(bool value) {
   setupAwake(false);
 }
 
+void QuiltState::draggedExpansion(bool expand) {
+  if (expand) return;  // folding the quilt back completes nothing
+  Objective* sleep = objective.get();
+  CharacterManageDresses* dresses = manageDresses.get();
+  if (sleep && sleep->current() && dresses && dresses->withPajama()) sleep->setDone(true);
+}
+
 void QuiltState::setup(bool fast) {
   CharacterBase* baby = characterBase.get();
-  if (!baby || fast) return;
+  if (!baby) return;
   bool isExpanded = expanded();
+  if (InputObject* input = inputObject.get())
+    input->setEnabled(!isExpanded || (sleeping_ && !baby->state().awake) || baby->sleepNowActived);
+  if (fast) return;
   if (!firstSetup && baby->state().quiltUp != isExpanded) return;  // the baby already has the quilt's state
   if (!baby->startedSleepNow) {
     CharacterBase::State s = baby->state();
@@ -150,12 +177,15 @@ void QuiltState::lateAwake(bool awakeValue) {
   CharacterBase* baby = characterBase.get();
   if (!baby) return;
   CharacterBase::State s = baby->state();
-  if (s.awake != awakeValue && !baby->sleepNowActived) {
+  const bool covered = !expanded();
+  // Under the quilt the eyes only close: a timer that would open them writes nothing.
+  if (s.awake != awakeValue && !baby->sleepNowActived && !(covered && awakeValue)) {
     s.awake = awakeValue;
-    s.quiltUp = false;
+    s.quiltUp = covered;
     baby->setState(s);
   }
-  if (!expanded() && !awakeValue) return;  // under the quilt the eyes only close
+  // Under the quilt, closed eyes need no further timer.
+  if (covered && (!awakeValue || !baby->state().awake)) return;
   if (firstSetup) armToggle(!awakeValue, drawDelay(!awakeValue));
   else setupAwake(false);
 }

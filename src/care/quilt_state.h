@@ -1,7 +1,8 @@
 #pragma once
 // The cot quilt: keeps whether it is folded back in the room record, tells the baby's behaviour whether the
 // quilt covers it, decides when the quilt may be dragged and flips the baby's `awake` flag in the cot on
-// random timers.
+// random timers. Pulling the quilt over a baby in pyjamas completes the sleep objective, and a forced nap
+// under the quilt counts time for a day objective.
 #include <string>
 
 #include "engine/component.h"
@@ -15,7 +16,11 @@ namespace game {
 class CharacterBase;
 class DataField;
 class DragAnimation;
+class CharacterManageDresses;
 class GUIInfo;
+class InputObject;
+class Objective;
+class ObjectiveHug;
 class RoomData;
 class SwapScene;
 
@@ -35,10 +40,14 @@ class QuiltState : public engine::Behaviour {
   float minTimeAwakeOff = kMinTimeAwakeOff, maxTimeAwakeOff = kMaxTimeAwakeOff;  // while the eyes are open
   float reSetupTime = kReSetupTime;                                              // period of the repeated check
   engine::Ref<GUIInfo> guiInfo;                                                  // the interface context
+  engine::Ref<Objective> objective;        // completed by pulling the quilt over a baby in pyjamas
+  engine::Ref<ObjectiveHug> objectiveDay;  // counts the time of a forced nap under the quilt
 
-  engine::Ref<CharacterBase> characterBase;  // the baby behaviour the quilt reads and writes
-  engine::Ref<DragAnimation> dragAnimation;  // on the same object
-  bool firstSetup = false;                   // true only while the saved state is applied at start
+  engine::Ref<CharacterBase> characterBase;           // the baby behaviour the quilt reads and writes
+  engine::Ref<CharacterManageDresses> manageDresses;  // the baby's garments, found with characterBase
+  engine::Ref<DragAnimation> dragAnimation;           // on the same object
+  engine::Ref<InputObject> inputObject;               // on the same object
+  bool firstSetup = false;                            // true only while the saved state is applied at start
 
   // The quilt is folded back (the baby is not covered): the room record's quiltExpanded.
   bool expanded();
@@ -50,7 +59,9 @@ class QuiltState : public engine::Behaviour {
   // Cancels the pending awake toggles and arms the next one ("lateAwakeOn" while the eyes are closed,
   // "lateAwakeOff" while open); unless fast, first re-applies the quilt to the baby's state.
   void setupAwake(bool fast);
-  // Re-applies the quilt to the baby's state (skipped when fast or nothing changed).
+  // Lets the quilt's input work when the quilt covers the baby or the baby sleeps with its eyes closed, else
+  // only during a forced nap; then, unless fast, re-applies the quilt to the baby's state (skipped when
+  // nothing changed).
   void setup(bool fast);
   // Lets the quilt be dragged when it covers the baby, or when the baby sleeps with its eyes closed, else
   // only during a forced nap.
@@ -60,6 +71,8 @@ class QuiltState : public engine::Behaviour {
   void lateAwakeOff() { lateAwake(false); }
   // From the drag-to-open object: the quilt's new state.
   void changeExpansion(bool expanded);
+  // From the drag-to-open object: the player's drag ends, the quilt going to `expand`.
+  void draggedExpansion(bool expand);
 
   void awake() override;
   void update() override;
