@@ -153,7 +153,9 @@ engine::Routine HairBar::setupInOut(bool opening) {
 }
 
 void HairBar::close() {
-  if (BackStack* s = backStack ? backStack.get() : BackStack::getBackStack()) s->goBack(this);
+  BackStack* s = backStack ? backStack.get() : BackStack::getBackStack();
+  if (s) s->goBack(this);
+  else back();  // a scene without a back stack still closes the bar
 }
 
 bool HairBar::back() {

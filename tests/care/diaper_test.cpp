@@ -180,19 +180,20 @@ class DiaperHelp : public Diapers {
                                   R"("baseObjective": true, "startTime": 28800, "stopTime": 43200,
                                      "startInitTime": 29000, "stopInitTime": 29001)") +
               R"(, {"name": "Help", "components": [{"type": "HelpAction"}, {"type": "AnyHelp"}]},
-                 {"name": "Pointer", "active": false, "components": [{"type": "MoveHandBase", "enabled": false},
-                   {"type": "EnableDiaperHelp", "helpAction": "Room/Objectives/Help", "helpElement": "Room/Objectives/Help",
+                 {"name": "Pointer", "components": [{"type": "MoveHandBase", "enabled": false},
+                   {"type": "EnableDiaperHelp", "enabled": false, "helpAction": "Room/Objectives/Help", "helpElement": "Room/Objectives/Help",
                     "objectives": ["Room/Objectives/A"]}]})");
     enterRoom();
   }
   engine::Object* pointer() { return current().find("Room/Objectives/Pointer"); }
+  void switchHelp(bool on) { pointer()->getComponent<game::EnableDiaperHelp>()->setEnabled(on); }
   engine::Behaviour* hand() { return pointer()->getComponent<game::MoveHandBase>(); }
   game::HelpAction* help() { return current().find("Room/Objectives/Help")->getComponent<game::HelpAction>(); }
 };
 
 TEST_F(DiaperHelp, showsAfterThreeSecondsOnlyUntilTheFirstChange) {
   buildHelp();
-  pointer()->setActive(true);
+  switchHelp(true);
   wait(2.5);
   EXPECT_FALSE(hand()->enabled());
   wait(1);
@@ -200,13 +201,13 @@ TEST_F(DiaperHelp, showsAfterThreeSecondsOnlyUntilTheFirstChange) {
   EXPECT_FALSE(help()->executed) << "the help element is playing";
 
   // Leaving ends the hand and the help.
-  pointer()->setActive(false);
+  switchHelp(false);
   EXPECT_FALSE(hand()->enabled());
   EXPECT_TRUE(help()->executed);
 
   // Once a diaper was changed the help never shows again.
   store()->dataType<game::GameData>()->diaperHelpDone = true;
-  pointer()->setActive(true);
+  switchHelp(true);
   wait(4);
   EXPECT_FALSE(hand()->enabled());
   EXPECT_TRUE(help()->executed);
@@ -214,9 +215,9 @@ TEST_F(DiaperHelp, showsAfterThreeSecondsOnlyUntilTheFirstChange) {
 
 TEST_F(DiaperHelp, aSetUpPendingWhenTheHelpIsSwitchedOffStillRuns) {
   buildHelp();
-  pointer()->setActive(true);
+  switchHelp(true);
   wait(1);
-  pointer()->setActive(false);
+  switchHelp(false);
   wait(3);
   EXPECT_TRUE(hand()->enabled());
 }

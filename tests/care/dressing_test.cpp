@@ -16,6 +16,7 @@
 #include "controls/move_icon.h"
 #include "engine/ui/graphic.h"
 #include "objectives_fixture.h"
+#include "objects/connected_template.h"
 #include "objects/object_viewer.h"
 #include "objects/play_animation.h"
 #include "scene/fullscreen_fade.h"
@@ -100,14 +101,14 @@ TEST_F(ChangingTable, theBabyGoesOnTheTableBehindAFadeAndComesBackOnLeaving) {
   EXPECT_TRUE(onTable());
   EXPECT_EQ(baby->transform().localPosition(), engine::Vec3(0));
   EXPECT_TRUE(character->state().dressing);
-  EXPECT_TRUE(current().find("Room/Tools")->activeSelf());
+  EXPECT_TRUE(current().find("Room")->findPath("Tools")->activeSelf());
   EXPECT_FLOAT_EQ(veil->factor(), 0);
   EXPECT_TRUE(dress->dressing);
 
   EXPECT_FLOAT_EQ(leave(), 1);
   EXPECT_EQ(baby->parent()->name(), "Cot");
   EXPECT_FALSE(character->state().dressing);
-  EXPECT_FALSE(current().find("Room/Tools")->activeSelf());
+  EXPECT_FALSE(current().find("Room")->findPath("Tools")->activeSelf());
   EXPECT_FLOAT_EQ(veil->factor(), 0);
   EXPECT_FALSE(place->locked) << "the way back is free again once the fade is over";
 }
@@ -175,6 +176,11 @@ TEST_F(ShippedWardrobe, aGarmentPutOnThroughTheWardrobeIsWornAgainAfterARestart)
   for (game::Dress* d : world().findObjectsOfType<game::Dress>())
     if (d->viewer.get() == viewer) dress = d;
   ASSERT_TRUE(viewer && dress);
+  // The first garment of the wardrobe, given to the player.
+  for (int i = 0; i < viewer->count() && viewer->getCurrent(0) < 0; ++i)
+    if (game::ObjectViewerInfo* info = viewer->info(i);
+        info && viewer->itemObject(i)->getComponent<game::ConnectedTemplate>())
+      info->ownedObjects = 1;
   viewer->centralObject = viewer->getCurrent(0);
   ASSERT_GE(viewer->centralObject, 0) << "the wardrobe offers a garment";
   dress->act();
@@ -210,11 +216,10 @@ class HairBarTest : public testing_support::WorldFixture {
     loadScene(R"({"objects": [{"name": "Root", "components": [{"type": "SwapScene", "sceneName": "stanzetta"}]},
       {"name": "Groups", "components": [{"type": "CharacterHairSetup", "male": true, "hairColors": [1, 2, 3]}]},
       {"name": "Wardrobe", "children": [)" +
-              item("curly", R"("hairList": [1], "ownedObjects": 1)") + ", " +
-              item("short", R"("hairList": [2], "ownedObjects": 1)") + ", " + item("long", R"("hairList": [3])") +
-              ", " + item("bald", R"("hairList": [9], "ownedObjects": 1)") +
+              item("curly", R"("hairList": [1])") + ", " + item("short", R"("hairList": [2])") + ", " +
+              item("long", R"("hairList": [3])") + ", " + item("bald", R"("hairList": [9])") +
               R"(, {"name": "bow", "components": [{"type": "ConnectedTemplate", "templateName": "garments/bow"},
-                  {"type": "ObjectViewerInfo", "index": "bow", "hairAdditive": true, "ownedObjects": 1}]}]},
+                  {"type": "ObjectViewerInfo", "index": "bow", "hairAdditive": true}]}]},
       {"name": "Baby", "components": [
         {"type": "Character", "animationBaby": "Baby/Body"},
         {"type": "CharacterGenerateChild"},
@@ -235,21 +240,19 @@ class HairBarTest : public testing_support::WorldFixture {
     world().find("Baby")->getComponent<game::CharacterGenerateChild>()->setBabyData(record);
     world().find("Wardrobe/bow")->getComponent<game::ObjectViewerInfo>()->hairList = {record->HairColor()};
     world().step(0.1);
-    world().find("Canvas/Bar")->setActive(true);
+    for (const char* owned : {"curly", "short", "bald", "bow"})
+      world().find(std::string("Wardrobe/") + owned)->getComponent<game::ObjectViewerInfo>()->ownedObjects = 1;
+    node("Bar")->setActive(true);
     world().advance(0.6);
-    bar = world().find("Canvas/Bar")->getComponent<HairBar>();
+    bar = node("Bar")->getComponent<HairBar>();
   }
-  HairIcon* icon(const std::string& name) { return world().find("Canvas/Bar/" + name)->getComponent<HairIcon>(); }
-  float x(const std::string& name) {
-    return world().find("Canvas/Bar/" + name)->getComponent<game::MoveIcon>()->currentX;
-  }
-  bool tappable(const std::string& name) {
-    return world().find("Canvas/Bar/" + name)->getComponent<game::TouchGesture>()->enabled();
-  }
-  bool checked(const std::string& name) { return world().find("Canvas/Bar/" + name + "/Check")->activeSelf(); }
-  engine::Color colour(const std::string& name) {
-    return world().find("Canvas/Bar/" + name)->getComponent<engine::Image>()->color;
-  }
+  // Below the canvas, inactive objects included.
+  engine::Object* node(const std::string& path) { return world().find("Canvas")->findPath(path); }
+  HairIcon* icon(const std::string& name) { return node("Bar/" + name)->getComponent<HairIcon>(); }
+  float x(const std::string& name) { return node("Bar/" + name)->getComponent<game::MoveIcon>()->currentX; }
+  bool tappable(const std::string& name) { return node("Bar/" + name)->getComponent<game::TouchGesture>()->enabled(); }
+  bool checked(const std::string& name) { return node("Bar/" + name + "/Check")->activeSelf(); }
+  engine::Color colour(const std::string& name) { return node("Bar/" + name)->getComponent<engine::Image>()->color; }
   void drag(float dx, bool start) {
     game::FollowingGesture::DragInfo d;
     d.start = start;
@@ -263,10 +266,10 @@ class HairBarTest : public testing_support::WorldFixture {
 };
 
 TEST_F(HairBarTest, laysOutTheShownIconsStylesFirstAndScrollsWithinTheRow) {
-  EXPECT_FALSE(world().find("Canvas/Bar/Bald")->activeSelf()) << "no item for this baby";
+  EXPECT_FALSE(node("Bar/Bald")->activeSelf()) << "no item for this baby";
   EXPECT_EQ(bar->n, 4);
   EXPECT_EQ((std::vector<float>{x("Curly"), x("Short"), x("Long"), x("Bow")}), (std::vector<float>{0, 50, 100, 150}));
-  EXPECT_FLOAT_EQ(world().find("Canvas/Bar")->getComponent<engine::Image>()->color.a, 1) << "faded in";
+  EXPECT_FLOAT_EQ(node("Bar")->getComponent<engine::Image>()->color.a, 1) << "faded in";
 
   // Drags move the row by canvas units (pixels / 2), between min(-50 n + 50, 0) = -150 and 0.
   struct Case {
@@ -309,11 +312,29 @@ TEST_F(HairBarTest, anAccessoryGoesOnAndItsTickedIconTakesEveryAccessoryOff) {
   EXPECT_FALSE(checked("Bow"));
 }
 
+TEST_F(HairBarTest, aGarmentNotForOutdoorsIsRefusedOnlyForTheOutdoorScene) {
+  auto* manager = world().find("Baby")->getComponent<game::CharacterManageDresses>();
+  engine::Object* bow = world().find("Wardrobe/bow");
+  auto* child = world().find("Baby")->getComponent<game::CharacterGenerateChild>();
+  struct Case {
+    bool itemOutdoor, callOutdoor, worn;
+  };
+  for (const Case& c : {Case{false, true, false}, Case{true, true, true}, Case{false, false, true}}) {
+    manager->deleteAllDresses();
+    world().step(0.1);
+    bow->getComponent<game::ObjectViewerInfo>()->outdoor = c.itemOutdoor;
+    game::Dress::addElement(bow->getComponent<game::ConnectedTemplate>(), child, c.callOutdoor);
+    int worn = 0;
+    for (const auto& d : manager->dresses) worn += d ? 1 : 0;
+    EXPECT_EQ(worn, c.worn ? 1 : 0) << c.itemOutdoor << c.callOutdoor;
+  }
+}
+
 TEST_F(HairBarTest, theBackKeyFadesTheBarOutAndClosesIt) {
   EXPECT_TRUE(bar->back());
   world().advance(0.6);
-  EXPECT_FALSE(world().find("Canvas/Bar")->activeSelf());
-  EXPECT_FLOAT_EQ(world().find("Canvas/Bar/Curly")->getComponent<engine::Image>()->color.a, 0);
+  EXPECT_FALSE(node("Bar")->activeSelf());
+  EXPECT_FLOAT_EQ(node("Bar/Curly")->getComponent<engine::Image>()->color.a, 0);
 }
 
 }  // namespace
