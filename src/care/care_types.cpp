@@ -9,6 +9,7 @@
 #include "care/example_mangiare.h"
 #include "care/feed_milk.h"
 #include "care/game_toy.h"
+#include "care/hair_bar.h"
 #include "care/hug_baby.h"
 #include "care/illness_object.h"
 #include "care/illness_objective.h"
@@ -97,5 +98,12 @@ void registerCareTypes(engine::Registry& registry) {
   registry.add<QuiltManager>("QuiltManager");
   registry.add<QuiltChanger>("QuiltChanger");
   registry.add<TurnLight>("TurnLight");
+  // Dressing, hair and diapers: Hair, HairBar, HairIcon, DiaperHide, EnableDiaperHelp (Dress, Dressable,
+  // DressBaby, DiaperCheck and DiaperConfigurator are listed above).
+  registry.add<Hair>("Hair");
+  registry.add<HairBar>("HairBar");
+  registry.add<HairIcon>("HairIcon");
+  registry.add<DiaperHide>("DiaperHide");
+  registry.add<EnableDiaperHelp>("EnableDiaperHelp");
 }
 }  // namespace game

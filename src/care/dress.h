@@ -1,5 +1,6 @@
 #pragma once
-// Garments: putting a garment on the baby, and the marker on the garment templates of the baby model.
+// Garments: putting a garment on the baby, the marker on the garment templates of the baby model and the
+// marker on hair models.
 #include <string>
 #include <vector>
 
@@ -47,6 +48,13 @@ class Dressable : public engine::Behaviour {
   std::string layer;                   // the clothes layer to parent under
   std::vector<std::string> hideNames;  // the body-part groups it hides
   float tickness = 0;
+};
+
+// Marks a hair model.
+class Hair : public engine::Behaviour {
+ public:
+  using Base = engine::Behaviour;
+  static void describe(engine::TypeBuilder<Hair>&) {}
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #include "game.h"
 #include "sequences/dr_nidora_change.h"
 #include "sequences/help_action.h"
+#include "sequences/help_element.h"
 #include "sequences/hide_dr_nidora.h"
 #include "sequences/sequence.h"
 #include "sequences/sequence_area_actions.h"
@@ -20,6 +21,7 @@ void registerSequencesTypes(engine::Registry& registry) {
   registry.add<Sequence>("Sequence");
   registry.add<SequenceWait>("SequenceWait");
   registry.add<HelpAction>("HelpAction");
+  registry.add<HelpElement>("HelpElement");
   // Wait steps, their listeners and the tutorial's area actions.
   registry.add<SequenceWaitActiveUnactive>("SequenceWaitActiveUnactive");
   registry.add<SequenceWaitCameraMovements>("SequenceWaitCameraMovements");
