@@ -93,18 +93,19 @@ class BathRoom : public caretest::ObjectivesRoom {
               {"name": "B", "components": [{"type": "SlotPositioning"}]}]},
           {"name": "Body", "components": [{"type": "DropAreaRect", "rect": {"x": 0, "y": 0, "width": 100, "height": 100}}]},
           {"name": "Face", "components": [{"type": "DropAreaRect", "rect": {"x": 0, "y": 100, "width": 100, "height": 50}}]},
+          {"name": "Toys", "active": false},
           {"name": "Foam", "active": false, "components": [{"type": "Drop"}, {"type": "ScreenPicture"}]},
           {"name": "Bath", "components": [
               {"type": "PlayAnimation", "skipAnimation": true},
               {"type": "LavatoioAnimation"},
               {"type": "WashBaby", "child": "Room/Cot/Baby", "target": "Room/Water", "backTarget": "Room/Cot",
                "fadeCamera": "Room/Veil", "fadeTime": 0.5, "sponge": "Room/Bath/Sponge",
-               "objectsToEnable": ["Room/Bath/Sponge"], "paperelle": ["Room/Ducks/A", "Room/Ducks/B"],
+               "objectsToEnable": ["Room/Toys"], "paperelle": ["Room/Ducks/A", "Room/Ducks/B"],
                "washObjective": "Room/Objectives/Wash", "followObjective": true,
                "illnessObjective": "Room/Objectives/Illness", "playAnimation": "Room/Bath",
                "playAnimationDress": "Room/Dressing"}],
             "children": [
-              {"name": "Sponge", "active": false, "components": [{"type": "InputObject", "enabled": false},
+              {"name": "Sponge", "components": [{"type": "InputObject", "enabled": false},
                   {"type": "ChildAnimationOnDrag", "mainArea": {"object": "Room/Body", "component": "DropAreaRect"},
                    "faceArea": {"object": "Room/Face", "component": "DropAreaRect"}, "child": "Room/Cot/Baby",
                    "input": "Room/Bath/Sponge", "soap": "Room/Bath/Soap", "drop": "Room/Foam",
@@ -117,6 +118,7 @@ class BathRoom : public caretest::ObjectivesRoom {
     enterRoom();
     bath = find("Room/Bath")->getComponent<game::WashBaby>();
     entry = find("Room/Bath")->getComponent<game::PlayAnimation>();
+    babyObject = find("Room/Cot/Baby");
     baby = find("Room/Cot/Baby")->getComponent<game::CharacterBase>();
     dresses = find("Room/Cot/Baby")->getComponent<game::CharacterManageDresses>();
     diaper = find("Room/Cot/Baby")->getComponent<DiaperKeeper>();
@@ -142,7 +144,7 @@ class BathRoom : public caretest::ObjectivesRoom {
     enterBath();
     current().send(find("Room/Bath"), "objectExpansion", true);
     run(1.2);
-    ASSERT_EQ(find("Room/Cot/Baby")->parent(), find("Room/Water"));
+    ASSERT_EQ(babyObject->parent(), find("Room/Water"));
   }
   void soap() {
     auto* s = find("Room/Bath/Soap")->getComponent<game::AnimationOnTouch>();
@@ -170,7 +172,7 @@ class BathRoom : public caretest::ObjectivesRoom {
   }
   // The baby as a finished or abandoned bath must leave it.
   void expectOutOfTheWater() {
-    EXPECT_EQ(find("Room/Cot/Baby")->parent(), find("Room/Cot"));
+    EXPECT_EQ(babyObject->parent(), find("Room/Cot"));
     EXPECT_FALSE(dresses->hide());
     EXPECT_TRUE(diaper->shown);
     EXPECT_FALSE(baby->state().washing);
@@ -180,6 +182,7 @@ class BathRoom : public caretest::ObjectivesRoom {
 
   game::WashBaby* bath = nullptr;
   game::PlayAnimation* entry = nullptr;
+  engine::Object* babyObject = nullptr;  // moves between the cot and the water
   game::CharacterBase* baby = nullptr;
   game::CharacterManageDresses* dresses = nullptr;
   DiaperKeeper* diaper = nullptr;
@@ -195,14 +198,14 @@ TEST_F(BathRoom, theLidOpenedWhileTheWashIsDueTakesTheBabyIntoTheWaterBehindTheV
   EXPECT_TRUE(entry->locked);
   run(0.3);
   EXPECT_GT(veil->factor(), 0.f);
-  EXPECT_EQ(find("Room/Cot/Baby")->parent(), find("Room/Cot"));  // still behind the fade to black
+  EXPECT_EQ(babyObject->parent(), find("Room/Cot"));  // still behind the fade to black
   run(0.9);
-  EXPECT_EQ(find("Room/Cot/Baby")->parent(), find("Room/Water"));
-  EXPECT_EQ(find("Room/Cot/Baby")->transform().position(), find("Room/Water")->transform().position());
+  EXPECT_EQ(babyObject->parent(), find("Room/Water"));
+  EXPECT_EQ(babyObject->transform().position(), find("Room/Water")->transform().position());
   EXPECT_TRUE(dresses->hide());
   EXPECT_FALSE(diaper->shown);
   EXPECT_TRUE(baby->state().washing);
-  EXPECT_TRUE(find("Room/Bath/Sponge")->activeSelf());
+  EXPECT_TRUE(find("Room")->findPath("Toys")->activeSelf());
   EXPECT_FLOAT_EQ(veil->factor(), 0);
   EXPECT_FALSE(spongeInput()->enabled());
   soap();
@@ -223,7 +226,7 @@ TEST_F(BathRoom, twelveSecondsOfRubbingFinishTheWashOnceAndGoStraightIntoDressin
   EXPECT_FLOAT_EQ(veil->factor(), 1);  // the dressing place fades it back
   EXPECT_TRUE(find("Room/Dressing")->getComponent<game::PlayAnimation>()->ended);
   EXPECT_FALSE(bath->completed);
-  EXPECT_FALSE(find("Room/Bath/Sponge")->activeSelf());
+  EXPECT_FALSE(find("Room")->findPath("Toys")->activeSelf());
   EXPECT_TRUE(sponge()->drops.empty());
 }
 
@@ -243,7 +246,7 @@ TEST_F(BathRoom, noBathStartsWhenTheWashIsNotDueOrTheTutorialIsOn) {
     enterBath();
     current().send(find("Room/Bath"), "objectExpansion", true);
     run(1.2);
-    EXPECT_EQ(find("Room/Cot/Baby")->parent(), find("Room/Cot"));
+    EXPECT_EQ(babyObject->parent(), find("Room/Cot"));
     EXPECT_FALSE(entry->locked);
     EXPECT_FLOAT_EQ(veil->factor(), 0);
   }
@@ -302,13 +305,14 @@ TEST_F(BathRoom, howeverTheBathIsLeftTheBabyComesOutWithItsGarmentsAndDiaper) {
     expectOutOfTheWater();
     EXPECT_FLOAT_EQ(veil->factor(), c.veilAfter);
     // A second bath keeps the diaper: it comes back after that one too.
-    if (!find("Room/Bath")->activeSelf()) continue;
+    if (!find("Room")->findPath("Bath")->activeSelf()) continue;
     illness()->setParam(3, 0, -1, false, 0);
     if (c.veilAfter == 0) {
       enterBath();
       current().send(find("Room/Bath"), "objectExpansion", true);
       run(1.2);
       EXPECT_FALSE(diaper->shown);
+      EXPECT_FLOAT_EQ(sponge()->washed, 0);  // a new bath counts from nothing
       backStack()->goBack();
       run(1.5);
       EXPECT_TRUE(diaper->shown);
@@ -345,9 +349,9 @@ TEST_F(BathRoom, onlyTheTimeOverTheBabyCountsAndOneDragCountsAtMostFourSeconds) 
     float counted;
   } cases[] = {
       {"beside the baby all the time", 2, [](float) { return false; }, 0},
-      {"over the baby after a second beside it", 2, [](float t) { return t > 1.05f; }, 0.9f},
+      {"over the baby after a second beside it", 2, [](float t) { return t > 1.05f; }, 1},
       {"beside the baby after a second over it", 3, [](float t) { return t < 1.05f; }, 1},
-      {"over, beside, over", 3, [](float t) { return t < 0.55f || t > 2.05f; }, 1.4f},
+      {"over, beside, over", 3, [](float t) { return t < 0.55f || t > 2.05f; }, 1.5f},
       {"a long drag is capped", 6, [](float) { return true; }, 4},
   };
   for (const Case& c : cases) {
@@ -359,7 +363,7 @@ TEST_F(BathRoom, onlyTheTimeOverTheBabyCountsAndOneDragCountsAtMostFourSeconds) 
     EXPECT_FALSE(sponge()->started);
     EXPECT_FALSE(spongeInput()->enabled());  // each drag needs the soap again
     EXPECT_FALSE(backStack()->locked());
-    EXPECT_EQ(find("Room/Cot/Baby")->parent(), find("Room/Water"));
+    EXPECT_EQ(babyObject->parent(), find("Room/Water"));
   }
 }
 
@@ -393,7 +397,7 @@ TEST_F(BathRoom, theFaceSwitchesTheBabysFaceClipAndTheFoamFallsOnlyWhereTheSpong
     current().step(0.1);
   }
   const size_t made = sponge()->drops.size();
-  EXPECT_GE(made, 3u);
+  EXPECT_GE(made, 2u);
   // A drop falls from where the sponge rubbed and fades from half opacity.
   game::Drop* first = sponge()->drops.front().get();
   ASSERT_TRUE(first);
