@@ -208,8 +208,14 @@ TEST_F(BathRoom, theLidOpenedWhileTheWashIsDueTakesTheBabyIntoTheWaterBehindTheV
   EXPECT_TRUE(find("Room")->findPath("Toys")->activeSelf());
   EXPECT_FLOAT_EQ(veil->factor(), 0);
   EXPECT_FALSE(spongeInput()->enabled());
-  soap();
+  auto* soapBar = find("Room/Bath/Soap")->getComponent<game::AnimationOnTouch>();
+  soapBar->act();
+  soapBar->act();  // while the soap's clip plays: not counted
+  EXPECT_FALSE(spongeInput()->enabled());
+  run(0.3);
+  soapBar->act();
   EXPECT_TRUE(spongeInput()->enabled());
+  EXPECT_EQ(soapBar->currentNumber, 0);
 }
 
 TEST_F(BathRoom, twelveSecondsOfRubbingFinishTheWashOnceAndGoStraightIntoDressing) {
