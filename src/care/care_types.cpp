@@ -1,6 +1,8 @@
+#include "care/animation_on_touch.h"
 #include "care/book_text.h"
 #include "care/book_waiter.h"
 #include "care/buy_action.h"
+#include "care/child_animation_on_drag.h"
 #include "care/child_animation_on_drag_generic.h"
 #include "care/ciuccio.h"
 #include "care/diaper_check.h"
@@ -105,5 +107,9 @@ void registerCareTypes(engine::Registry& registry) {
   registry.add<HairIcon>("HairIcon");
   registry.add<DiaperHide>("DiaperHide");
   registry.add<EnableDiaperHelp>("EnableDiaperHelp");
+  // The bath: the sponge, its foam and the soap (WashBaby and LavatoioAnimation are listed above).
+  registry.add<ChildAnimationOnDrag>("ChildAnimationOnDrag");
+  registry.add<Drop>("Drop");
+  registry.add<AnimationOnTouch>("AnimationOnTouch");
 }
 }  // namespace game
