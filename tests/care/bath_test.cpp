@@ -71,15 +71,10 @@ class BathRoom : public caretest::ObjectivesRoom {
   }
   void SetUp() override {
     at(2024, 5, 1, 10);
-    writeResource("data", kStore);
-    writeResource("backStack", R"({"object": {"name": "backStack", "components": [{"type": "BackStack"}]}})");
+    writeCareResources();
     writeResource("soap", R"({"kind": "clip", "length": 0.2})");
     writeScene("Elsewhere", R"({"objects": [{"name": "Hall"}]})");
-    writeScene("Room", std::string(R"({"objects": [{"name": "Room",
-        "components": [{"type": "SwapScene", "sceneName": "Room"}, {"type": "GUIInfo"}],
-        "children": [
-          {"name": "Objectives", "components": [{"type": "ObjectiveManager", "scene": "Room"}], "children": [)") +
-                           objective("CountingObjective", "Wash", kOpen) + ", " +
+    writeScene("Room", std::string(kCareRoomOpening) + objective("CountingObjective", "Wash", kOpen) + ", " +
                            objective("IllnessObjective", "Illness",
                                      std::string(kOpen) + R"(, "continuous": true, "patologiesBaseNames": ["cold"])") +
                            R"(]},

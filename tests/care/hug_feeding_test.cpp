@@ -34,15 +34,11 @@ class HugRoom : public caretest::ObjectivesRoom {
  protected:
   void SetUp() override {
     at(2024, 5, 1, 10);
-    writeResource("data", kStore);
-    writeResource("backStack", R"({"object": {"name": "backStack", "components": [{"type": "BackStack"}]}})");
+    writeCareResources();
     writeResource("drink", R"({"kind": "clip", "length": 2})");
     writeResource("spoon", R"({"kind": "clip", "length": 1})");
     writeResource("longDrink", R"({"kind": "clip", "length": 20})");
-    writeScene("Room", std::string(R"({"objects": [{"name": "Room",
-        "components": [{"type": "SwapScene", "sceneName": "Room"}, {"type": "GUIInfo"}],
-        "children": [
-          {"name": "Objectives", "components": [{"type": "ObjectiveManager", "scene": "Room"}], "children": [)") +
+    writeScene("Room", std::string(kCareRoomOpening) +
                            objective("ObjectiveFeed", "Feed", std::string(kOpen) + R"(, "numberOfRecurrences": 1)") +
                            ", " + objective("ObjectiveHug", "Hug", kOpen) + ", " +
                            objective("IllnessObjective", "Illness",

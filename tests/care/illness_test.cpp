@@ -28,16 +28,12 @@ class IllnessRoom : public caretest::ObjectivesRoom {
  protected:
   void SetUp() override {
     at(2024, 5, 1, 10);
-    writeResource("data", kStore);
-    writeResource("backStack", R"({"object": {"name": "backStack", "components": [{"type": "BackStack"}]}})");
+    writeCareResources();
     writeResource("reading", R"({"kind": "clip", "length": 1, "curves": [
         {"path": "", "property": "localPosition.x", "keys": [[0, 0, 1, 1], [1, 1, 1, 1]]}]})");
     const std::string medicine = R"("type": "IllnessObject", "objective": "Room/Objectives/Illness",
         "child": "Room/Baby", "termometer": "Room/Box/Thermometer")";
-    writeScene("Room", std::string(R"({"objects": [{"name": "Room",
-        "components": [{"type": "SwapScene", "sceneName": "Room"}, {"type": "GUIInfo"}],
-        "children": [
-          {"name": "Objectives", "components": [{"type": "ObjectiveManager", "scene": "Room"}], "children": [)") +
+    writeScene("Room", std::string(kCareRoomOpening) +
                            objective("IllnessObjective", "Illness",
                                      R"("baseObjective": true, "alwaysActive": true, "continuous": true,
                                         "secondsForCure": 100, "patologiesBaseNames": ["cold", "flu"])") +

@@ -47,6 +47,16 @@ class ObjectivesRoom : public testing_support::WorldFixture {
   void at(int year, int month, int day, int hour, int minute = 0) {
     clock.setLocal(engine::DateTime::make(year, month, day, hour, minute, 0, 0, engine::DateKind::Local));
   }
+  // The save store and the back stack of a care room.
+  void writeCareResources() {
+    writeResource("data", kStore);
+    writeResource("backStack", R"({"object": {"name": "backStack", "components": [{"type": "BackStack"}]}})");
+  }
+  // A care room scene up to its objectives' list: the root with its interface context, then the engine.
+  static constexpr const char* kCareRoomOpening = R"({"objects": [{"name": "Room",
+        "components": [{"type": "SwapScene", "sceneName": "Room"}, {"type": "GUIInfo"}],
+        "children": [
+          {"name": "Objectives", "components": [{"type": "ObjectiveManager", "scene": "Room"}], "children": [)";
   // Objects under the engine (a JSON list's inside) and engine fields (a JSON object's inside, may be empty).
   void writeRoom(const std::string& objectives, const std::string& engineFields = "") {
     writeResource("data", kStore);

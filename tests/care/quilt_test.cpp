@@ -40,11 +40,7 @@ class Cot : public caretest::ObjectivesRoom {
     at(2024, 5, 1, 10);
     useShippedResource("data");
     for (int n : {0, 1, 4}) picture("quilts/" + std::to_string(n));
-    writeScene("Room", std::string(R"({"objects": [{"name": "Room",
-        "components": [{"type": "SwapScene", "sceneName": "Room"}, {"type": "GUIInfo"}],
-        "children": [
-          {"name": "Objectives", "components": [{"type": "ObjectiveManager", "scene": "Room"}], "children": [)") +
-                           objective("ObjectiveSimple", "Sleep", kOpen) + ", " +
+    writeScene("Room", std::string(kCareRoomOpening) + objective("ObjectiveSimple", "Sleep", kOpen) + ", " +
                            objective("ObjectiveHug", "Nap", std::string(kOpen) + R"(, "totalTime": 100)") + ", " +
                            objective("ObjectiveSimple", "Later") + R"(]},
           {"name": "Baby", "components": [{"type": "CharacterBase", "quiltState": "Room/Cot"},

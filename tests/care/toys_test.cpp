@@ -46,8 +46,7 @@ class ToyRoom : public caretest::ObjectivesRoom {
   }
   void SetUp() override {
     at(2024, 5, 1, 10);
-    writeResource("data", kStore);
-    writeResource("backStack", R"({"object": {"name": "backStack", "components": [{"type": "BackStack"}]}})");
+    writeCareResources();
     writeResource("squeak", R"({"kind": "audioClip", "length": 0.4})");
     writeResource("toys/pacifier",
                   R"({"object": {"name": "PacifierModel", "components": [{"type": "OggettoCiuccio"}]}})");
@@ -57,11 +56,7 @@ class ToyRoom : public caretest::ObjectivesRoom {
         {"type": "AudioSource", "clip": {"resource": "squeak"}, "playOnAwake": false}]}})");
     const std::string pacifier = R"("type": "Ciuccio", "baby": "Room/Baby", "reference": 7, "viewer": "Room/Viewer",
         "minTime": 5, "maxTime": 5)";
-    writeScene("Room", std::string(R"({"objects": [{"name": "Room",
-        "components": [{"type": "SwapScene", "sceneName": "Room"}, {"type": "GUIInfo"}],
-        "children": [
-          {"name": "Objectives", "components": [{"type": "ObjectiveManager", "scene": "Room"}], "children": [)") +
-                           objective("ObjectiveSimple", "cryPacifier", kOpen) + ", " +
+    writeScene("Room", std::string(kCareRoomOpening) + objective("ObjectiveSimple", "cryPacifier", kOpen) + ", " +
                            objective("ObjectiveSimple", "Rattle", kOpen) + ", " +
                            objective("ObjectiveSimple", "Ducks", kOpen) + R"(]},
           {"name": "Baby", "components": [{"type": "CharacterBase"}], "children": [
