@@ -2,6 +2,9 @@
 #include "game.h"
 #include "sequences/dr_nidora_change.h"
 #include "sequences/help_action.h"
+#include "sequences/help_element.h"
+#include "sequences/help_slides.h"
+#include "sequences/video_help.h"
 #include "sequences/hide_dr_nidora.h"
 #include "sequences/sequence.h"
 #include "sequences/sequence_area_actions.h"
@@ -69,5 +72,10 @@ void registerSequencesTypes(engine::Registry& registry) {
   registry.add<SequenceDialogueDefault>("SequenceDialogueDefault");
   registry.add<SequenceDialogue>("SequenceDialogue");
   registry.add<SequenceBirthday>("SequenceBirthday");
+  // The help button's elements, the picture shows and the video panel.
+  registry.add<HelpElement>("HelpElement");
+  registry.add<StandardHelpElement>("StandardHelpElement");
+  registerHelpSlidesTypes(registry);
+  registerVideoHelpTypes(registry);
 }
 }  // namespace game
