@@ -23,10 +23,10 @@ class HelpAction : public engine::Behaviour {
   using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<HelpAction>& b);
 
-  std::vector<engine::Ref<HelpElement>> elements;  // the scene's help elements
-  bool executed = true;                            // no help plays: the button accepts a press
-  std::string gameDataString = "game";             // save section of the game settings
-  bool actived = true;                             // the button may give help now
+  std::vector<engine::Ref<HelpElement>> elements;              // the scene's help elements
+  bool executed = true;                                        // no help plays: the button accepts a press
+  std::string gameDataString = "game";                         // save section of the game settings
+  bool actived = true;                                         // the button may give help now
   std::vector<engine::Ref<engine::Object>> disableDuringHelp;  // deactivated while a help plays
 
   // Built at creation from `elements`: the elements by priority (each list in the order of `elements`) and

@@ -12,7 +12,9 @@
 namespace game {
 
 void HelpElement::describe(engine::TypeBuilder<HelpElement>& b) {
-  b.field("sequence", &HelpElement::sequence).field("actions", &HelpElement::actions).field("priority", &HelpElement::priority);
+  b.field("sequence", &HelpElement::sequence)
+      .field("actions", &HelpElement::actions)
+      .field("priority", &HelpElement::priority);
 }
 
 void HelpElement::execute(HelpAction* helpAction) {
@@ -67,10 +69,10 @@ bool StandardHelpElement::actived() {
     return false;
   GUIInfo* gui = guiInfo.get();
   const std::pair<BooleanValue, bool GUIInfo::*> flags[] = {{lighted, &GUIInfo::lighted},
-                                                             {wash, &GUIInfo::wash},
-                                                             {gifts, &GUIInfo::gifts},
-                                                             {quiltUp, &GUIInfo::quiltUp},
-                                                             {sleeping, &GUIInfo::sleeping}};
+                                                            {wash, &GUIInfo::wash},
+                                                            {gifts, &GUIInfo::gifts},
+                                                            {quiltUp, &GUIInfo::quiltUp},
+                                                            {sleeping, &GUIInfo::sleeping}};
   for (const auto& [test, flag] : flags) {
     if (test == BooleanValue::Ignored) continue;
     if (!gui || (test == BooleanValue::True) != gui->*flag) return false;

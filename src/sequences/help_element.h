@@ -23,7 +23,7 @@ class HelpElement : public engine::Behaviour {
   using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<HelpElement>& b);
 
-  engine::Ref<Sequence> sequence;                   // the runner that plays it
+  engine::Ref<Sequence> sequence;                    // the runner that plays it
   std::vector<engine::Ref<SequenceAction>> actions;  // empty: the steps of this object, gathered once
   int priority = 0;
 

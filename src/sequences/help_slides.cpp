@@ -61,19 +61,15 @@ bool HelpSlides::selected() { return showed || objectiveName.empty() || currentD
 void HelpSlides::ButtonClicked() {
   // An opening that still waits counts as a transition: a second press must not open the show twice.
   if (!actived || !selected() || inTransition || opening_.isRunning()) return;
-  if (showed)
-    nextSlide();
-  else
-    opening_ = startRoutine(opening());
+  if (showed) nextSlide();
+  else opening_ = startRoutine(opening());
 }
 
 void HelpSlides::tellReceiver(const char* message, bool withFlag, bool flag) {
   engine::Object* target = receiver.get();
   if (!target) return;
-  if (withFlag)
-    world().broadcast(target, message, flag);
-  else
-    world().broadcast(target, message);
+  if (withFlag) world().broadcast(target, message, flag);
+  else world().broadcast(target, message);
 }
 
 float HelpSlides::alpha() const {
@@ -155,8 +151,8 @@ void HelpSlides::loadPicture(int index) {
   std::shared_ptr<engine::Texture2D> copy;
   if (index >= 0 && index < static_cast<int>(slides.size())) {
     if (auto source = world().resources().load<engine::Texture2D>(slides[static_cast<size_t>(index)])) {
-      copy = std::make_shared<engine::Texture2D>(source->width(), source->height(), source->format(),
-                                                 source->mipmaps, source->linear);
+      copy = std::make_shared<engine::Texture2D>(source->width(), source->height(), source->format(), source->mipmaps,
+                                                 source->linear);
       copy->copyFrom(*source, 0, 0, source->width(), source->height(), 0, 0);
       copy->apply();
     }
@@ -193,10 +189,8 @@ void HelpSlides::close() {
   for (const auto& in : inputs)
     if (InputObject* i = in.get()) i->object().setActive(false);
   if (InputStack* stack = inputStack.get()) {
-    if (!backInputs.empty())
-      stack->disableInputs(backInputs, true, false);
-    else
-      stack->enableInputs();
+    if (!backInputs.empty()) stack->disableInputs(backInputs, true, false);
+    else stack->enableInputs();
   }
   if (BarDragInfo* b = bar.get()) b->autoRetract();
   if (engine::Object* cam = currentCamera.get()) world().destroy(cam);

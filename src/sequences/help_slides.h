@@ -47,8 +47,8 @@ class HelpSlides : public engine::Behaviour {
   static void describe(engine::TypeBuilder<HelpSlides>& b);
 
   // Configured.
-  std::vector<engine::Ref<InputObject>> inputs;  // the show's own tap areas
-  float time = 1;                                // seconds of each fade
+  std::vector<engine::Ref<InputObject>> inputs;            // the show's own tap areas
+  float time = 1;                                          // seconds of each fade
   std::shared_ptr<engine::TemplateResource> slidesCamera;  // the camera, with the plane among its children
   int referencePlane = 20;                                 // the Reference number that marks the plane
   bool wait = false;                                       // while set, an opening show holds before it sets up

@@ -4,7 +4,6 @@
 #include "sequences/help_action.h"
 #include "sequences/help_element.h"
 #include "sequences/help_slides.h"
-#include "sequences/video_help.h"
 #include "sequences/hide_dr_nidora.h"
 #include "sequences/sequence.h"
 #include "sequences/sequence_area_actions.h"
@@ -14,6 +13,7 @@
 #include "sequences/sequence_wait.h"
 #include "sequences/sequence_waits.h"
 #include "sequences/skip_font_animation.h"
+#include "sequences/video_help.h"
 #include "sequences/wait_for_input.h"
 
 namespace game {

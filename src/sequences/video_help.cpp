@@ -36,7 +36,8 @@ void VideoSlidesController::describe(engine::TypeBuilder<VideoSlidesController>&
 
 void VideoSlidesController::awake() {
   listened_ = videoFrame;
-  if (engine::VideoPlayer* p = listened_.get()) listener_ = p->loopPointReached.add([this](engine::VideoPlayer&) { OnEnd(); });
+  if (engine::VideoPlayer* p = listened_.get())
+    listener_ = p->loopPointReached.add([this](engine::VideoPlayer&) { OnEnd(); });
 }
 
 void VideoSlidesController::onDestroy() {
@@ -190,7 +191,7 @@ void registerVideoHelpTypes(engine::Registry& registry) {
 namespace engine {
 
 bool FieldCodec<game::SetupVideoSlides::VideoSlide>::read(const Json& j, game::SetupVideoSlides::VideoSlide& v,
-                                                         LoadContext& ctx) {
+                                                          LoadContext& ctx) {
   if (!j.is_object()) return ctx.error("expected {\"title\", \"video\", \"objective\"}"), false;
   bool ok = true;
   if (j.contains("title")) {
@@ -209,7 +210,7 @@ bool FieldCodec<game::SetupVideoSlides::VideoSlide>::read(const Json& j, game::S
 }
 
 void FieldCodec<game::SetupVideoSlides::VideoSlide>::copy(const game::SetupVideoSlides::VideoSlide& src,
-                                                         game::SetupVideoSlides::VideoSlide& dst, CloneContext& ctx) {
+                                                          game::SetupVideoSlides::VideoSlide& dst, CloneContext& ctx) {
   dst.title = src.title;
   dst.video = src.video;
   FieldCodec<Ref<game::Objective>>::copy(src.objective, dst.objective, ctx);

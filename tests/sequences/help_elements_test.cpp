@@ -114,8 +114,7 @@ TEST_F(HelpButton, elementsOnInactiveObjectsDisabledOrNotWorthGivingAreNeverChos
   load({"Low", "Inactive", "Disabled", "Skipped", "Dark", "Unlit"},
        element("Low", 1) + "," + element("Inactive", 5, "", 0, R"(, "active": false)") + "," +
            element("Disabled", 5, R"(, "enabled": false)") + "," + element("Skipped", 5, R"(, "normallySkip": true)") +
-           "," + element("Dark", 5, R"(, "lighted": "False")") + "," +
-           element("Unlit", 5, R"(, "wash": "True")"));
+           "," + element("Dark", 5, R"(, "lighted": "False")") + "," + element("Unlit", 5, R"(, "wash": "True")"));
   EXPECT_EQ(press(20), (std::map<std::string, int>{{"Low", 20}}));
 }
 

@@ -218,7 +218,8 @@ class Panel : public scenetest::SceneTest {
         "children": [{"name": "Slide", "components": [{"type": "Image"}]},
                      {"name": "Previous", "components": [{"type": "Image"}]}]})");
     ASSERT_TRUE(world().loadScene("Room"));
-    for (int i = 0; i < 2; ++i) world().resources().add("pics/" + std::to_string(i), std::make_shared<engine::Texture2D>(4, 2));
+    for (int i = 0; i < 2; ++i)
+      world().resources().add("pics/" + std::to_string(i), std::make_shared<engine::Texture2D>(4, 2));
     steps(1);
     panel = objectAt(world(), "Room/Panel")->getComponent<game::SlidesController>();
     slide = objectAt(world(), "Room/Panel/Slide")->getComponent<engine::Image>();

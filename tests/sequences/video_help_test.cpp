@@ -33,13 +33,15 @@ class VideoHelp : public scenetest::SceneTest {
     writeResource("videos/food", R"({"kind": "videoClip", "length": 2})");
   }
   void load(const std::string& setup = "") {
-    writeRootScene("Room", "",
-                   R"({"name": "Panel", "active": false, "components": [{"type": "Animator", "controller": "panelAnimator"},
+    writeRootScene(
+        "Room", "",
+        R"({"name": "Panel", "active": false, "components": [{"type": "Animator", "controller": "panelAnimator"},
         {"type": "VideoSlidesController", "videoFrame": "Room/Panel/Video"}],
         "children": [{"name": "Video", "components": [{"type": "VideoPlayer", "playOnAwake": false}]}]},
         {"name": "Bath", "components": [{"type": "Objective", "objectiveName": "bath"}]},
         {"name": "Setup", "components": [{"type": "SetupVideoSlides", "videoSlideController": "Room/Panel"
-        )" + setup + "}]}");
+        )" + setup +
+            "}]}");
     ASSERT_TRUE(world().loadScene("Room"));
     steps(1);
     panel = objectAt(world(), "Room/Panel")->getComponent<game::VideoSlidesController>();
@@ -120,8 +122,10 @@ TEST_F(VideoHelp, setupOpensTheFirstEntryThatFitsAndAnEntryWithoutObjectiveAlway
 TEST_F(VideoHelp, theVolumeIsSetOnceTheSoundIsThereAndLeftAloneByDefault) {
   for (float volume : {-1.0f, 0.25f}) {
     SCOPED_TRACE(volume);
-    writeRootScene("Room", "", R"({"name": "Movie", "components": [{"type": "VideoPlayer", "playOnAwake": false},
-        {"type": "VolumeVideo", "volume": )" + std::to_string(volume) + "}]}");
+    writeRootScene("Room", "",
+                   R"({"name": "Movie", "components": [{"type": "VideoPlayer", "playOnAwake": false},
+        {"type": "VolumeVideo", "volume": )" +
+                       std::to_string(volume) + "}]}");
     ASSERT_TRUE(world().loadScene("Room"));
     engine::Object* movie = objectAt(world(), "Room/Movie");
     steps(4);
