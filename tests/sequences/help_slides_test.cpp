@@ -210,7 +210,7 @@ TEST_F(Slides, anObjectiveNameGatesOnlyTheOpening) {
 }
 
 // The panel: an image for the picture and one for the picture before it, the scene's own placeholder shown.
-class Panel : public scenetest::SceneTest {
+class SlidePanel : public scenetest::SceneTest {
  protected:
   void load() {
     writeRootScene("Room", "", R"({"name": "Panel", "active": false, "components": [{"type": "SlidesController",
@@ -234,7 +234,7 @@ class Panel : public scenetest::SceneTest {
   std::shared_ptr<engine::Sprite> placeholder;
 };
 
-TEST_F(Panel, clicksStopAtTheEndAndOnlyThePicturesThePanelMadeAreReleased) {
+TEST_F(SlidePanel, clicksStopAtTheEndAndOnlyThePicturesThePanelMadeAreReleased) {
   load();
   panel->Show({"pics/0", "pics/1"});
   EXPECT_TRUE(objectAt(world(), "Room/Panel")->activeSelf());
