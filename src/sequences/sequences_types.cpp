@@ -3,6 +3,7 @@
 #include "sequences/dr_nidora_change.h"
 #include "sequences/help_action.h"
 #include "sequences/help_element.h"
+#include "sequences/help_slides.h"
 #include "sequences/hide_dr_nidora.h"
 #include "sequences/sequence.h"
 #include "sequences/sequence_area_actions.h"
@@ -12,6 +13,7 @@
 #include "sequences/sequence_wait.h"
 #include "sequences/sequence_waits.h"
 #include "sequences/skip_font_animation.h"
+#include "sequences/video_help.h"
 #include "sequences/wait_for_input.h"
 
 namespace game {
@@ -21,7 +23,6 @@ void registerSequencesTypes(engine::Registry& registry) {
   registry.add<Sequence>("Sequence");
   registry.add<SequenceWait>("SequenceWait");
   registry.add<HelpAction>("HelpAction");
-  registry.add<HelpElement>("HelpElement");
   // Wait steps, their listeners and the tutorial's area actions.
   registry.add<SequenceWaitActiveUnactive>("SequenceWaitActiveUnactive");
   registry.add<SequenceWaitCameraMovements>("SequenceWaitCameraMovements");
@@ -71,5 +72,10 @@ void registerSequencesTypes(engine::Registry& registry) {
   registry.add<SequenceDialogueDefault>("SequenceDialogueDefault");
   registry.add<SequenceDialogue>("SequenceDialogue");
   registry.add<SequenceBirthday>("SequenceBirthday");
+  // The help button's elements, the picture shows and the video panel.
+  registry.add<HelpElement>("HelpElement");
+  registry.add<StandardHelpElement>("StandardHelpElement");
+  registerHelpSlidesTypes(registry);
+  registerVideoHelpTypes(registry);
 }
 }  // namespace game
