@@ -21,7 +21,7 @@ using game::ObjectiveDiaper;
 using game::ObjectViewer;
 using game::ObjectViewerInput;
 
-// A help element that is always worth giving.
+// A help element that is always worth giving; its one step waits until it is ended.
 class AnyHelp : public game::HelpElement {
  public:
   using Base = game::HelpElement;
@@ -179,7 +179,8 @@ class DiaperHelp : public Diapers {
     writeRoom(caretest::objective("ObjectiveDiaper", "A",
                                   R"("baseObjective": true, "startTime": 28800, "stopTime": 43200,
                                      "startInitTime": 29000, "stopInitTime": 29001)") +
-              R"(, {"name": "Help", "components": [{"type": "HelpAction"}, {"type": "AnyHelp"}]},
+              R"(, {"name": "Help", "components": [{"type": "HelpAction"}, {"type": "Sequence"},
+                   {"type": "SequenceWait"}, {"type": "AnyHelp", "sequence": "Room/Objectives/Help"}]},
                  {"name": "Pointer", "components": [{"type": "MoveHandBase", "enabled": false},
                    {"type": "EnableDiaperHelp", "enabled": false, "helpAction": "Room/Objectives/Help", "helpElement": "Room/Objectives/Help",
                     "objectives": ["Room/Objectives/A"]}]})");
