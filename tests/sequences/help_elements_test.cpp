@@ -21,13 +21,7 @@
 
 namespace {
 
-// The object at a path from a root object, active or not.
-engine::Object* objectAt(engine::World& w, std::string_view path) {
-  const size_t slash = path.find('/');
-  for (engine::Object* r : w.rootObjects())
-    if (r->name() == path.substr(0, slash)) return r->findPath(path.substr(slash + 1));
-  return nullptr;
-}
+using testing_support::objectAt;
 
 // A help step that notes its element's name when it starts and lasts `frames` frames (negative: for ever).
 class SaidStep : public game::SequenceAction {

@@ -24,13 +24,7 @@
 
 namespace {
 
-// The object at a path from a root object, active or not.
-engine::Object* objectAt(engine::World& w, std::string_view path) {
-  const size_t slash = path.find('/');
-  for (engine::Object* r : w.rootObjects())
-    if (r->name() == path.substr(0, slash)) return r->findPath(path.substr(slash + 1));
-  return nullptr;
-}
+using testing_support::objectAt;
 
 // Notes the show's messages.
 class SlidesReceiver : public engine::Behaviour {

@@ -47,13 +47,7 @@ class StepTestOn : public Fixture {
     return framesToEnd(startStep(step, scene), max, dt);
   }
   // The object at that path (from a root object), active or not.
-  engine::Object* object(std::string_view path) {
-    const size_t slash = path.find('/');
-    for (engine::Object* r : world().rootObjects())
-      if (r->name() == path.substr(0, slash))
-        return slash == std::string_view::npos ? r : r->findPath(path.substr(slash + 1));
-    return nullptr;
-  }
+  engine::Object* object(std::string_view path) { return testing_support::objectAt(world(), path); }
   template <class T>
   T* at(std::string_view path) {
     engine::Object* o = object(path);

@@ -16,12 +16,7 @@
 
 namespace {
 
-engine::Object* objectAt(engine::World& w, std::string_view path) {
-  const size_t slash = path.find('/');
-  for (engine::Object* r : w.rootObjects())
-    if (r->name() == path.substr(0, slash)) return r->findPath(path.substr(slash + 1));
-  return nullptr;
-}
+using testing_support::objectAt;
 
 class VideoHelp : public scenetest::SceneTest {
  protected:

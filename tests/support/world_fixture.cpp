@@ -82,6 +82,14 @@ void WorldFixture::steps(int n) {
   for (int i = 0; i < n; ++i) world().step();
 }
 
+engine::Object* objectAt(engine::World& world, std::string_view path) {
+  const size_t slash = path.find('/');
+  for (engine::Object* r : world.rootObjects())
+    if (r->name() == path.substr(0, slash))
+      return slash == std::string_view::npos ? r : r->findPath(path.substr(slash + 1));
+  return nullptr;
+}
+
 void WorldFixture::fingerDrag(engine::Vec2 from, engine::Vec2 to, int frames, bool lift) {
   engine::Input& device = world().service<engine::Input>();
   device.touchDown(1, from);

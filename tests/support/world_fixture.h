@@ -17,6 +17,9 @@
 
 namespace testing_support {
 
+// The object at a path from a root object ("Root/Child/Leaf", or a root's own name), active or not.
+engine::Object* objectAt(engine::World& world, std::string_view path);
+
 class WorldFixture : public ::testing::Test {
  protected:
   WorldFixture();
