@@ -24,6 +24,9 @@ void BabyStateLogger::lateUpdate() {
     if (now.hugging != last_->hugging) say(now.hugging ? "is picked up" : "is put down");
     if (now.pacifier != last_->pacifier) say(now.pacifier ? "has the pacifier" : "has no pacifier any more");
     if (now.rattling != last_->rattling) say(now.rattling ? "listens to the rattle" : "stops listening to the rattle");
+    if (now.washing != last_->washing) say(now.washing ? "is in the bath" : "is out of the bath");
+    if (now.washingFace && !last_->washingFace) say("has its face washed");
+    if (now.dressing != last_->dressing) say(now.dressing ? "is on the changing table" : "leaves the changing table");
   }
   last_ = now;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A demonstration component that writes the baby's state changes to the log as a player would tell them
-// ("baby: falls asleep", "baby: starts crying"), so the host's transcript shows the baby living on the clock.
-// The first reading is written once as it stands.
+// ("baby: falls asleep", "baby: starts crying", "baby: is in the bath"), so the host's transcript shows the baby living
+// on the clock. The first reading is written once as it stands.
 #include <optional>
 #include <string>
 

@@ -4,6 +4,7 @@
 #include "engine/world.h"
 #include "host/baby_state_logger.h"
 #include "host/bar_logger.h"
+#include "host/bath_logger.h"
 #include "host/character_clip_logger.h"
 #include "host/crawl_logger.h"
 #include "host/drag_animation_logger.h"
@@ -81,6 +82,7 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<ShopLogger>("ShopLogger");
   registry.add<ToyLogger>("ToyLogger");
   registry.add<RockingChairLogger>("RockingChairLogger");
+  registry.add<BathLogger>("BathLogger");
   registry.add<SequenceLogger>("SequenceLogger");
   registry.add<TextLogger>("TextLogger");
   registry.add<HandLogger>("HandLogger");
