@@ -86,6 +86,7 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<SequenceLogger>("SequenceLogger");
   registry.add<TextLogger>("TextLogger");
   registry.add<HandLogger>("HandLogger");
+  registry.add<SlidesLogger>("SlidesLogger");
 }
 
 }  // namespace host

@@ -10,6 +10,8 @@
 #include "engine/ui/text/rich_text.h"
 #include "engine/world.h"
 #include "host/text_view.h"
+#include "minigames/buggy_mover.h"
+#include "sequences/help_slides.h"
 #include "sequences/sequence.h"
 
 namespace host {
@@ -66,6 +68,45 @@ void HandLogger::lateUpdate() {
   if (!shown && shown_) engine::Log::info(label + ": hidden at " + where(at_));
   shown_ = shown;
   at_ = at;
+}
+
+}  // namespace host
+
+namespace host {
+
+void SlidesLogger::describe(engine::TypeBuilder<SlidesLogger>& b) {
+  b.field("label", &SlidesLogger::label).field("show", &SlidesLogger::show).method("slides", &SlidesLogger::slides);
+}
+
+game::HelpSlides* SlidesLogger::watched() {
+  if (!show) show = getComponent<game::HelpSlides>();
+  return show.get();
+}
+
+std::string SlidesLogger::walk() {
+  game::HelpSlides* s = watched();
+  const game::BuggyMover* b = s ? s->buggy.get() : nullptr;
+  if (!b) return "";
+  heldWalk_ = b->pause();
+  return heldWalk_ ? ", the walk paused" : ", the walk goes on";
+}
+
+void SlidesLogger::slides(bool open) {
+  if (open) return;  // told before the show sets up: the opening is written once it shows
+  shown_ = -1;
+  engine::Log::info(label + ": closed");
+}
+
+void SlidesLogger::lateUpdate() {
+  game::HelpSlides* s = watched();
+  if (heldWalk_ && s && s->buggy && !s->buggy->pause() && !s->showed) {
+    heldWalk_ = false;
+    engine::Log::info(label + ": the walk goes on");
+  }
+  if (!s || !s->showed || s->currentSlide == shown_) return;
+  if (shown_ < 0) engine::Log::info(label + ": open" + walk());
+  shown_ = s->currentSlide;
+  engine::Log::info(label + ": picture " + std::to_string(shown_ + 1) + " of " + std::to_string(s->slides.size()));
 }
 
 }  // namespace host

@@ -6,12 +6,19 @@
 // - TextLogger on a text: "LABEL: \"TEXT\"" when it shows a new text (the whole text, as it will stand once
 //   revealed) and "LABEL: shown in full" once every character is drawn.
 // - HandLogger on a pointing hand's picture: "LABEL: shown at X, Y" and "LABEL: hidden at X, Y", in screen pixels.
+// - SlidesLogger on a picture show's receiver: "LABEL: open, the walk paused" (or "open" without a walk),
+//   "LABEL: picture N of M" as each picture comes up, "LABEL: closed", and "LABEL: the walk goes on" once the
+//   walk it held moves again.
 #include <string>
 
 #include "engine/component.h"
 #include "engine/maths.h"
 #include "engine/ref.h"
 #include "engine/registry.h"
+
+namespace game {
+class HelpSlides;
+}
 
 namespace host {
 
@@ -53,6 +60,23 @@ class HandLogger : public engine::Behaviour {
  private:
   bool shown_ = false;
   engine::Vec2 at_{0, 0};
+};
+
+class SlidesLogger : public engine::Behaviour {
+ public:
+  using Base = engine::Behaviour;
+  static void describe(engine::TypeBuilder<SlidesLogger>& b);
+  std::string label = "slides";
+  engine::Ref<game::HelpSlides> show;  // missing: the one on this object
+
+  void slides(bool open);
+  void lateUpdate() override;
+
+ private:
+  game::HelpSlides* watched();
+  std::string walk();
+  int shown_ = -1;
+  bool heldWalk_ = false;
 };
 
 }  // namespace host
