@@ -29,4 +29,23 @@ void BathLogger::lateUpdate() {
   engine::Log::info(label + ": " + tenths(washed_) + " of " + tenths(s->washPoints) + " s rubbed");
 }
 
+void HairBarLogger::describe(engine::TypeBuilder<HairBarLogger>& b) { b.field("label", &HairBarLogger::label); }
+
+void HairBarLogger::lateUpdate() {
+  if (open_) return;
+  game::HairBar* bar = getComponent<game::HairBar>();
+  if (!bar || bar->icons.empty()) return;
+  open_ = true;
+  bool ticked = false;
+  for (const auto& r : bar->icons)
+    if (game::HairIcon* icon = r.get(); icon && icon->object().activeSelf() && icon->activated()) ticked = true;
+  engine::Log::info(label + ": open, " + std::to_string(bar->n) + " styles, " +
+                    (ticked ? "the current one ticked" : "none ticked"));
+}
+
+void HairBarLogger::onDisable() {
+  if (open_) engine::Log::info(label + ": closed");
+  open_ = false;
+}
+
 }  // namespace host

@@ -83,6 +83,7 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<ToyLogger>("ToyLogger");
   registry.add<RockingChairLogger>("RockingChairLogger");
   registry.add<BathLogger>("BathLogger");
+  registry.add<HairBarLogger>("HairBarLogger");
   registry.add<SequenceLogger>("SequenceLogger");
   registry.add<TextLogger>("TextLogger");
   registry.add<HandLogger>("HandLogger");

@@ -46,9 +46,12 @@ TEST_F(BundledBath, aFinishedBathCountsOnceAndHandsTheBabyToTheChangingTable) {
   EXPECT_THAT(handedOver, HasSubstr("baby: is out of the bath"));
   EXPECT_THAT(handedOver, HasSubstr("changing table: inside"));
   EXPECT_THAT(handedOver, HasSubstr("baby: is on the changing table"));
+  EXPECT_THAT(handedOver, HasSubstr("hair bar: open, "));
+  EXPECT_THAT(handedOver, HasSubstr(" styles, the current one ticked"));
   EXPECT_THAT(handedOver, HasSubstr("stanzetta/ChangingTable/Top/Baby Transform.position"));
   const std::string left = after(t, "back");
   EXPECT_THAT(left, HasSubstr("baby: leaves the changing table"));
+  EXPECT_THAT(left, HasSubstr("hair bar: closed"));
   EXPECT_THAT(left, HasSubstr("stanzetta/Baby Transform.position"));
   EXPECT_THAT(t, Not(HasSubstr("error")));
 }
