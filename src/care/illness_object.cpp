@@ -242,7 +242,8 @@ void IllnessButton::act() {
   ObjectViewer* v = viewer.get();
   engine::Object* item = v ? v->currentItem() : nullptr;
   if (!item) return;
-  if (auto* used = item->getComponentInChildren<IllnessObject>()) used->act();
+  // The viewer puts its chosen item away when it closes, so the item is looked up inactive too.
+  if (auto* used = item->getComponentInChildren<IllnessObject>(true)) used->act();
 }
 
 void IllnessButton::update() {

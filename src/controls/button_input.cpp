@@ -46,6 +46,7 @@ void ButtonInput::describe(engine::TypeBuilder<ButtonInput>& b) {
       .field("touchGesture", &ButtonInput::touchGesture)
       .field("playAudio", &ButtonInput::playAudio)
       .field("errorSound", &ButtonInput::errorSound)
+      .field("viewer", &ButtonInput::viewer)
       .field("canSetupDrag", &ButtonInput::canSetupDrag)
       .field("canSetupTouch", &ButtonInput::canSetupTouch)
       .field("inputToLock", &ButtonInput::inputToLock)
@@ -61,7 +62,7 @@ void ButtonInput::describe(engine::TypeBuilder<ButtonInput>& b) {
 void ButtonInput::awake() {
   button = getComponent<MyButton>();
   audio = getComponent<engine::AudioSource>();
-  viewer = getComponent<ObjectViewer>();
+  if (!viewer) viewer = getComponent<ObjectViewer>();
   if (!dragGesture) dragGesture = getComponent<DragGesture>();
   if (!touchGesture) touchGesture = getComponent<TouchGesture>();
   setupActions();

@@ -50,11 +50,11 @@ class ButtonInput : public engine::Behaviour, public TouchGesture::ITouchGesture
   engine::Ref<InputSpecialization> inputToLock;  // locked during a drag
   engine::Ref<InputObject> inputObjectToLock;    // locked during a drag
 
-  bool clicked = false;                    // the button is selected
-  bool skipNextDeselect = false;           // the next restore of the selection after a drag is skipped
-  bool skipNextDeselect2 = false;          // a second such one-shot flag
-  engine::Ref<MyButton> button;            // on the same object
-  engine::Ref<ObjectViewer> viewer;        // on the same object, or none
+  bool clicked = false;              // the button is selected
+  bool skipNextDeselect = false;     // the next restore of the selection after a drag is skipped
+  bool skipNextDeselect2 = false;    // a second such one-shot flag
+  engine::Ref<MyButton> button;      // on the same object
+  engine::Ref<ObjectViewer> viewer;  // whose chosen item the button carries: configured, else the one on this object
   engine::Ref<engine::AudioSource> audio;  // the click sound, on the same object
 
   // The drag gesture follows `draggable`; the touch gesture is switched on when clickable (never off).

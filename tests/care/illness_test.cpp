@@ -242,6 +242,15 @@ TEST_F(IllnessRoom, anItemWithARoutePassesTheActionOnAndALoopIsReported) {
   EXPECT_NE(errorLines().find("route"), std::string::npos);
 }
 
+TEST_F(IllnessRoom, theChosenItemIsUsedThoughTheClosedViewerHasPutItAway) {
+  // A viewer that closes on its choice deactivates the chosen item; the drop on the baby still uses it.
+  ill->setParam(0, 1, -1, true, 1);
+  find("Room/Box/Flu")->setActive(false);
+  use(2);
+  EXPECT_EQ(owned("Flu"), 2);
+  EXPECT_EQ(ill->currentDisease(), -1);
+}
+
 TEST_F(IllnessRoom, theCureGaugeShowsNothingWhileTheBabyIsHealthy) {
   ill->setParam(3, 0, -1, false, 0);
   run(kFrame);

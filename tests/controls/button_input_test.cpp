@@ -218,6 +218,21 @@ TEST_F(BarButton, anItemThatMayNotLeaveTheViewerRefusesTheDragWithOneErrorSound)
   EXPECT_THAT(takeButtonMessages(), testing::Contains("Bar:ButtonDragged Item 540,1260"));
 }
 
+TEST_F(BarButton, aViewerOfItsOwnElsewhereVetoesTheDragToo) {
+  // The button opens a viewer that lives on another object and names it.
+  build(R"(, "errorSound": "Bar", "viewer": "Bar/Item/Viewer")", "",
+        R"({"name": "Viewer", "components": [{"type": "ObjectViewer"},
+            {"type": "ReorderableListBoxCollider", "list": ["Bar/Item/Viewer/Rattle"]}],
+            "children": [{"name": "Rattle", "components": [{"type": "BoxCollider"},
+              {"type": "ObjectViewerInfo", "index": "rattle", "draggable": false}]}]})");
+  obj("Rattle")->getComponent<game::ObjectViewerInfo>()->ownedObjects = 1;
+  obj("Viewer")->getComponent<game::ObjectViewer>()->draggableStatus = true;
+  dragUp();
+  EXPECT_TRUE(error().isPlaying());
+  EXPECT_THAT(takeButtonMessages(), IsEmpty());
+  EXPECT_EQ(button().position(), engine::Vec3(540, 960, 0));
+}
+
 TEST_F(BarButton, tapsClickByTheSelectionRules) {
   struct Case {
     const char* name;
