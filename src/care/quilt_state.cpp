@@ -115,6 +115,9 @@ void QuiltState::setup(bool fast) {
   bool isExpanded = expanded();
   if (InputObject* input = inputObject.get())
     input->setEnabled(!isExpanded || (sleeping_ && !baby->state().awake) || baby->sleepNowActived);
+  // The drag follows the same rule at every check: decided only when the baby falls asleep or wakes, it
+  // would stay off through a sleep begun with the eyes open, though the eyes close in between.
+  setupSleep();
   if (fast) return;
   if (!firstSetup && baby->state().quiltUp != isExpanded) return;  // the baby already has the quilt's state
   if (!baby->startedSleepNow) {

@@ -59,9 +59,9 @@ class QuiltState : public engine::Behaviour {
   // Cancels the pending awake toggles and arms the next one ("lateAwakeOn" while the eyes are closed,
   // "lateAwakeOff" while open); unless fast, first re-applies the quilt to the baby's state.
   void setupAwake(bool fast);
-  // Lets the quilt's input work when the quilt covers the baby or the baby sleeps with its eyes closed, else
-  // only during a forced nap; then, unless fast, re-applies the quilt to the baby's state (skipped when
-  // nothing changed).
+  // Lets the quilt's input and drag work when the quilt covers the baby or the baby sleeps with its eyes
+  // closed, else only during a forced nap; then, unless fast, re-applies the quilt to the baby's state
+  // (skipped when nothing changed).
   void setup(bool fast);
   // Lets the quilt be dragged when it covers the baby, or when the baby sleeps with its eyes closed, else
   // only during a forced nap.

@@ -44,7 +44,7 @@ TEST_F(ShippedRoomTest, roomBabySleepsOnTheClockAndShowsItInTheInterface) {
   ASSERT_NE(babyObject, nullptr);
   baby = babyObject->getComponent<CharacterBase>();
   gui = world().find("stanzetta")->getComponent<game::GUIInfo>();
-  quilt = world().find("stanzetta/Cot")->getComponent<game::QuiltState>();
+  quilt = world().find("stanzetta/Cot/Quilt")->getComponent<game::QuiltState>();
   ASSERT_TRUE(baby && gui && quilt);
   EXPECT_NE(baby->generateChildren.get(), nullptr);
   world().step(1);  // the baby's character starts and links the behaviour

@@ -164,6 +164,28 @@ TEST_F(Cot, theQuiltsInputFollowsTheBabysState) {
   EXPECT_TRUE(input->enabled());
 }
 
+// A sleep that begins with the eyes open: the quilt can be pulled up once they close, without waiting for
+// the baby to wake and fall asleep again, and no longer once they open again.
+TEST_F(Cot, aBabyAsleepWithItsEyesOpenCanBeCoveredOnceTheyClose) {
+  enter();
+  auto* input = find("Room/Cot")->getComponent<game::InputObject>();
+  auto* drag = find("Room/Cot")->getComponent<game::DragAnimation>();
+  CharacterBase::State s = baby->state();
+  s.awake = true;
+  baby->setBaseState(s);
+  quilt->setSleeping(true);  // the eyes close in 7 s, open again 4 s later
+  EXPECT_FALSE(drag->enabled());
+  EXPECT_FALSE(input->enabled());
+  run(7.5f);
+  ASSERT_FALSE(baby->state().awake);
+  EXPECT_TRUE(drag->enabled());
+  EXPECT_TRUE(input->enabled());
+  run(4);
+  ASSERT_TRUE(baby->state().awake);
+  EXPECT_FALSE(drag->enabled());
+  EXPECT_FALSE(input->enabled());
+}
+
 TEST_F(Cot, aForcedNapUnderTheQuiltCountsForTheNapObjective) {
   struct Case {
     bool up, forcedNap, counts;

@@ -300,7 +300,7 @@ class BundledShelfTest : public testing_support::WorldFixture {
     engine::Object* o = world().find("stanzetta/DropAreas/RoomSlots/Shelf");
     ASSERT_NE(o, nullptr);
     shelf = o->getComponent<game::SlotPositioning>();
-    quilt = world().find("stanzetta/Cot")->getComponent<game::QuiltState>();
+    quilt = world().find("stanzetta/Cot/Quilt")->getComponent<game::QuiltState>();
     ASSERT_TRUE(shelf && quilt);
   }
   std::string onShelf() {
