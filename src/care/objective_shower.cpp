@@ -160,7 +160,7 @@ void ObjectiveShower::onDisable() {
   if (!shown_ && !(proxy && proxy->shower.get() == this)) return;
   // Taken down before its end: nothing of the card may stay up or hold the inputs.
   if (InputStack* stack = inputStack(); stack && shown_) stack->enableInputs();
-  release();
+  release(false);
 }
 
 void ObjectiveShower::Show() {
@@ -190,21 +190,10 @@ void ObjectiveShower::placeElement(engine::Object* o, float x) {
 }
 
 void ObjectiveShower::setup(bool show) {
+  if (!show) return takeDown(true);
   ObjectiveShowerProxy* card = proxy.get();
   showAll(showed, show);
   if (ObjectiveShowerLanguage* variant = languageVariant.get()) showAll(variant->showed, show);
-  if (!show) {
-    showAll(hideAtEnd, false);
-    if (card) {
-      for (engine::Renderer* r : {card->icon.get(), card->coins.get(), card->points.get()})
-        if (r) r->material()->setMainTexture(nullptr);
-      showAll(card->objects, false);
-      if (card->shower.get() == this) card->shower = nullptr;
-    }
-    if (Destroyer* d = SwapScene::GetDestroyer()) d->cleanMemory();
-    shown_ = false;
-    return;
-  }
   shown_ = true;
   if (!card) return;
   showAll(card->objects, true);
@@ -220,6 +209,22 @@ void ObjectiveShower::setup(bool show) {
   }
   setTexture(card->points.get(), points);
   placeElement(card->pointsPos.get(), pointsPos);
+}
+
+void ObjectiveShower::takeDown(bool clean) {
+  ObjectiveShowerProxy* card = proxy.get();
+  showAll(showed, false);
+  if (ObjectiveShowerLanguage* variant = languageVariant.get()) showAll(variant->showed, false);
+  showAll(hideAtEnd, false);
+  if (card) {
+    for (engine::Renderer* r : {card->icon.get(), card->coins.get(), card->points.get()})
+      if (r) r->material()->setMainTexture(nullptr);
+    showAll(card->objects, false);
+    if (card->shower.get() == this) card->shower = nullptr;
+  }
+  shown_ = false;
+  if (!clean) return;
+  if (Destroyer* d = SwapScene::GetDestroyer()) d->cleanMemory();
 }
 
 void ObjectiveShower::animationEnded() {
@@ -246,12 +251,12 @@ void ObjectiveShower::act() {
 void ObjectiveShower::endAnimationEnded() {
   if (!shown_ || !ending_) return;
   if (InputStack* stack = inputStack()) stack->enableInputs();
-  release();
+  release(true);
   setEnabled(false);
 }
 
-void ObjectiveShower::release() {
-  setup(false);
+void ObjectiveShower::release(bool clean) {
+  takeDown(clean);
   resetPosition();
   ended = ending_ = false;
 }

@@ -136,8 +136,10 @@ class ObjectiveShower : public engine::Behaviour {
   std::shared_ptr<engine::Texture> texture(const std::string& name);
   void setTexture(engine::Renderer* r, const std::string& name);
   void placeElement(engine::Object* o, float x);
-  // Gives back the inputs and the proxy, and takes the content down.
-  void release();
+  // setup(false); the memory-cleaning pass only with `clean` (a card cut short may be going with its scene).
+  void takeDown(bool clean);
+  // Takes the content down, gives the proxy back and puts the icon back.
+  void release(bool clean);
 
   engine::Ref<InputStack> inputStack_;
   bool shown_ = false;   // Show() ran and the card has not been taken down

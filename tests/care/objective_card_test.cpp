@@ -228,23 +228,23 @@ TEST_F(ObjectiveCard, theIntrosOwnEndEventAlsoReachesTheTapStateAndShowsTheCoins
   EXPECT_EQ(served(), std::vector<std::string>{"Proxy"});
 }
 
-TEST_F(ObjectiveCard, aCardCutShortByTheScenesEndIsShownAgainInTheNextRoomAndTheQueueGoesOn) {
+TEST_F(ObjectiveCard, cardsCutShortWithTheirEngineStayQueuedAndHoldNothing) {
   writeCardRoom(announcing("Feed", 0) + ", " + announcing("Wash", 0));
   enterRoom();
   goal("Feed")->tryDone();
   goal("Wash")->tryDone();
   ASSERT_TRUE(untilShowing("Feed"));
-  leaveRoom();
-  EXPECT_EQ(day()->showObjectives.size(), 2u) << "nothing is lost with the scene";
-
-  enterRoom();
-  EXPECT_TRUE(inputs()->isInBasecondition()) << "nothing holds the new room's inputs";
-  ASSERT_TRUE(untilShowing("Feed"));
-  tapThrough();
-  ASSERT_TRUE(untilShowing("Wash"));
-  tapThrough();
-  EXPECT_TRUE(day()->showObjectives.empty());
-  EXPECT_TRUE(inputs()->isInBasecondition());
+  proxy()->act();  // the intro is over: the icon's start is recorded
+  game::ObjectiveManager::ObjectiveData* queue = day();
+  // The engine goes with its cards, as at the end of the room scene; the record stays, as the save store does.
+  current().destroy(at("Room/Objectives"));
+  step();
+  ASSERT_EQ(queue->showObjectives.size(), 2u) << "nothing is lost: the next engine shows both";
+  EXPECT_EQ(queue->showObjectives.front().objectiveName, "Feed");
+  EXPECT_TRUE(inputs()->isInBasecondition()) << "nothing holds the room's inputs";
+  EXPECT_EQ(proxy()->shower.get(), nullptr);
+  EXPECT_FALSE(at("Room/Proxy/Frame")->activeSelf());
+  EXPECT_EQ(at("Room/Flier")->transform().position(), engine::Vec3(2, 3, 5));
 }
 
 TEST_F(ObjectiveCard, aCardTakenDownBeforeItsEndGivesTheInputsAndTheProxyBackAndNeverShowsLate) {
@@ -324,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(ObjectiveCard, CardLanguage,
                                          Variants{{"Italian", "", "Italian"}, 0}, Variants{{"French"}, -1}));
 
 TEST_F(ObjectiveCard, aRowOfAnInactiveObjectiveIsHiddenUntilItBecomesActive) {
-  writeCardRoom(objective("SwitchedObjective", "Walk", R"("baseObjective": true, "off": true)"),
+  writeCardRoom(caretest::objective("SwitchedObjective", "Walk", R"("baseObjective": true, "off": true)"),
                 R"(, {"name": "Row"}, {"name": "Watch", "components": [{"type": "HideWithObjectiveInactive",
         "target": "Room/Row", "checkingTime": 2, "objective": "Room/Objectives/Walk"}]})");
   enterRoom();
