@@ -434,8 +434,9 @@ engine::Routine ObjectiveManager::objectiveShower() {
       if (!card) data->showObjectives.erase(data->showObjectives.begin());
     }
     if (!card) continue;
+    // Enabling takes effect at once: a card that is not enabled right after has refused to show (it has no
+    // shared card to show on), and the queue goes on without it rather than waiting for it.
     card->setEnabled(true);
-    while (card && !card->enabled()) co_yield nullptr;
     // A card takes the inputs only when its show begins, which may be seconds after its enabling: the next
     // card waits until this one has ended. Its entry leaves the queue only then, so a card cut short by the
     // scene's end is shown again by the next engine.

@@ -98,7 +98,7 @@ class ObjectiveCard : public ObjectivesRoom {
     writeScene("Elsewhere", R"({"objects": [{"name": "Hall"}]})");
   }
 
-  engine::Object* at(const std::string& path) { return current().find(path); }
+  engine::Object* at(const std::string& path) { return testing_support::objectAt(current(), path); }
   using ObjectivesRoom::at;
   game::ObjectiveShower* card(const std::string& objective) {
     return at("Room/Objectives/" + objective + "/Card")->getComponent<game::ObjectiveShower>();
