@@ -4,6 +4,7 @@
 
 #include "engine/configured_check.h"
 #include "engine/render/material.h"
+#include "scene/updater.h"
 
 namespace game {
 
@@ -13,11 +14,16 @@ void BookText::describe(engine::TypeBuilder<BookText>& b) {
       .field("targetRenderer", &BookText::targetRenderer)
       .field("targetTexture", &BookText::targetTexture)
       .field("skipFrames", &BookText::skipFrames)
+      .field("objects", &BookText::objects)
       .method("resetFrames", &BookText::resetFrames)
+      .method("updateChilds", &BookText::updateChilds)
+      .method("updateAll", &BookText::updateAll)
       .method("renderWhenReady", &BookText::renderWhenReady);
 }
 
 void BookText::awake() {
+  // A negative delay would never count down to 0, so the page would never render.
+  engine::checkConfigured(*this, "skipFrames", skipFrames, 0, 0);
   baseSkipFrames = skipFrames;
   renderWhenReady();
 }
@@ -29,6 +35,17 @@ float BookText::ratio() const {
 void BookText::resetFrames() {
   updated = false;
   skipFrames = baseSkipFrames < 0 ? 0 : baseSkipFrames;
+}
+
+void BookText::updateChilds() {
+  resetFrames();
+  for (const auto& u : objects)
+    if (Updater* refresher = u.get()) refresher->requestUpdate();
+}
+
+void BookText::updateAll() {
+  updateChilds();
+  renderWhenReady();
 }
 
 void BookText::update() {
@@ -45,6 +62,8 @@ void BookText::renderWhenReady() {
     if (w > 0 && h > 0) renderTexture_ = std::make_shared<engine::RenderTexture>(w, h, 16);
   }
   if (skipFrames != 0) return;
+  for (const auto& u : objects)
+    if (const Updater* refresher = u.get(); refresher && !refresher->updateDone()) return;
   auto* cam = getComponent<engine::Camera>();
   if (!cam || !renderTexture_) return;
   cam->targetTexture = renderTexture_;

@@ -1,8 +1,10 @@
 #pragma once
-// A book page rendered from its own camera: once the frame delay has run out the camera renders into the
-// page's render texture, which goes on the page's material.
+// A book page rendered from its own camera: once the frame delay has run out and every listed refresher is
+// done, the camera renders into the page's render texture, which goes on the page's material. A restart
+// (resetFrames) renders the page again baseSkipFrames frames later.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/ref.h"
@@ -12,6 +14,8 @@
 #include "engine/render/texture.h"
 
 namespace game {
+
+class Updater;
 
 class BookText : public engine::Behaviour {
  public:
@@ -24,9 +28,10 @@ class BookText : public engine::Behaviour {
   float multiplier = kMultiplier;
   engine::Ref<engine::Renderer> targetRenderer;  // the page that shows the result
   std::string targetTexture = "_MainTex";
-  int skipFrames = 0;       // frames to wait before a render
-  int baseSkipFrames = -1;  // the configured delay, kept for restarts
-  bool updated = false;     // rendered since the last restart
+  int skipFrames = 0;                         // frames to wait before a render; 0 or more
+  int baseSkipFrames = -1;                    // the configured delay, kept for restarts
+  std::vector<engine::Ref<Updater>> objects;  // refreshers whose work must be done before a render
+  bool updated = false;                       // rendered since the last restart
 
   std::shared_ptr<engine::RenderTexture> renderTexture() const { return renderTexture_; }
   float ratio() const;
@@ -34,6 +39,10 @@ class BookText : public engine::Behaviour {
   void renderWhenReady();
   // Marks the page stale and restarts the frame delay.
   void resetFrames();
+  // resetFrames(), and every refresher of `objects` starts again.
+  void updateChilds();
+  // updateChilds(), then renderWhenReady().
+  void updateAll();
   // Each frame: counts the delay down; a stale page renders when it has run out.
   void update() override;
 

@@ -26,6 +26,7 @@
 #include "care/objective_recurring.h"
 #include "care/objective_shower.h"
 #include "care/objective_simple.h"
+#include "care/objectives_book.h"
 #include "care/paperelle.h"
 #include "care/quilt_manager.h"
 #include "care/quilt_state.h"
@@ -111,5 +112,13 @@ void registerCareTypes(engine::Registry& registry) {
   registry.add<ChildAnimationOnDrag>("ChildAnimationOnDrag");
   registry.add<Drop>("Drop");
   registry.add<AnimationOnTouch>("AnimationOnTouch");
+  // The objective's announcement card and the objectives book (ObjectiveShower, BookText and BookWaiter are
+  // listed above).
+  registry.add<ObjectiveShowerLanguage>("ObjectiveShowerLanguage");
+  registry.add<ObjectiveShowerProxy>("ObjectiveShowerProxy");
+  registry.add<HideWithObjectiveInactive>("HideWithObjectiveInactive");
+  registry.add<BookObjective>("BookObjective");
+  registry.add<BookObjectiveManager>("BookObjectiveManager");
+  registry.add<BookCameraSyncronizer>("BookCameraSyncronizer");
 }
 }  // namespace game

@@ -427,14 +427,28 @@ engine::Routine ObjectiveManager::objectiveShower() {
     passes = 0;
     // The queue outlives its scenes: a card whose objective this engine does not hold is dropped.
     engine::Ref<ObjectiveShower> card;
+    std::string name;
     while (!card && !data->showObjectives.empty()) {
-      Objective* o = objective(data->showObjectives.front().objectiveName);
-      data->showObjectives.erase(data->showObjectives.begin());
-      if (o) card = o->shower;
+      name = data->showObjectives.front().objectiveName;
+      if (Objective* o = objective(name)) card = o->shower;
+      if (!card) data->showObjectives.erase(data->showObjectives.begin());
     }
     if (!card) continue;
+    // Enabling takes effect at once: a card that is not enabled right after has refused to show (it has no
+    // shared card to show on), and the queue goes on without it rather than waiting for it.
     card->setEnabled(true);
-    while (card && !card->enabled()) co_yield nullptr;
+    // A card takes the inputs only when its show begins, which may be seconds after its enabling: the next
+    // card waits until this one has ended. Its entry leaves the queue only then, so a card cut short by the
+    // scene's end is shown again by the next engine.
+    while (card && card->terminated()) co_yield nullptr;
+    if (card && card->enabled()) {
+      engine::Log::warning("objectives: the card of " + name + " is on an inactive object; it is skipped");
+      card->setEnabled(false);
+    }
+    if (!data) continue;
+    auto& queue = data->showObjectives;
+    auto shown = std::find_if(queue.begin(), queue.end(), [&](const auto& e) { return e.objectiveName == name; });
+    if (shown != queue.end()) queue.erase(shown);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "host/baby_state_logger.h"
 #include "host/bar_logger.h"
 #include "host/bath_logger.h"
+#include "host/card_logger.h"
 #include "host/character_clip_logger.h"
 #include "host/crawl_logger.h"
 #include "host/drag_animation_logger.h"
@@ -78,6 +79,7 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<ViewerLogger>("ViewerLogger");
   registry.add<HugLogger>("HugLogger");
   registry.add<SlotLogger>("SlotLogger");
+  registry.add<CardLogger>("CardLogger");
   registry.add<PramLogger>("PramLogger");
   registry.add<ShopLogger>("ShopLogger");
   registry.add<ToyLogger>("ToyLogger");

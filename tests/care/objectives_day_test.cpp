@@ -266,7 +266,9 @@ TEST_F(ObjectivesRoom, aCureThatEndedWhileTheRoomWasClosedIsPaidWithoutTheBonusO
 TEST_F(ObjectivesRoom, cardsShowOneAtATimeAndACardOfAnotherScenesObjectiveIsDropped) {
   writeRoom(R"({"name": "Feed", "components": [{"type": "ObjectiveSimple", "objectiveName": "Feed",
       "baseObjective": true, "alwaysActive": true, "shower": "Room/Objectives/Feed/Card"}],
-      "children": [{"name": "Card", "components": [{"type": "ObjectiveShower", "enabled": false}]}]})");
+      "children": [{"name": "Proxy", "components": [{"type": "ObjectiveShowerProxy"}]},
+        {"name": "Card", "components": [{"type": "ObjectiveShower", "enabled": false,
+          "proxy": "Room/Objectives/Feed/Proxy"}]}]})");
   at(2024, 5, 1, 10);
   enterRoom();
   auto* card = current().find("Room/Objectives/Feed/Card")->getComponent<game::ObjectiveShower>();
@@ -282,7 +284,8 @@ TEST_F(ObjectivesRoom, cardsShowOneAtATimeAndACardOfAnotherScenesObjectiveIsDrop
   EXPECT_FALSE(card->enabled());  // the first frame that passes
   step();
   EXPECT_TRUE(card->enabled());
-  EXPECT_TRUE(day()->showObjectives.empty());
+  ASSERT_EQ(day()->showObjectives.size(), 1u) << "the card's own entry stays until the card has ended";
+  EXPECT_EQ(day()->showObjectives.front().objectiveName, "Feed");
 }
 
 }  // namespace

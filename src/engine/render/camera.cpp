@@ -57,6 +57,7 @@ int Camera::pixelWidth() const { return maths::roundToInt(pixelRect().width); }
 int Camera::pixelHeight() const { return maths::roundToInt(pixelRect().height); }
 
 float Camera::aspect() const {
+  if (aspect_ > 0) return aspect_;
   Rect r = pixelRect();
   return r.height > 0 ? r.width / r.height : 1.0f;
 }

@@ -52,7 +52,10 @@ class Camera : public Behaviour {
   void setPixelRect(Rect r);  // sets rect from pixels of the target
   int pixelWidth() const;
   int pixelHeight() const;
-  float aspect() const;  // pixelWidth / pixelHeight
+  float aspect() const;  // the set aspect, else pixelWidth / pixelHeight
+  // Fixes the aspect until resetAspect (a later viewport change no longer alters it); 0 or less resets.
+  void setAspect(float a) { aspect_ = a; }
+  void resetAspect() { aspect_ = 0; }
 
   Mat4 worldToCameraMatrix() const;  // camera space: x right, y up, z forward
   // Overrides the matrix until reset (the transform no longer moves the view).
@@ -88,6 +91,7 @@ class Camera : public Behaviour {
   void onDisable() override;
 
  private:
+  float aspect_ = 0;  // above 0: set by setAspect
   bool customView_ = false;
   Mat4 customWorldToCamera_{1};
 };
