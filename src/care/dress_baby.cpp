@@ -1,7 +1,5 @@
 #include "care/dress_baby.h"
 
-#include <algorithm>
-
 #include "baby/character_base.h"
 #include "care/ciuccio.h"
 #include "care/illness_objective.h"
@@ -80,16 +78,8 @@ void DressBaby::returnBack() {
 }
 
 engine::Routine DressBaby::fade(bool toBlack) {
-  FullscreenFade* veil = fadeCamera.get();
-  if (!veil) co_return;
-  const double begun = world().time();
-  for (;;) {
-    const double part = fadeTime > 0 ? (world().time() - begun) / fadeTime : 1;
-    const float f = static_cast<float>(std::clamp(part, 0.0, 1.0));
-    if (FullscreenFade* v = fadeCamera.get()) v->setFactor(toBlack ? f : 1 - f);
-    if (f >= 1) co_return;
-    co_yield nullptr;
-  }
+  if (!fadeCamera) co_return;  // without a veil the table is reached at once
+  co_yield fadeVeil(world(), fadeCamera, fadeTime, toBlack);
 }
 
 void DressBaby::placeBaby(engine::Object* where) {

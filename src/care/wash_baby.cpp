@@ -159,16 +159,7 @@ void WashBaby::completedAnimationNTimes() {
 
 // ---- The bath ----
 
-engine::Routine WashBaby::fade(bool fadeIn) {
-  const double begin = world().time();
-  while (true) {
-    const float k =
-        fadeTime > 0 ? engine::maths::clamp(static_cast<float>((world().time() - begin) / fadeTime), 0, 1) : 1.f;
-    if (FullscreenFade* f = fadeCamera.get()) f->setFactor(fadeIn ? k : 1 - k);
-    if (k >= 1) break;
-    co_yield nullptr;
-  }
-}
+engine::Routine WashBaby::fade(bool fadeIn) { return fadeVeil(world(), fadeCamera, fadeTime, fadeIn); }
 
 void WashBaby::removePacifiers() {
   for (auto& r : ciucci)

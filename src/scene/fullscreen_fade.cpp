@@ -1,6 +1,9 @@
 #include "scene/fullscreen_fade.h"
 
+#include <algorithm>
+
 #include "engine/render/camera.h"
+#include "engine/world.h"
 
 namespace game {
 
@@ -19,6 +22,17 @@ void FullscreenFade::setFactor(float value) {
   }
   currentFactor = value;
   if (auto* cam = getComponent<engine::Camera>()) cam->setEnabled(currentFactor != 0);
+}
+
+engine::Routine fadeVeil(const engine::World& world, engine::Ref<FullscreenFade> veil, float seconds, bool toBlack) {
+  const double begun = world.time();
+  for (;;) {
+    const double part = seconds > 0 ? (world.time() - begun) / seconds : 1;
+    const float f = static_cast<float>(std::clamp(part, 0.0, 1.0));
+    if (FullscreenFade* v = veil.get()) v->setFactor(toBlack ? f : 1 - f);
+    if (f >= 1) co_return;
+    co_yield nullptr;
+  }
 }
 
 }  // namespace game
