@@ -32,7 +32,7 @@ namespace {
 using caretest::objective;
 using Drag = game::FollowingGesture::DragInfo;
 
-constexpr const char* kOpen = R"("baseObjective": true, "alwaysActive": true)";
+using caretest::kOpen;
 
 // The wash objective, counting the completions it is asked for.
 class CountingObjective : public game::ObjectiveSimple {

@@ -33,7 +33,7 @@ using game::DressBaby;
 using game::HairBar;
 using game::HairIcon;
 
-constexpr const char* kOpen = R"("baseObjective": true, "alwaysActive": true)";
+using caretest::kOpen;
 
 // A room with a wash objective, a black veil, the baby in its cot and the dressing place (its entry animation
 // without a clip, the changing table's controller and a tool that shows only while dressing).

@@ -27,7 +27,7 @@ namespace {
 using caretest::objective;
 using game::GUIState;
 
-constexpr const char* kOpen = R"("baseObjective": true, "alwaysActive": true)";
+using caretest::kOpen;
 constexpr float kFrame = 0.1f;
 
 class HugRoom : public caretest::ObjectivesRoom {

@@ -20,7 +20,7 @@ namespace {
 using caretest::objective;
 using caretest::ObjectivesRoom;
 
-constexpr const char* kFixedOpen = R"("baseObjective": true, "alwaysActive": true)";
+constexpr const char* kFixedOpen = caretest::kOpen;
 std::string fixedOpen(const std::string& more) { return std::string(kFixedOpen) + ", " + more; }
 
 // A room holding one fixed objective (always in its window) plus `others`.

@@ -19,7 +19,7 @@ using caretest::ObjectivesRoom;
 using Names = std::vector<std::string>;
 
 constexpr const char* kOpen = R"("alwaysActive": true)";
-constexpr const char* kFixedOpen = R"("baseObjective": true, "alwaysActive": true)";
+constexpr const char* kFixedOpen = caretest::kOpen;
 
 TEST_F(ObjectivesRoom, theGameDayBeginsAtFourInTheMorningNotAtMidnight) {
   writeRoom(objective("ObjectiveSimple", "Feed", kFixedOpen) + ", " + objective("ObjectiveSimple", "Play", kOpen));

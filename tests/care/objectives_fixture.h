@@ -33,6 +33,9 @@ class WeightedObjective : public game::Objective {
   int weight() override { return entries; }
 };
 
+// The fields of an objective that is fixed in every day's draw and current all day.
+inline constexpr const char* kOpen = R"("baseObjective": true, "alwaysActive": true)";
+
 // One objective's JSON: type, name and extra fields (a JSON object's inside, may be empty).
 inline std::string objective(const std::string& type, const std::string& name, const std::string& fields = "") {
   return R"({"name": ")" + name + R"(", "components": [{"type": ")" + type + R"(", "objectiveName": ")" + name + "\"" +

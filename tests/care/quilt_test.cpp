@@ -31,7 +31,7 @@ namespace {
 using caretest::objective;
 using game::CharacterBase;
 
-constexpr const char* kOpen = R"("baseObjective": true, "alwaysActive": true)";
+using caretest::kOpen;
 constexpr float kFrame = 0.1f;
 
 class Cot : public caretest::ObjectivesRoom {

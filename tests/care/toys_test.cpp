@@ -26,7 +26,7 @@ namespace {
 
 using caretest::objective;
 
-constexpr const char* kOpen = R"("baseObjective": true, "alwaysActive": true)";
+using caretest::kOpen;
 constexpr float kFrame = 0.1f;
 
 // Records the "draggedObject" messages it gets.

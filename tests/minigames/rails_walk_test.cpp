@@ -45,7 +45,7 @@ class RailsWalk : public caretest::ObjectivesRoom {
   }
   void SetUp() override {
     at(2024, 5, 1, 10);
-    writeRoom(caretest::objective("ObjectiveBuggy", "Walk", R"("baseObjective": true, "alwaysActive": true)"));
+    writeRoom(caretest::objective("ObjectiveBuggy", "Walk", caretest::kOpen));
     writeResource("road", R"({"kind": "clip", "length": 1, "curves": [{"path": "Road", "property": "localPosition.z",
         "keys": [[0, 0, 20, 20], [1, 20, 20, 20]]}]})");
   }
