@@ -83,14 +83,6 @@ game::HelpSlides* SlidesLogger::watched() {
   return show.get();
 }
 
-std::string SlidesLogger::walk() {
-  game::HelpSlides* s = watched();
-  const game::BuggyMover* b = s ? s->buggy.get() : nullptr;
-  if (!b) return "";
-  heldWalk_ = b->pause();
-  return heldWalk_ ? ", the walk paused" : ", the walk goes on";
-}
-
 void SlidesLogger::slides(bool open) {
   if (open) return;  // told before the show sets up: the opening is written once it shows
   shown_ = -1;
@@ -104,7 +96,12 @@ void SlidesLogger::lateUpdate() {
     engine::Log::info(label + ": the walk goes on");
   }
   if (!s || !s->showed || s->currentSlide == shown_) return;
-  if (shown_ < 0) engine::Log::info(label + ": open" + walk());
+  if (shown_ < 0) {
+    // The show holds its walk as it sets up, before its first picture.
+    const game::BuggyMover* walk = s->buggy.get();
+    heldWalk_ = walk && walk->pause();
+    engine::Log::info(label + ": open" + (!walk ? "" : heldWalk_ ? ", the walk paused" : ", the walk goes on"));
+  }
   shown_ = s->currentSlide;
   engine::Log::info(label + ": picture " + std::to_string(shown_ + 1) + " of " + std::to_string(s->slides.size()));
 }

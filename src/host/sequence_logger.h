@@ -74,7 +74,6 @@ class SlidesLogger : public engine::Behaviour {
 
  private:
   game::HelpSlides* watched();
-  std::string walk();
   int shown_ = -1;
   bool heldWalk_ = false;
 };
