@@ -1,5 +1,6 @@
 #include "host/card_logger.h"
 
+#include "care/objective.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/world.h"
@@ -33,8 +34,15 @@ void CardLogger::lateUpdate() {
   const bool open = page && page->isActiveAndEnabled();
   if (open && !open_) {
     std::string rows;
-    for (const engine::Object* row : page->object().children())
-      if (row->activeInHierarchy()) rows += (rows.empty() ? "" : ", ") + row->name();
+    for (engine::Object* row : page->object().children()) {
+      if (!row->activeInHierarchy()) continue;
+      rows += (rows.empty() ? "" : ", ") + row->name();
+      // A row numbered into the day's draw names the objective it stands for.
+      if (auto* bound = row->getComponent<game::BookObjective>(); bound && bound->objectiveName.empty()) {
+        const game::Objective* o = bound->objective();
+        rows += " (" + (o ? o->name() : std::string("none drawn")) + ")";
+      }
+    }
     engine::Log::info("book: open: " + rows);
   }
   open_ = open;

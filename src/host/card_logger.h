@@ -2,7 +2,8 @@
 // A demonstration component that writes the objective cards and the objectives book to the log, so the host's
 // transcript shows them: "card: NAME shown" when a card's show begins on the proxy, "card: NAME closed" when it
 // leaves it (NAME: the card's objectiveName, else its object's name), and "book: open: ROW, ROW ..." each time
-// the book's page is opened, with the page's rows (headings included) in the order they stand.
+// the book's page is opened, with the page's rows (headings included) in the order they stand; a row
+// numbered into the day's draw adds the name of the objective drawn there ("Drawn1 (walk)").
 #include <string>
 
 #include "care/objective_shower.h"

@@ -18,6 +18,7 @@
 #include "host/shop_logger.h"
 #include "host/slot_logger.h"
 #include "host/toy_logger.h"
+#include "host/video_logger.h"
 #include "host/viewer_logger.h"
 
 namespace host {
@@ -80,6 +81,7 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<HugLogger>("HugLogger");
   registry.add<SlotLogger>("SlotLogger");
   registry.add<CardLogger>("CardLogger");
+  registry.add<VideoLogger>("VideoLogger");
   registry.add<PramLogger>("PramLogger");
   registry.add<ShopLogger>("ShopLogger");
   registry.add<ToyLogger>("ToyLogger");

@@ -20,9 +20,10 @@ class BundledHelp : public testing_support::BundledGame {
 };
 
 TEST_F(BundledHelp, aPressPlaysTheAdviceDueNowAndTheButtonTakesTheNextOneAfterIt) {
-  // At nine in the morning of the first day the feed and the bath are due.
+  // At nine in the morning of the first day the feed, the bath and the diaper are due.
   const std::string t = play(std::string(kPress) + kPages + kPress);
-  EXPECT_THAT(t, AnyOf(HasSubstr("doctor: \"It is bath time."), HasSubstr("doctor: \"Your baby is hungry.")));
+  EXPECT_THAT(t, AnyOf(HasSubstr("doctor: \"It is bath time."), HasSubstr("doctor: \"Your baby is hungry."),
+                       HasSubstr("doctor: \"Time to look at the diaper.")));
   EXPECT_THAT(t, Not(HasSubstr("Everything your baby needs")));  // the room's advice yields to the due care
   const std::string fromFirst = after(t, "tap 770 1820");
   const std::string first = fromFirst.substr(0, fromFirst.find("> tap 770 1820", 1));
