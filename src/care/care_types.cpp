@@ -28,6 +28,7 @@
 #include "care/objective_simple.h"
 #include "care/objectives_book.h"
 #include "care/paperelle.h"
+#include "care/penzoloso.h"
 #include "care/quilt_manager.h"
 #include "care/quilt_state.h"
 #include "care/shop.h"
@@ -120,5 +121,9 @@ void registerCareTypes(engine::Registry& registry) {
   registry.add<BookObjective>("BookObjective");
   registry.add<BookObjectiveManager>("BookObjectiveManager");
   registry.add<BookCameraSyncronizer>("BookCameraSyncronizer");
+  // The cot mobile.
+  registry.add<Penzoloso>("Penzoloso");
+  registry.add<PenzolosoInput>("PenzolosoInput");
+  registry.add<DropAreaPenzolosoInput>("DropAreaPenzolosoInput");
 }
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "host/host_types.h"
 #include "host/hug_logger.h"
 #include "host/input_logger.h"
+#include "host/mobile_logger.h"
 #include "host/sequence_logger.h"
 #include "host/shop_logger.h"
 #include "host/slot_logger.h"
@@ -82,6 +83,7 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<SlotLogger>("SlotLogger");
   registry.add<CardLogger>("CardLogger");
   registry.add<VideoLogger>("VideoLogger");
+  registry.add<MobileLogger>("MobileLogger");
   registry.add<PramLogger>("PramLogger");
   registry.add<ShopLogger>("ShopLogger");
   registry.add<ToyLogger>("ToyLogger");
