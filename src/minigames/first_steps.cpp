@@ -252,6 +252,8 @@ void FirstSteps::beginGame() {
   if (!pending.empty()) minigame = pending[static_cast<size_t>(r.next(static_cast<int>(pending.size())))];
   else minigame = minigames.empty() ? -1 : r.next(static_cast<int>(minigames.size()));
   onlyWalk = o && !o->IsNotCompleted();
+  if (minigames.empty() && !onlyWalk)
+    engine::logWarning(*this, "no active FirstStepsMinigame under the game; the baby walks without interruptions");
 }
 
 void FirstSteps::endGame() {
@@ -342,10 +344,11 @@ void FirstSteps::scheduleMinigames(float dt) {
 }
 
 void FirstSteps::startMinigame() {
+  FirstStepsMinigame* m = currentMinigame();
+  // Without a sub-game nothing would ever end the interruption, and the walk would stand still for good.
+  if (!m) return;
   inMinigame = true;
   setupAfterMinigame = false;
-  FirstStepsMinigame* m = currentMinigame();
-  if (!m) return;
   if (engine::Animator* a = BabyAnimator()) a->setInteger(minigameNumberParameter, m->minigameIndex);
   m->setEnabled(true);
 }
@@ -425,7 +428,7 @@ void FirstSteps::driveAnimator() {
 
 void FirstSteps::keepInside(const Vec4& clear) {
   engine::Animator* a = BabyAnimator();
-  if (!a) return;
+  if (!a || !box) return;
   engine::Transform& frame = transform();
   engine::Transform& t = a->transform();
   Vec3 p = frame.inverseTransformPoint(t.position());

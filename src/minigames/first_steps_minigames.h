@@ -220,7 +220,6 @@ class FirstStepsMinigameLinesRefNumber : public engine::Behaviour,
   void onBeginDrag(engine::PointerEventData& data) override;
   void onDrag(engine::PointerEventData& data) override;
   void onEndDrag(engine::PointerEventData& data) override;
-  void onDestroy() override { clearLines(); }
 
  private:
   bool ignored();

@@ -261,14 +261,17 @@ TEST_F(SubGames, theRadarShowsTheBalancePointInsideTheFallingLimit) {
   EXPECT_EQ(safe->anchorMin(), engine::Vec2(0.25f, 0.25f)) << "a centred square of side 0.5";
   EXPECT_EQ(safe->anchorMax(), engine::Vec2(0.75f, 0.75f));
   tiltFor({0, 0});
+  run(0.3);  // the balance point is on its way out
   for (int i = 0; i < 10 && !resultIn(); ++i) {
-    steps(1);
-    // The limit is half the radar's width: the dot moves over [-50, 50] as the balance goes over [-1, 1].
+    // The view draws in the update phase what the balance wrote in the frame before.
     const float x = babyAnimator()->getFloat("FirstSteps/EquilibriumX");
     const float y = babyAnimator()->getFloat("FirstSteps/EquilibriumY");
+    steps(1);
+    // The limit is half the radar's width: the dot moves over [-50, 50] as the balance goes over [-1, 1].
     EXPECT_NEAR(dot->anchoredPosition().x, -50 + 100 * (x * 0.25f + 0.5f), 1e-3);
     EXPECT_NEAR(dot->anchoredPosition().y, -50 + 100 * (y * 0.25f + 0.5f), 1e-3);
   }
+  EXPECT_NE(dot->anchoredPosition(), engine::Vec2(0)) << "the dot has left the middle";
 }
 
 }  // namespace
