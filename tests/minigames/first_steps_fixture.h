@@ -105,9 +105,8 @@ class FirstStepsRoom : public scenetest::SceneTest {
 
   // The room with the game (its fields extended by `gameFields`) and the kinds given as JSON children.
   void load(const std::string& kinds, const std::string& gameFields = "") {
-    loadScene(
-        rootScene("Room", "",
-                  inputStackChild() + R"(,
+    loadScene(rootScene("Room", "",
+                        inputStackChild() + R"(,
         {"name": "Journal", "components": [{"type": "Journal"}]},
         {"name": "Objective", "components": [{"type": "ObjectiveCrawling"}]},
         {"name": "Start", "position": [0, 0.5, 0]},
@@ -122,8 +121,9 @@ class FirstStepsRoom : public scenetest::SceneTest {
           {"name": "NumberSample", "active": false, "components": [{"type": "RectTransform", "anchorMin": [0, 0],
               "anchorMax": [0, 0], "sizeDelta": [60, 60]}, {"type": "Image"}, {"type": "Animator", "controller": "icon"},
               {"type": "FirstStepsMinigameLinesRefNumber", )" +
-                      (kinds.find("\"Lines\"") != std::string::npos ? R"("minigame": "Room/Game/Lines", )" : "") +
-                      R"("onDragWrong": )" + bound("wrong") + R"(, "onDragRightLast": )" + bound("right") + R"(}]},
+                            (kinds.find("\"Lines\"") != std::string::npos ? R"("minigame": "Room/Game/Lines", )" : "") +
+                            R"("onFailure": )" + bound("numberFailed") + R"(, "onDragWrong": )" + bound("wrong") +
+                            R"(, "onDragRightLast": )" + bound("right") + R"(}]},
           {"name": "LineSample", "active": false, "components": [{"type": "RectTransform", "pivot": [0, 0.5],
               "sizeDelta": [1, 8]}, {"type": "Image", "raycastTarget": false}]},
           {"name": "ButtonSample", "active": false, "components": [{"type": "RectTransform", "anchorMin": [0, 0],
@@ -138,14 +138,14 @@ class FirstStepsRoom : public scenetest::SceneTest {
            "counterAnimator": "Room/Canvas/Counter", "counter": "Room/Canvas/Counter",
            "forwardParameter": "Forward", "sideParameter": "Side", "maximumCurvature": 90, "curvatureRay": 0.5,
            "maximumSpeedBlendTree": 1, "maximumAngleBlendTree": 1, "babyRay": 0.5,
-           "onEnable": )" +
-                      bound("begin") + R"(, "onDisable": )" + bound("end") + R"(, "onGameStarted": )" + bound("go") +
-                      R"(, "onWin": )" + bound("win") + R"(,
-           "onLose": )" +
-                      bound("lose") + R"(, "onGameEnded": )" + bound("over") + gameFields + R"(}],
-         "children": [)" +
-                      kinds + "]}"),
-        "Room");
+           "onEnable": )" + bound("begin") +
+                            R"(, "onDisable": )" + bound("end") + R"(, "onGameStarted": )" + bound("go") +
+                            R"(, "onWin": )" + bound("win") + R"(,
+           "onLose": )" + bound("lose") +
+                            R"(, "onGameEnded": )" + bound("over") + gameFields + R"(}],
+         "children": [)" + kinds +
+                            "]}"),
+              "Room");
     ASSERT_EQ(errors(), "");
     steps(1);
     game = world().find("Room/Game")->getComponent<game::FirstSteps>();

@@ -162,9 +162,10 @@ TEST_P(EachKind, failedMakesTheBabyFallAndCostsALife) {
     auto* b = dynamic_cast<FirstStepsMinigameArrows*>(sub);
     EXPECT_GT(std::max(std::abs(b->currentPosition.x), std::abs(b->currentPosition.y)), b->settings.size)
         << "it fails as the balance point passes the limit";
+  } else if (GetParam() == Kind::Points) {
+    for (auto& p : placed()) EXPECT_TRUE(p->getBool("Failed"));
   } else {
-    for (auto& p : placed())
-      if (GetParam() == Kind::Points) EXPECT_TRUE(p->getBool("Failed"));
+    EXPECT_EQ(journal->count("numberFailed"), 3) << "every number hears the failure";
   }
   run(0.3);
   EXPECT_FALSE(sub->enabled());

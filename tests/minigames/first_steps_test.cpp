@@ -154,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Walls, FirstStepsInside,
                                            Stray{{1, 0.5f, -1}, {1, 0.5f, -1}}));
 
 TEST_F(FirstStepsWalk, endingTheGameDuringASubGameEndsBothAndTheNextGameStartsAfresh) {
-  load(points(), R"(, "minigamesStartingTime": 0.2, "minigamesTotalTime": 10)");
+  load(points(), R"(, "minigamesStartingTime": 0.2, "minigamesTotalTime": 10, "minigamesMinimumDistance": 10,
+      "minigamesToDo": 1)");
   auto* sub = kind<FirstStepsMinigamePoints>("Points");
   startWalking();
   ASSERT_TRUE(runUntil([&] { return sub->currentPlacements.size() == 3; }, 5));
@@ -179,7 +180,8 @@ TEST_F(FirstStepsWalk, endingTheGameDuringASubGameEndsBothAndTheNextGameStartsAf
 
 TEST_F(FirstStepsWalk, theDaysRecordDecidesWhichSubGamesCome) {
   // Every kind here has won today: the choice falls back to any of them.
-  load(points(), R"(, "minigamesStartingTime": 0.2, "minigamesTotalTime": 10)");
+  load(points(), R"(, "minigamesStartingTime": 0.2, "minigamesTotalTime": 10, "minigamesMinimumDistance": 10,
+      "minigamesToDo": 1)");
   objective->extraParam = 1 << 3;
   startWalking();
   EXPECT_EQ(game->minigame, 0);
