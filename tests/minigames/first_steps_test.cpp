@@ -153,6 +153,24 @@ INSTANTIATE_TEST_SUITE_P(Walls, FirstStepsInside,
                                            Stray{{4, 0.5f, 3}, {2.5f, 0.5f, 1.5f}},
                                            Stray{{1, 0.5f, -1}, {1, 0.5f, -1}}));
 
+TEST_F(FirstStepsWalk, aWallAheadSlowsTheBabyDownAndTurnsItAway) {
+  load("", R"(, "minigamesStartingTime": 1000)");
+  startWalking();
+  steps(1);
+  engine::Transform& rig = babyAnimator()->transform();
+  rig.setRotation(engine::maths::angleAxis(90, {0, 1, 0}));  // facing the right wall
+  run(2);
+  const float open = babyAnimator()->getFloat("Forward");
+  EXPECT_GT(open, 0.4f) << "in the middle the speed keeps above its least target";
+  rig.setPosition({2.4f, 0.5f, 0});  // a tenth of a unit between the baby's circle and the wall
+  run(2);
+  EXPECT_LT(babyAnimator()->getFloat("Forward"), 0.15f);
+  EXPECT_FLOAT_EQ(std::abs(babyAnimator()->getFloat("Side")), 1) << "turning as hard as it can";
+  game->FirstStepsNotWalkingNormal();
+  run(2);
+  EXPECT_LT(babyAnimator()->getFloat("Forward"), 0.01f) << "a baby that does not walk normally stops";
+}
+
 TEST_F(FirstStepsWalk, endingTheGameDuringASubGameEndsBothAndTheNextGameStartsAfresh) {
   load(points(), R"(, "minigamesStartingTime": 0.2, "minigamesTotalTime": 10, "minigamesMinimumDistance": 10,
       "minigamesToDo": 1)");
