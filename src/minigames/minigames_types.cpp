@@ -5,6 +5,8 @@
 #include "minigames/collect_coin.h"
 #include "minigames/crawl_action.h"
 #include "minigames/dynamic_collider.h"
+#include "minigames/first_steps.h"
+#include "minigames/first_steps_minigames.h"
 #include "minigames/minigame_action.h"
 #include "minigames/open_buggy.h"
 #include "minigames/rocking_chair.h"
@@ -39,5 +41,14 @@ void registerMinigamesTypes(engine::Registry& registry) {
   registry.add<RockingChairAction>("RockingChairAction");
   registry.add<RockingChairInGame>("RockingChairInGame");
   registry.add<RockingChairCoin>("RockingChairCoin");
+  // The first steps and their sub-games.
+  registry.add<FirstSteps>("FirstSteps");
+  registry.add<FirstStepsMinigame>("FirstStepsMinigame");
+  registry.add<FirstStepsMinigameArrows>("FirstStepsMinigameArrows");
+  registry.add<FirstStepsMinigameRadar>("FirstStepsMinigameRadar");
+  registry.add<FirstStepsMinigameRadarGUI>("FirstStepsMinigameRadarGUI");
+  registry.add<FirstStepsMinigameLines>("FirstStepsMinigameLines");
+  registry.add<FirstStepsMinigameLinesRefNumber>("FirstStepsMinigameLinesRefNumber");
+  registry.add<FirstStepsMinigamePoints>("FirstStepsMinigamePoints");
 }
 }  // namespace game
