@@ -33,6 +33,7 @@ namespace game {
 
 class AnimationBoolean;
 class CharacterComplexAnimation;
+class CharacterNurseryMovements;
 class CharacterStateViewer;
 class DragAnimation;
 class GenerateChildren;
@@ -124,6 +125,7 @@ class CharacterBase : public CharacterModifier {
 
   // ---- Configured ----
   engine::Ref<CharacterStateViewer> stateViewer;  // optional inspection copy of the record
+  engine::Ref<CharacterNurseryMovements> nurseryMovements;  // stopped for good when the behaviour initialises
   int startDay = 0, stopDay = 0;                  // first awake window, seconds of the day
   int startNight = 0, stopNight = 0;              // second awake window
   bool resetAtNext = false;                       // every clip choice restarts the graph
