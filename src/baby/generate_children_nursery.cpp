@@ -233,6 +233,9 @@ void GenerateChildrenOutdoor::awake() {
     s.outdoor = true;
     cb->setState(s);
     cb->updateCollections();
+    // The behaviour starts from the default record when it initialises, a frame or so later: the flag is
+    // written again then, or the baby would behave as in the room.
+    if (!cb->initialized()) startRoutine("keepOutdoor", keepOutdoor(cb));
   }
   Character* character = made->getComponentInChildren<Character>(true);
   if (character) character->environment = Character::Environment::Outdoor;
@@ -244,6 +247,12 @@ void GenerateChildrenOutdoor::awake() {
   }
   if (GrowthManager* growth = growthManager.get()) growth->initialize();
   engine::Log::info("outdoor: the baby is out");
+}
+
+engine::Routine GenerateChildrenOutdoor::keepOutdoor(engine::Ref<CharacterBase> behaviour) {
+  while (behaviour && !behaviour->initialized()) co_yield nullptr;
+  if (CharacterBase* cb = behaviour.get())
+    if (!cb->state().outdoor) cb->changeState([](CharacterBase::State& s) { s.outdoor = true; });
 }
 
 void GenerateChildrenOutdoor::start() {

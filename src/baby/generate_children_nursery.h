@@ -24,6 +24,7 @@
 
 namespace game {
 
+class CharacterBase;
 class GrowthManager;
 class GUIInfo;
 class SeedGenerator;
@@ -75,6 +76,9 @@ class GenerateChildrenOutdoor : public engine::Behaviour {
 
   void awake() override;
   void start() override;
+
+ private:
+  engine::Routine keepOutdoor(engine::Ref<CharacterBase> behaviour);
 };
 
 }  // namespace game
