@@ -57,7 +57,7 @@ void StandardAnimationStateManager::clipCall(engine::Animation* model) {
   for (size_t i = 0; i < clips.size() && i < animator->animations.size(); ++i)
     if (animator->animations[i].get() == model) {
       engine::AnimationState* s = clips[i].get();
-      if (s && s->enabled && s->time >= s->length()) animator->startNextAnimation();
+      if (s && s->time >= s->length() - 1e-4f) animator->startNextAnimation();
       return;
     }
 }

@@ -130,6 +130,7 @@ void BabyTouched::act() {
   if (s.touched != 0 || b->sleepNowActived) return;
   s.touched = 2;
   b->setState(s);
+  engine::Log::info("baby: touched");
 }
 
 }  // namespace game
