@@ -55,7 +55,9 @@ class BonePositionGenerator : public BonePositionGeneratorBase {
   int timeCount() const override { return static_cast<int>(time.size()); }
   engine::Object* boneAt(int sample) const override { return bone[sample].get(); }
   float timeAt(int sample) const override { return time[sample]; }
-  bool normalizedAt(int sample) const override { return sample < static_cast<int>(normalized.size()) && normalized[sample]; }
+  bool normalizedAt(int sample) const override {
+    return sample < static_cast<int>(normalized.size()) && normalized[sample];
+  }
 };
 
 // One bone sampled at numberOfSteps + 1 evenly spaced times from startTime to stopTime.

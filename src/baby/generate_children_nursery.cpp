@@ -200,8 +200,8 @@ void GenerateChildrenNursery::createNewborns(engine::Random& r) {
 
   for (int j = 0; j < count; ++j) {
     BabyData* rec = record(j);
-    std::string line = "nursery: " + std::string(j == 0 ? "the player's newborn" : "a newborn") + " in cot " +
-                       std::to_string(cots[j]);
+    std::string line =
+        "nursery: " + std::string(j == 0 ? "the player's newborn" : "a newborn") + " in cot " + std::to_string(cots[j]);
     if (rec) line += std::string(", a ") + (rec->male ? "boy" : "girl") + (rec->cap ? " with a bonnet" : "");
     if (movements[j]) line += movements[j]->isQuiet ? ", calm" : ", restless";
     engine::Log::info(line);

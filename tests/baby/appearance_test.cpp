@@ -14,7 +14,6 @@
 #include "baby/character.h"
 #include "baby/character_add_instance.h"
 #include "baby/character_deformations.h"
-#include "baby/baby_rig.h"
 #include "baby/character_dress.h"
 #include "baby/character_generate_child.h"
 #include "baby/character_manage_dresses.h"

@@ -63,8 +63,9 @@ class NurseryController : public testing_support::WorldFixture {
     std::string children, positions, plates;
     for (int i = 0; i < cots; ++i) {
       const std::string c = "C" + std::to_string(i);
-      children += std::string(i ? ", " : "") + R"({"name": ")" + c + R"(", "position": [)" + std::to_string(i) +
-                  R"(, 0, 0], "children": [{"name": "Plate", "active": false, "components": [{"type": "MeshRenderer"}]}]})";
+      children +=
+          std::string(i ? ", " : "") + R"({"name": ")" + c + R"(", "position": [)" + std::to_string(i) +
+          R"(, 0, 0], "children": [{"name": "Plate", "active": false, "components": [{"type": "MeshRenderer"}]}]})";
       positions += std::string(i ? ", " : "") + "\"Cots/" + c + "\"";
       plates += std::string(i ? ", " : "") + "\"Cots/" + c + "/Plate\"";
     }

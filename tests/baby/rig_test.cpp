@@ -68,7 +68,7 @@ TEST_F(BoneSampling, theListGeneratorTakesOneSamplePerBoneAndTimeInSecondsOrNorm
       "normalized": [false, true]})");
   auto* g = world().find("Handle")->getComponent<BonePositionGenerator>();
   sample(*g);
-  ASSERT_EQ(g->positions.size(), 2u);  // as many as the shorter list
+  ASSERT_EQ(g->positions.size(), 2u);           // as many as the shorter list
   EXPECT_NEAR(g->positions[0].x, 10.5f, 1e-4);  // 0.5 s
   EXPECT_NEAR(g->positions[1].x, 11.0f, 1e-4);  // half the clip
 }
