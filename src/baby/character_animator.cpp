@@ -207,7 +207,12 @@ void DefaultPlayerGenerator::Create(CharacterAnimator* obj) {
     obj->startAnimator();
     return;
   }
-  engine::Object* made = world().instantiate(*model, engine::Vec3(0), engine::maths::identity(), obj->mainJoint.get());
+  // At the origin of the main joint, unturned: the model stands where the character stands.
+  engine::Object* made = world().instantiate(*model, obj->mainJoint.get());
+  if (made) {
+    made->transform().setLocalPosition(engine::Vec3(0));
+    made->transform().setLocalRotation(engine::maths::identity());
+  }
   engine::Animation* clipsOf = made ? made->getComponentInChildren<engine::Animation>(true) : nullptr;
   if (!clipsOf) {
     engine::logError(*this, "the model template has no clip animation");

@@ -87,12 +87,15 @@ void GenerateChildrenNursery::createNewborns(engine::Random& r) {
   newborns.clear();
   cots.clear();
   if (!babyTemplate) throw std::runtime_error("no newborn template (\"babyTemplate\")");
-  // The other newborns' cots come from 1..4 and need a cot object each: a larger count would lie outside them.
-  const int limit = std::min<int>(kCotPool + 1, static_cast<int>(babyPositions.size()));
+  // The others' cots are drawn from 1..4, the n-th newborn's among the first n of them: n newborns need n + 1
+  // cots and at most four newborns fit the pool. More would be drawn outside the pool or the cots.
+  const int cotCount = static_cast<int>(babyPositions.size());
+  const int limit = cotCount == 0 ? 0 : std::max(1, std::min(kCotPool, cotCount - 1));
   int count = maxBabies;
   if (count > limit) {
-    engine::logError(*this, std::to_string(maxBabies) + " newborns but " + std::to_string(babyPositions.size()) +
-                                " cots: " + std::to_string(std::max(limit, 0)) + " newborns are made");
+    engine::logError(*this, std::to_string(maxBabies) + " newborns but " + std::to_string(cotCount) +
+                                " cots for at most " + std::to_string(kCotPool) + " of them: " + std::to_string(limit) +
+                                " are made");
     count = limit;
   }
   if (count <= 0) return;

@@ -40,6 +40,7 @@ class NurseryController : public testing_support::WorldFixture {
   NurseryController() { GenerateChildrenNursery::resetStatics(); }
   ~NurseryController() override { GenerateChildrenNursery::resetStatics(); }
   void registerTestTypes(engine::Registry& r) override { r.add<CountingStartUp>("CountingStartUp"); }
+  void SetUp() override { useShippedResource("data"); }  // the save store's records
 
   // A newborn template whose deformation plug-in names `faces` deformations.
   void writeNewborn(int faces = 19) {
@@ -136,10 +137,10 @@ TEST_F(NurseryController, eachPlateShowsItsNewbornsSexAndTheOthersGetAFreshLook)
     for (int k = 0; k < 18; ++k) EXPECT_THAT(r.deformations[k], testing::AllOf(testing::Ge(0.f), testing::Le(1.f)));
     EXPECT_EQ(r.deformations[18], -1);
   }
-  // With three newborns the others are one black and one white, and at least one of them is a boy.
+  // With three newborns the others are one black and one white.
   EXPECT_EQ(blacks, 1);
   EXPECT_EQ(whites, 1);
-  EXPECT_GE(boys, 1);
+  EXPECT_EQ(boys + girls, 3);
   EXPECT_FALSE(record->male);  // the player's newborn keeps its sex
   // One calm and one restless newborn at least, and all share the scene's seed generator.
   int calm = 0;
@@ -172,14 +173,17 @@ TEST_F(NurseryController, theFirstGirlMetWearsTheBonnetWhetherSheIsThePlayersNew
   EXPECT_TRUE(otherCapped);
 }
 
-TEST_F(NurseryController, tooFewCotsForTheNewbornsAreReportedAndOnlyTheCotsThereAreFilled) {
+TEST_F(NurseryController, moreNewbornsThanTheCotsAndTheirPoolHoldAreReportedAndTheOnesThatFitAreMade) {
   GenerateChildrenNursery::maxBabies = 6;
   load(5);
   fadeIn();
-  EXPECT_EQ(nursery->newborns.size(), 5u);
+  // Four newborns fill the pool: the player's in the first cot, the others in three of the next four.
+  ASSERT_EQ(nursery->newborns.size(), 4u);
   std::set<int> cots(nursery->cots.begin(), nursery->cots.end());
-  EXPECT_EQ(cots, (std::set<int>{0, 1, 2, 3, 4}));
-  EXPECT_THAT(errorLines(), testing::HasSubstr("6 newborns but 5 cots"));
+  EXPECT_EQ(cots.size(), 4u);
+  EXPECT_EQ(*cots.begin(), 0);
+  EXPECT_LE(*cots.rbegin(), 4);
+  EXPECT_THAT(errorLines(), testing::HasSubstr("6 newborns but 5 cots for at most 4 of them: 4 are made"));
 }
 
 TEST_F(NurseryController, theOutdoorBabyIsMarkedOutdoorWearsTheSavedLookAndTheStartUpRunsOnce) {

@@ -28,7 +28,7 @@ using game::CharacterNurseryMovements;
 struct Played {
   double at;         // world time of the change
   std::string name;  // the clip
-  float start;       // the clip's time when it was set up
+  float start;       // the time in the clip it was queued to start from
 };
 
 class NurseryMovements : public testing_support::WorldFixture {
@@ -62,7 +62,8 @@ class NurseryMovements : public testing_support::WorldFixture {
     movementsOf = newborn->getComponent<CharacterNurseryMovements>();
     // The default clip shows between two clips that end and start in one frame: only the chosen ones count.
     character->animationStarted.add([this](const std::string& name) {
-      if (name != "rest" && !name.empty()) played.push_back({world().time(), name, character->time()});
+      if (name != "rest" && !name.empty())
+        played.push_back({world().time(), name, character->animationTimesQueue.front()});
     });
   }
   void run(double seconds) {
@@ -83,12 +84,12 @@ TEST_F(NurseryMovements, theCalmDurationFollowsTheMixOfANormalAndAUniformDraw) {
   // z = sqrt(-2 ln u1) sin(2 pi u2); d = 0.7 (20 + 10 z) + 0.3 (2 + 18 u3), within 2..100.
   const double z = std::sqrt(-2.0 * std::log(0.5));
   const Case cases[] = {
-      {0.5, 0.0, 0.0, 14.6f},                                           // z = 0
-      {0.5, 0.25, 1.0, static_cast<float>(0.7 * (20 + 10 * z) + 6.6)},  // z above 0, the uniform part at its top
+      {0.5, 0.0, 0.0, 14.6f},                                         // z = 0
+      {0.5, 0.25, 1.0, static_cast<float>(0.7 * (20 + 10 * z) + 6)},  // z above 0, the uniform part at its top
       {0.5, 0.75, 0.5, static_cast<float>(0.7 * (20 - 10 * z) + 3.3)},
-      {1e-12, 0.25, 0.0, 100.0f},  // far into the tail: the longest
-      {1e-12, 0.75, 0.0, 2.0f},    // far into the other tail: the shortest
-      {0.0, 0.0, 0.0, 2.0f},       // infinity times zero: the shortest, never NaN
+      {1e-300, 0.25, 0.0, 100.0f},  // far into the tail: the longest
+      {1e-300, 0.75, 0.0, 2.0f},    // far into the other tail: the shortest
+      {0.0, 0.0, 0.0, 2.0f},        // infinity times zero: the shortest, never NaN
   };
   for (const Case& c : cases) EXPECT_NEAR(m.quietDuration(c.u1, c.u2, c.u3), c.expected, 1e-3) << c.u1 << " " << c.u2;
 }

@@ -135,7 +135,8 @@ TEST_F(RealWalk, theHipsReachTheTargetStepByStepWithoutEverJumpingBack) {
   EXPECT_GT(frames, 250);     // about six steps of a second
   EXPECT_TRUE(blendWasZero);  // the steps follow each other without a cross-fade
   EXPECT_NEAR(world().find("Baby/Base")->transform().position().z, 2.5f, 0.1f);  // carried by the finished steps
-  EXPECT_NEAR(hips->transform().position().z, 3, 1e-5);                          // put on the target at the end
+  EXPECT_EQ(walk->endingGoToPosition, target->transform().position());
+  EXPECT_NEAR(hips->transform().position().z, 3, 0.05f);  // within the destination's radius
   EXPECT_FALSE(walk->moveJoint);
   walk->resetBabyPosition();
   EXPECT_FLOAT_EQ(character->defaultBlendTime, 0.3f);
