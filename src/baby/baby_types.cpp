@@ -1,6 +1,9 @@
+#include "baby/animate_with_navigation_agent.h"
 #include "baby/animation_boolean.h"
 #include "baby/animation_set.h"
 #include "baby/baby.h"
+#include "baby/baby_rig.h"
+#include "baby/bone_position_generator.h"
 #include "baby/bone_position_informations.h"
 #include "baby/button_shot.h"
 #include "baby/character.h"
@@ -8,6 +11,7 @@
 #include "baby/character_add_model.h"
 #include "baby/character_animation_audio.h"
 #include "baby/character_animation_broadcast.h"
+#include "baby/character_animator.h"
 #include "baby/character_base.h"
 #include "baby/character_complex_animation.h"
 #include "baby/character_deformations.h"
@@ -16,10 +20,12 @@
 #include "baby/character_hair_setup.h"
 #include "baby/character_manage_dresses.h"
 #include "baby/character_modifier.h"
+#include "baby/character_nursery_movements.h"
 #include "baby/character_set_texture.h"
 #include "baby/character_setup_stack.h"
 #include "baby/character_state_viewer.h"
 #include "baby/generate_children.h"
+#include "baby/generate_children_nursery.h"
 #include "baby/gift_action.h"
 #include "baby/growth_event_repeated.h"
 #include "baby/growth_event_simple.h"
@@ -40,6 +46,8 @@ void registerBabyTypes(engine::Registry& registry) {
   registry.add<CharacterModifier>("CharacterModifier");
   registry.add<LinkedModifier>("LinkedModifier");
   registry.add<ChildrenBase>("ChildrenBase");
+  registry.add<CharacterNurseryMovements>("CharacterNurseryMovements");
+  registry.add<BabyTouched>("BabyTouched");
   registry.add<CharacterDeformations>("CharacterDeformations");
   registry.add<CharacterManageDresses>("CharacterManageDresses");
   registry.add<CharacterDress>("CharacterDress");
@@ -64,12 +72,24 @@ void registerBabyTypes(engine::Registry& registry) {
   registry.add<ShowObjectsWhenStartNewCharacterAnimation>("ShowObjectsWhenStartNewCharacterAnimation");
   registry.add<CharacterStateViewer>("CharacterStateViewer");
   registry.add<GenerateChildren>("GenerateChildren");
+  registry.add<GenerateChildrenNursery>("GenerateChildrenNursery");
+  registry.add<GenerateChildrenOutdoor>("GenerateChildrenOutdoor");
   registry.add<GiftAction>("GiftAction");
   registry.add<BonePositionInformations>("BonePositionInformations");
   registry.add<ButtonShot>("ButtonShot");
   registry.add<ShotManager>("ShotManager");
   registry.add<PositionPhoto>("PositionPhoto");
   registry.add<SimpleWalkCycle>("SimpleWalkCycle");
+  registry.add<BabyRig>("BabyRig");
+  registry.add<AnimateWithNavigationAgent>("AnimateWithNavigationAgent");
+  registry.add<BonePositionGeneratorBase>("BonePositionGeneratorBase");
+  registry.add<BonePositionGenerator>("BonePositionGenerator");
+  registry.add<BonePositionGeneratorInterval>("BonePositionGeneratorInterval");
+  registry.add<RouteAnimationEvent>("RouteAnimationEvent");
+  registry.add<CharacterAnimator>("CharacterAnimator");
+  registry.add<PlayerGenerator>("PlayerGenerator");
+  registry.add<DefaultPlayerGenerator>("DefaultPlayerGenerator");
+  registry.add<StartPlayerGeneration>("StartPlayerGeneration");
   registry.add<GenerateChildrenOperation>("GenerateChildrenOperation");
   registry.add<slotPositioningOperation>("slotPositioningOperation");
   registry.add<GrowthManager>("GrowthManager");

@@ -6,6 +6,7 @@
 #include "baby/animation_boolean.h"
 #include "baby/character.h"
 #include "baby/character_complex_animation.h"
+#include "baby/character_nursery_movements.h"
 #include "baby/character_state_viewer.h"
 #include "baby/generate_children.h"
 #include "care/quilt_state.h"
@@ -53,6 +54,7 @@ void CharacterBase::describe(engine::TypeBuilder<CharacterBase>& b) {
       .field("quiltState", &CharacterBase::quiltState)
       .field("generateChildren", &CharacterBase::generateChildren)
       .field("guiInfo", &CharacterBase::guiInfo)
+      .field("nurseryMovements", &CharacterBase::nurseryMovements)
       .field("baseAnimation", &CharacterBase::baseAnimation)
       .field("skipReset", &CharacterBase::skipReset)
       .field("startCryAfterSleeping", &CharacterBase::startCryAfterSleeping)
@@ -485,6 +487,8 @@ void CharacterBase::startSetup() {
 
 void CharacterBase::initAll() {
   initialized_ = true;
+  // The nursery's own movements give way to the behaviour for good.
+  if (CharacterNurseryMovements* m = nurseryMovements.get()) m->stop();
   current_ = State{};
   old_ = State{};
   // Neither timer has decided yet, so both decide at once.

@@ -33,6 +33,7 @@ namespace game {
 
 class AnimationBoolean;
 class CharacterComplexAnimation;
+class CharacterNurseryMovements;
 class CharacterStateViewer;
 class DragAnimation;
 class GenerateChildren;
@@ -123,11 +124,12 @@ class CharacterBase : public CharacterModifier {
   static constexpr float kDaySleepingMin = 450, kDaySleepingMax = 900, kSleepRescanTime = 1;
 
   // ---- Configured ----
-  engine::Ref<CharacterStateViewer> stateViewer;  // optional inspection copy of the record
-  int startDay = 0, stopDay = 0;                  // first awake window, seconds of the day
-  int startNight = 0, stopNight = 0;              // second awake window
-  bool resetAtNext = false;                       // every clip choice restarts the graph
-  float defaultTransitionTime = -1;               // fade of a clip; -1: the character's default
+  engine::Ref<CharacterStateViewer> stateViewer;            // optional inspection copy of the record
+  engine::Ref<CharacterNurseryMovements> nurseryMovements;  // stopped for good when the behaviour initialises
+  int startDay = 0, stopDay = 0;                            // first awake window, seconds of the day
+  int startNight = 0, stopNight = 0;                        // second awake window
+  bool resetAtNext = false;                                 // every clip choice restarts the graph
+  float defaultTransitionTime = -1;                         // fade of a clip; -1: the character's default
   // Timing defaults; the current values below start equal and are copied back by the timers. Each range
   // is checked when it is copied (0 <= min <= max; the re-check period above 0): a bad one is reported and
   // takes the initial value below.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "baby/baby_rig.h"
 #include "baby/bone_follow.h"
 #include "baby/character_add_instance.h"
 #include "engine/world.h"
@@ -57,9 +58,10 @@ void CharacterDress::setupDress(Character* character, CharacterManageDresses* m)
   }
   fastSetup(m);
   if (follow && character) {
-    engine::Object* bone =
-        reference.empty() ? &character->object() : CharacterAddInstance::find(&character->object(), reference);
-    refBone = bone;
+    // The bone is searched below the baby's rig; a character without a rig is searched as a whole.
+    engine::Object* searched = &character->object();
+    if (BabyRig* rig = BabyRig::of(character->object())) searched = &rig->object();
+    refBone = reference.empty() ? &character->object() : CharacterAddInstance::find(searched, reference);
   }
   if (character) character->addModel(instance.get(), true);
   if (followParent && character && instance) instance->object().setParent(&character->object(), false);

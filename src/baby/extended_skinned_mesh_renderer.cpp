@@ -21,7 +21,11 @@ void ExtendedSkinnedMeshRenderer::CopyBonesTo(const engine::SkinnedMeshRenderer&
   engine::Bounds local;
   local.center = t.inverseTransformPoint(box.center);
   engine::Vec3 size;
-  for (int i = 0; i < 3; ++i) size[i] = 2.0f * std::fabs(glm::dot(axes[i], box.extents));
+  // Each local axis takes the box's reach along it: the absolute components, so that a rotated root bone
+  // (hips imported turned about x, a bone at 45 degrees) never shrinks the box or turns it inside out.
+  for (int i = 0; i < 3; ++i)
+    size[i] = 2.0f * (std::fabs(axes[i].x) * box.extents.x + std::fabs(axes[i].y) * box.extents.y +
+                      std::fabs(axes[i].z) * box.extents.z);
   local.setSize(size);
   destination.localBounds = local;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "baby/baby_rig.h"
 #include "baby/character.h"
 #include "baby/character_add_instance.h"
 #include "baby/character_deformations.h"
@@ -351,6 +352,21 @@ TEST_F(AppearanceTest, followingGarmentSitsOnItsBoneEveryFrame) {
   world().find("Baby")->findByName("Arm")->transform().setLocalPosition(engine::Vec3(-2, 0, 1));
   world().step(0.1);
   sits();
+}
+
+// A prop named like a bone, right below the character, is what the whole-character search meets first; with a
+// rig the bone below the rig is taken.
+TEST_F(AppearanceTest, aFollowingGarmentTakesItsBoneFromTheRigAndWithoutOneFromTheWholeCharacter) {
+  for (bool rigged : {true, false}) {
+    loadBaby();
+    engine::Object* baby = world().find("Baby");
+    engine::Object* prop = world().createObject("Hand", baby);
+    if (rigged) baby->findByName("Arm")->addComponent<game::BabyRig>();
+    CharacterDress* ring = wear("ring");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->refBone.get(), rigged ? world().find("Baby/Arm/Hand") : prop) << rigged;
+    restartWorld();
+  }
 }
 
 TEST_F(AppearanceTest, savedGarmentsAreWornAgainAfterAReload) {

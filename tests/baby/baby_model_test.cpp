@@ -2,6 +2,7 @@
 // garments from the garment table, the weighted choice of InstantiateBaby and the clip sets.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -260,6 +261,22 @@ TEST_F(RebindTest, boundsAroundAnUnrotatedRootBoneKeepTheirSize) {
   EXPECT_EQ(sleeve->rootBone.get(), world().find("Rig"));
   EXPECT_EQ(sleeve->localBounds.center, engine::Vec3(0));
   EXPECT_EQ(sleeve->localBounds.size(), engine::Vec3(2));
+}
+
+TEST_F(RebindTest, boundsAroundATurnedRootBoneStillHoldTheWholeBox) {
+  loadScene(R"({"objects": [
+    {"name": "Rig", "position": [5, 0, 0], "rotation": [0, 0, 45], "children": [{"name": "Body",
+      "components": [{"type": "SkinnedMeshRenderer", "rootBone": "Rig"}]}]},
+    {"name": "Sleeve", "components": [{"type": "SkinnedMeshRenderer"}]}]})");
+  auto* body = world().find("Rig/Body")->getComponent<engine::SkinnedMeshRenderer>();
+  auto* sleeve = world().find("Sleeve")->getComponent<engine::SkinnedMeshRenderer>();
+  game::ExtendedSkinnedMeshRenderer::CopyBonesTo(*body, *sleeve, game::MinMaxBounds{{4, -2, -1}, {6, 2, 1}});
+  // Along each turned axis the 2 x 4 x 2 box reaches (1 + 2) / sqrt(2) either way.
+  const float reach = 2 * 3 / std::sqrt(2.0f);
+  EXPECT_NEAR(sleeve->localBounds.size().x, reach, 1e-4);
+  EXPECT_NEAR(sleeve->localBounds.size().y, reach, 1e-4);
+  EXPECT_NEAR(sleeve->localBounds.size().z, 2, 1e-4);
+  EXPECT_NEAR(glm::length(sleeve->localBounds.center), 0, 1e-4);
 }
 
 // InstantiateBaby: a baby from a weighted list, aged by its description, built once.

@@ -5,12 +5,25 @@
 #include <gmock/gmock.h>
 
 #include "baby/character.h"
+#include "baby/character_modifier.h"
 #include "engine/object.h"
 #include "support/world_fixture.h"
 
 namespace {
 
 using game::SimpleWalkCycle;
+
+// The part of the behaviour graph a walk needs: whenever the queue runs empty, another step.
+class Stepper : public game::CharacterModifier {
+ public:
+  using Base = game::CharacterModifier;
+  static void describe(engine::TypeBuilder<Stepper>&) {}
+  void initialize(game::Character* c) override { character = c; }
+  void requestAnimation() override {
+    if (character) character->appendAnimation("walk", -1, 0, false);
+  }
+  engine::Ref<game::Character> character;
+};
 
 class WalkCycle : public testing_support::WorldFixture {
  protected:
@@ -79,6 +92,54 @@ TEST_F(WalkCycle, anInstantTurnEndsTheWalkAndFacesTheTargetWithTheCorrection) {
   EXPECT_FALSE(walk->inMovement);
   // Facing +x (yaw 90), then turned by a further 90 degrees.
   EXPECT_NEAR(base->transform().eulerAngles().y, 180, 1e-3);
+}
+
+// A real walking clip moves the hips 0.5 forward in a second and starts them at the base again: the walk
+// carries the base clip by clip until the hips reach the destination.
+class RealWalk : public testing_support::WorldFixture {
+ protected:
+  void registerTestTypes(engine::Registry& r) override { r.add<Stepper>("Stepper"); }
+};
+
+TEST_F(RealWalk, theHipsReachTheTargetStepByStepWithoutEverJumpingBack) {
+  writeResource("clips/walk", R"({"kind": "clip", "length": 1, "curves": [{"path": "Hips",
+      "property": "localPosition.z", "keys": [[0, 0, 0.5, 0.5], [1, 0.5, 0.5, 0.5]]}]})");
+  writeResource("clips/stand", R"({"kind": "clip", "length": 1, "wrapMode": "Loop"})");
+  loadScene(R"({"objects": [{"name": "Target", "position": [0, 0, 3]},
+      {"name": "Baby", "components": [{"type": "Character", "animationBaby": "Baby/Base", "defaultBlendTime": 0.3},
+          {"type": "CharacterAddModel", "model": "Baby/Base", "priority": 2}, {"type": "Stepper", "priority": 1}],
+        "children": [{"name": "Base", "components": [{"type": "Animation", "playAutomatically": false,
+            "clip": "clips/stand", "clips": ["clips/walk"]}, {"type": "RouteStopAnimation", "character": "Baby"}],
+          "children": [{"name": "Hips"}]}]},
+      {"name": "Walk", "components": [{"type": "SimpleWalkCycle", "child": "Baby", "mainJoint": "Baby/Base/Hips",
+          "baseJoint": "Baby/Base"}]}]})");
+  steps(1);
+  auto* walk = world().find("Walk")->getComponent<SimpleWalkCycle>();
+  auto* character = world().find("Baby")->getComponent<game::Character>();
+  engine::Object* hips = world().find("Baby/Base/Hips");
+  engine::Object* target = world().find("Target");
+  character->emptyAnimationStack();  // the first step
+  walk->startRoutine(walk->goTo(target, target, 0.05f, false, true));
+  float last = hips->transform().position().z;
+  int frames = 0;
+  bool blendWasZero = false;
+  while (walk->inMovement && frames < 400) {
+    world().step(0.02);
+    ++frames;
+    const float z = hips->transform().position().z;
+    EXPECT_GE(z, last - 1e-4f) << "frame " << frames;
+    last = z;
+    blendWasZero = blendWasZero || (character->defaultBlendTime == 0 && walk->moveJoint);
+  }
+  ASSERT_FALSE(walk->inMovement) << "no arrival in " << frames << " frames";
+  EXPECT_GT(frames, 250);     // about six steps of a second
+  EXPECT_TRUE(blendWasZero);  // the steps follow each other without a cross-fade
+  EXPECT_NEAR(world().find("Baby/Base")->transform().position().z, 2.5f, 0.1f);  // carried by the finished steps
+  EXPECT_EQ(walk->endingGoToPosition, target->transform().position());
+  EXPECT_NEAR(hips->transform().position().z, 3, 0.05f);  // within the destination's radius
+  EXPECT_FALSE(walk->moveJoint);
+  walk->resetBabyPosition();
+  EXPECT_FLOAT_EQ(character->defaultBlendTime, 0.3f);
 }
 
 }  // namespace
