@@ -1,5 +1,6 @@
 #include "engine/registry.h"
 #include "game.h"
+#include "state/account_actions.h"
 #include "state/data.h"
 #include "state/data_field.h"
 #include "state/data_sync.h"
@@ -30,5 +31,14 @@ void registerStateTypes(engine::Registry& registry) {
   registry.add<InfoBoolUnaryOperation>("InfoBoolUnaryOperation");
   registry.add<InfoStringValue>("InfoStringValue");
   registry.add<IncrementDaysObject>("IncrementDaysObject");
+  registry.add<SetupNewAccount>("SetupNewAccount");
+  registry.add<CreateAndPlay>("CreateAndPlay");
+  registry.add<GameCreationAction>("GameCreationAction");
+  registry.add<SaveAndStart>("SaveAndStart");
+  registry.add<NewAccountAction>("NewAccountAction");
+  registry.add<ContinueAction>("ContinueAction");
+  registry.add<ForceSave>("ForceSave");
+  registry.add<EraseAccount>("EraseAccount");
+  registry.add<BackupAction>("BackupAction");
 }
 }  // namespace game
