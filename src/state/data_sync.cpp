@@ -104,7 +104,10 @@ bool DataSync::bindStores() {
 // The mirror has the local store's sections and never writes: saving is off and its files are in memory.
 void DataSync::makeMirror() {
   if (!syncData) {
-    engine::Object* o = world().createObject("cloud copy", &object());
+    // One level down, so that the scene roots' look-up of the save store among the manager's children
+    // never takes the mirror.
+    engine::Object* holder = world().createObject("cloud copy", &object());
+    engine::Object* o = world().createObject("mirror", holder);
     auto* mirror = o->addComponent<Data>();
     for (auto& f : data->fields) {
       if (!f) continue;
@@ -383,10 +386,19 @@ void DataSync::forceUpdate(bool canSendPoints) {
     remote->helpCrawlDone = local->helpCrawlDone;
   }
   data->readString(mirror->writeString(), false);
+  settleChangeMarks();
   if (DataSyncData* L = dataSyncLocal()) L->updated = false;
   data->save();
   if (DataSyncData* L = dataSyncLocal(); L && L->seed == 0) discardUpdate(true);
   if (wasConflicting && !canSendPoints) sendPoints();
+}
+
+// What the local store holds now is what the cloud gets (or gave): the sections' change marks are taken, so
+// that the save that follows does not mark the local copy as changed again.
+void DataSync::settleChangeMarks() {
+  (void)data->writeString();
+  for (auto& f : data->fields)
+    if (f && f->obj) (void)f->changeSync();
 }
 
 void DataSync::refreshMirrorFromLocal() {
@@ -395,7 +407,9 @@ void DataSync::refreshMirrorFromLocal() {
   if (!L || !R || !syncData) return;
   L->sync = std::max(L->sync, R->sync) + 1;
   while (L->seed == 0) L->seed = r.next();
-  syncData->readString(data->writeString(), false);
+  const std::string text = data->writeString();
+  settleChangeMarks();
+  syncData->readString(text, false);
   mirrorFilled_ = true;
   L->updated = false;
   R->seed = L->seed;

@@ -127,6 +127,7 @@ class DataSync : public engine::Behaviour {
   engine::Routine dataSyncCoroutine();
   void snapshotLoaded(bool ok, std::string text);
   void snapshotSaved(bool ok, std::string text);
+  void settleChangeMarks();
   // Keeping the local copy without uploading: counter, seed, mirror from local, local saved.
   void refreshMirrorFromLocal();
   bool signedIn();

@@ -246,6 +246,7 @@ void PlayGames::boardAnswered(const std::string& board, int64_t reported, bool o
 
 engine::Routine PlayGames::submission(int64_t parentPoints, int64_t happinessPoints, ErrorCallback err) {
   subscribe();
+  lastFailed_ = true;
   if (!started) {
     if (err) err("");
     co_return;
@@ -296,6 +297,7 @@ engine::Routine PlayGames::submission(int64_t parentPoints, int64_t happinessPoi
   }
   setupPendingScore = false;
   operation = false;
+  lastFailed_ = error.has_value();
   if (err) err(error.value_or(""));
 }
 
@@ -309,19 +311,16 @@ engine::Routine PlayGames::pendingScoreCoroutine() {
     bool ok = isConnected();
     PlayGamesData* record = playGamesData();
     if (!ok && record && record->connected) {
-      bool failed = false;
-      co_yield connect([&failed](std::string) { failed = true; }, true);
-      ok = !failed && !error;
+      co_yield connect({}, true);
+      ok = !error && isConnected();
     }
     if (ok) {
-      bool failed = false;
-      co_yield refreshLeaderboard([&failed](std::string) { failed = true; });
-      ok = !failed;
+      co_yield refreshLeaderboard({});
+      ok = !lastFailed_;
     }
     if (ok) {
-      bool failure = false;
-      co_yield submission(parentScore, happinessScore, [&failure](std::string e) { failure = true; });
-      pendingScore = failure;
+      co_yield submission(parentScore, happinessScore, {});
+      pendingScore = lastFailed_;
     }
     if (!pendingScore) co_return;
     record = playGamesData();
@@ -398,6 +397,7 @@ void PlayGames::loadScores(bool centred) {
 
 engine::Routine PlayGames::refreshRoutine(ErrorCallback err, std::function<void()> onSuccess) {
   subscribe();
+  lastFailed_ = true;
   playerPosition = -1;
   while (operation) co_yield nullptr;
   if (!isConnected()) {
@@ -422,6 +422,7 @@ engine::Routine PlayGames::refreshRoutine(ErrorCallback err, std::function<void(
     if (onSuccess) onSuccess();
   }
   currentLeaderboard.clear();
+  lastFailed_ = error.has_value();
   if (err) err(error.value_or(""));
 }
 

@@ -160,7 +160,8 @@ class PlayGames : public engine::Behaviour {
   void boardAnswered(const std::string& board, int64_t reported, bool ok, int session);
 
   bool subscribed_ = false;
-  int session_ = 0;  // raised by every sign-out
+  bool lastFailed_ = false;  // the last submission or board refresh ended with a failure (or found no client)
+  int session_ = 0;          // raised by every sign-out
   static inline bool signInPending_ = false;
   static std::string setupClientId_;
 };

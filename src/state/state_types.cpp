@@ -9,6 +9,7 @@
 #include "state/info_values.h"
 #include "state/object_viewer_info.h"
 #include "state/play_games.h"
+#include "state/sync_box.h"
 
 namespace game {
 void registerStateTypes(engine::Registry& registry) {
@@ -16,6 +17,9 @@ void registerStateTypes(engine::Registry& registry) {
   registry.add<Data>("Data");
   registry.add<DataSync>("DataSync");
   registry.add<PlayGames>("PlayGames");
+  registry.add<StartStopAutoSyncInFade>("StartStopAutoSyncInFade");
+  registry.add<TextBoxShowerSyncronizer>("TextBoxShowerSyncronizer");
+  registry.add<SyncBoxAction>("SyncBoxAction");
   registry.add<ObjectViewerInfo>("ObjectViewerInfo");
   registry.add<InfoValue>("InfoValue");
   registry.add<InfoBoolValue>("InfoBoolValue");

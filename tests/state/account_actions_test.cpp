@@ -12,6 +12,7 @@
 #include "scene/back_stack.h"
 #include "state/account_actions.h"
 #include "state/objects_data.h"
+#include "state/sync_box.h"
 
 using statetest::CloudTest;
 
@@ -215,12 +216,93 @@ TEST_F(AccountTest, erasingTheAccountRemovesTheBackupsAndTheRollingSaves) {
   for (const auto& f : old) EXPECT_TRUE(world().files().exists(f)) << f;
 
   erase->ConfirmErase(game::Box::YesNo::Yes);
-  steps(1);
   for (const auto& f : old) EXPECT_FALSE(world().files().exists(f)) << f;
+  // The rolling saves written afterwards hold the erased state.
+  steps(3);
+  for (const auto& f : old)
+    if (world().files().exists(f)) {
+      std::string file = world().files().read(f);
+      if (file.rfind("\xEF\xBB\xBF", 0) == 0) file = file.substr(3);
+      EXPECT_EQ(engine::Json::parse(game::Data::getData(file))["game"]["withAccount"], false) << f;
+    }
   EXPECT_TRUE(world().files().exists(store()->getPath(0)));
   EXPECT_EQ(onDisk("game", "withAccount"), "false");
   EXPECT_EQ(onDisk("baby", "name"), "Old");  // the baby and the points stay
   EXPECT_FALSE(erase->button->interactable);
+}
+
+}  // namespace
+
+namespace {
+
+class ForceSaveTest : public AccountTest {
+ protected:
+  void SetUp() override {
+    AccountTest::SetUp();
+    for (const char* f :
+         {"BoxPlain.json", "Box/boy.json", "Box/boy.png", "Box/boyTexture.json", "Box/girl.json", "Box/girl.png",
+          "Box/girlTexture.json", "LoadingScreen.json", "LoadingScreen/controller.json", "LoadingScreen/veil.json"})
+      useShippedFile(f);
+  }
+  // The text of the message box on screen, or "none".
+  std::string boxText() {
+    auto* box = world().findObjectOfType<game::Box>();
+    return box && box->text ? box->text->text : "none";
+  }
+};
+
+TEST_F(ForceSaveTest, buttonWorksOnlyWhenSignedInWithoutAConflictAndReportsTheOutcome) {
+  start(R"(, {"name": "Cloud", "components": [{"type": "Button"},
+      {"type": "ForceSave", "successString": "cloud_save_ok", "failureString": "cloud_save_failed"}]})");
+  auto* force = testing_support::objectAt(world(), "Loader/Cloud")->getComponent<game::ForceSave>();
+  EXPECT_FALSE(force->button->interactable);  // signed out
+  signIn();
+  sync()->stopDataSync();
+  force->Setup();
+  EXPECT_TRUE(force->button->interactable);
+  sync()->manageConflict();
+  force->Setup();
+  EXPECT_FALSE(force->button->interactable);
+  sync()->conflicting = false;
+
+  baby()->name = "Now";
+  force->Save();
+  answer();
+  EXPECT_EQ(boxText(), "Your game is saved in the cloud.");
+  EXPECT_EQ(cloud().name, "Now");
+  EXPECT_EQ(game::DataSync::onSnapshotSaved.count(), 1);  // only the cloud copy's own handler is left
+
+  world().destroy(&world().findObjectOfType<game::Box>()->object());
+  steps(1);
+  services().offline = "no network";
+  force->Save();
+  answer();
+  EXPECT_EQ(boxText(), "The game could not be saved in the cloud. Try again later.");
+}
+
+TEST_F(AccountTest, conflictBoxTakesTheCloudCopyByReloadingTheScene) {
+  writeScene("Room", R"({"objects": [{"name": "Room", "components": [{"type": "SwapScene", "sceneName": "Room"}],
+      "children": [{"name": "Take", "components": [{"type": "SyncBoxAction", "remote": true}]}]}]})");
+  start();
+  game::MySceneManager::getManager()->loadScene("Room");
+  ASSERT_EQ(sceneAfterChange(), "Room");
+  signIn();
+  sync()->stopDataSync();
+  baby()->name = "Local";
+  local()->sync = 6;
+  local()->seed = 5;
+  local()->updated = true;
+  putCloud(game::DataSync::encodeUtf16(cloudText("Cloud", 8, 5)));
+  sync()->load();
+  answer();
+  ASSERT_TRUE(sync()->conflicting);
+
+  // Taking the cloud copy: the scene is reloaded and the cloud copy taken between unloading and loading.
+  testing_support::objectAt(world(), "Room/Take")->getComponent<game::SyncBoxAction>()->ActionSelected();
+  EXPECT_EQ(sceneAfterChange(), "Room");
+  EXPECT_FALSE(sync()->conflicting);
+  EXPECT_EQ(baby()->name, "Cloud");
+  EXPECT_EQ(local()->sync, 8);
 }
 
 }  // namespace

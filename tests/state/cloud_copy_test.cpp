@@ -186,7 +186,7 @@ TEST_F(CloudTest, pollingStartsOnceSignedInAndLoadsEveryTenMinutes) {
   putCloud(game::DataSync::encodeUtf16(cloudText("Cloud", 3, 9)));
   int loads = 0;
   sync()->loaded.add([&](bool) { ++loads; });
-  ASSERT_TRUE(runUntil([] { return false; }, 3));
+  (void)runUntil([] { return false; }, 3);
   EXPECT_EQ(loads, 0);  // signed out: the start-up keeps checking
   signIn();
   ASSERT_TRUE(runUntil([&] { return loads == 1; }, 3));

@@ -7,6 +7,7 @@
 
 #include "engine/field_codec.h"
 #include "engine/files.h"
+#include "engine/ref.h"
 #include "engine/services/game_services.h"
 #include "engine/services/service_callbacks.h"
 #include "engine/world.h"
@@ -62,9 +63,16 @@ class CloudTest : public testing_support::WorldFixture {
   }
 
   game::SwapScene* root() { return game::MySceneManager::getCurrent(); }
-  game::Data* store() { return root() ? root()->data() : nullptr; }
+  // The save store, which outlives the scene roots (kept once found: between two scenes there is no root).
+  game::Data* store() {
+    if (!store_ && root()) store_ = root()->data();
+    return store_.get();
+  }
   game::DataSync* sync() { return game::MySceneManager::getManager()->dataSync.get(); }
-  game::PlayGames* playGames() { return root()->playGames(); }
+  game::PlayGames* playGames() {
+    if (!playGames_ && root()) playGames_ = root()->playGames();
+    return playGames_.get();
+  }
   engine::GameServices& services() { return world().service<engine::GameServices>(); }
   game::DataSync::DataSyncData* local() { return store()->getData<game::DataSync::DataSyncData>("sync"); }
   game::BabyData* baby() { return store()->getData<game::BabyData>("baby"); }
@@ -126,6 +134,10 @@ class CloudTest : public testing_support::WorldFixture {
     c.seed = std::stoi(j["sync"]["seed"].get<std::string>());
     return c;
   }
+
+ private:
+  engine::Ref<game::Data> store_;
+  engine::Ref<game::PlayGames> playGames_;
 };
 
 }  // namespace statetest

@@ -122,10 +122,12 @@ TEST_P(Hanging, everyOperationEndsAndReleasesTheClient) {
   expectReleased();
   EXPECT_EQ(playGames()->isConnected(), c.connectedAfter);
   EXPECT_EQ(heard, c.callbacks);
-  EXPECT_FALSE(playGames()->sendingPoints);
-  // A sign-out is the player's wish: nothing records a connection for the next launch afterwards.
+  // A sign-out is the player's wish: nothing records a connection for the next launch afterwards, and the
+  // submission it cut short does not hold the guard. (A submission that finds the client signed out keeps
+  // it, and the next new points free it after two minutes.)
   const bool signedOut = c.trouble >= Trouble::SignOutWhileWaiting;
   if (signedOut) EXPECT_FALSE(playGames()->playGamesData()->connected);
+  if (signedOut) EXPECT_FALSE(playGames()->sendingPoints);
 
   // The client is free: a connection and a submission after it go through.
   services().offline.reset();
@@ -136,9 +138,7 @@ TEST_P(Hanging, everyOperationEndsAndReleasesTheClient) {
   answer();
   EXPECT_TRUE(playGames()->isConnected());
   status()->parentPoints = 33;
-  answer();
-  answer();
-  EXPECT_EQ(board("parent points"), "33");
+  EXPECT_TRUE(runUntil([&] { return board("parent points") == "33"; }, 130));
   expectReleased();
 }
 
