@@ -196,7 +196,8 @@ void CreateAndPlay::ActionSelected() {
   baby->lastName = textOf(parentLastName);
   const std::string boy = textOf(maleName), girl = textOf(femaleName);
   bool male;
-  if (withTutorial || (!boy.empty() && !girl.empty())) male = r.next(2) == 0;
+  if (!r) r = engine::Random::fromClock();
+  if (withTutorial || (!boy.empty() && !girl.empty())) male = r->next(2) == 0;
   else if (boy.empty()) male = girl.empty();
   else male = true;
   baby->generateChildren(getOption(color), getOption(eye), getOption(hair), male);
@@ -273,7 +274,8 @@ void SaveAndStart::StartGame() {
   auto* baby = record<BabyData>(*store, "baby", "SaveAndStart");
   auto* game = record<GameData>(*store, "game", "SaveAndStart");
   if (!baby || !game) return;
-  if (tutorial) baby->setMale(r.next(2) == 0);
+  if (!r) r = engine::Random::fromClock();
+  if (tutorial) baby->setMale(r->next(2) == 0);
   for (auto& group : groupsToFinalize) {
     if (!group) continue;
     for (engine::Toggle* t : group->object().getComponentsInChildren<engine::Toggle>())

@@ -88,8 +88,8 @@ class CreateAndPlay : public engine::Behaviour {
   std::vector<engine::Ref<SelectableText>> color, eye, hair, tutorial;
   std::string tutorialScene = "Nursery";
   std::string gameScene = "stanzetta";
-  engine::Ref<SwapScene> scene;  // run time
-  engine::Random r = engine::Random::fromClock();
+  engine::Ref<SwapScene> scene;     // run time
+  std::optional<engine::Random> r;  // seeded from the clock at its first draw
 
   int getOption(const std::vector<engine::Ref<SelectableText>>& group) const { return optionOf(group); }
   // The start button: a new baby from the screen's choices, the light reset, then the next scene.
@@ -126,7 +126,7 @@ class SaveAndStart : public ExtendedBehaviour {
   std::string nextScene;
   bool tutorial = false;
   std::vector<engine::Ref<engine::ToggleGroup>> groupsToFinalize;
-  engine::Random r = engine::Random::fromClock();
+  std::optional<engine::Random> r;  // seeded from the clock at its first draw
 
   void StartGame();
 };

@@ -406,7 +406,8 @@ void DataSync::refreshMirrorFromLocal() {
   DataSyncData* R = dataSyncRemote();
   if (!L || !R || !syncData) return;
   L->sync = std::max(L->sync, R->sync) + 1;
-  while (L->seed == 0) L->seed = r.next();
+  if (!r) r = engine::Random::fromClock();
+  while (L->seed == 0) L->seed = r->next();
   const std::string text = data->writeString();
   settleChangeMarks();
   syncData->readString(text, false);

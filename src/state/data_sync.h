@@ -70,7 +70,9 @@ class DataSync : public engine::Behaviour {
   bool inUpdating = false;   // the polling runs
   engine::Ref<Data> data;    // the local store
   engine::Ref<PlayGames> playGames;
-  engine::Random r = engine::Random::fromClock();
+  // The lineage generator, seeded from the clock at its first draw (so that a run that never uploads takes no
+  // seed from the shared source).
+  std::optional<engine::Random> r;
   bool setupDone = false;
 
   // Raised after every load decision with whether the cloud text was read.

@@ -249,6 +249,7 @@ class ForceSaveTest : public AccountTest {
     auto* box = world().findObjectOfType<game::Box>();
     return box && box->text ? box->text->text : "none";
   }
+  static std::string translated(const char* key) { return game::ExtendedBehaviour::TranslatedString(key); }
 };
 
 TEST_F(ForceSaveTest, buttonWorksOnlyWhenSignedInWithoutAConflictAndReportsTheOutcome) {
@@ -268,7 +269,7 @@ TEST_F(ForceSaveTest, buttonWorksOnlyWhenSignedInWithoutAConflictAndReportsTheOu
   baby()->name = "Now";
   force->Save();
   answer();
-  EXPECT_EQ(boxText(), "Your game is saved in the cloud.");
+  EXPECT_EQ(boxText(), translated("cloud_save_ok"));
   EXPECT_EQ(cloud().name, "Now");
   EXPECT_EQ(game::DataSync::onSnapshotSaved.count(), 1);  // only the cloud copy's own handler is left
 
@@ -277,7 +278,8 @@ TEST_F(ForceSaveTest, buttonWorksOnlyWhenSignedInWithoutAConflictAndReportsTheOu
   services().offline = "no network";
   force->Save();
   answer();
-  EXPECT_EQ(boxText(), "The game could not be saved in the cloud. Try again later.");
+  EXPECT_EQ(boxText(), translated("cloud_save_failed"));
+  EXPECT_EQ(cloud().name, "Now");
 }
 
 TEST_F(AccountTest, conflictBoxTakesTheCloudCopyByReloadingTheScene) {
