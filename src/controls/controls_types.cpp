@@ -5,6 +5,7 @@
 #include "controls/button_input.h"
 #include "controls/button_overlay.h"
 #include "controls/button_positioning.h"
+#include "controls/change_continue.h"
 #include "controls/dialog.h"
 #include "controls/gui_info.h"
 #include "controls/gui_state.h"
@@ -34,6 +35,7 @@ void registerControlsTypes(engine::Registry& registry) {
   registry.add<GUISync>("GUISync");
   registry.add<SetupGUI>("SetupGUI");
   registry.add<Wait>("Wait");
+  registry.add<changeContinue>("changeContinue");
   registry.add<MyButton>("MyButton");
   registry.add<ButtonOverlay>("ButtonOverlay");
   registry.add<ButtonInput>("ButtonInput");

@@ -9,12 +9,13 @@
 #include "engine/ref.h"
 #include "engine/registry.h"
 #include "engine/routine.h"
+#include "input/touch_gesture.h"
 
 namespace game {
 
 class SelectableText;
 
-class TextBox : public engine::Behaviour {
+class TextBox : public engine::Behaviour, public TouchGesture::ITouchGesture {
  public:
   using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<TextBox>& b);
@@ -25,8 +26,8 @@ class TextBox : public engine::Behaviour {
   int mutual = 0;                                    // the index handed to that option text
   bool skip = false;                                 // while set, taps are ignored; ending an edit clears it
 
-  // The tap target: starts editing.
-  void act();
+  // The tap target (a touch gesture on the same object): starts editing.
+  void act() override;
   // Ends the editing: closes the keyboard, clears `skip`.
   void end();
   bool editing() const { return editing_; }

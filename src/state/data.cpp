@@ -721,6 +721,21 @@ engine::Routine Data::backupRoutine() {
 
 std::string Data::progressivePath(int slot) const { return engine::format(progressiveSaves, slot); }
 
+void Data::deleteProgressiveSaves() {
+  if (progressiveSaves.empty()) return;
+  settleWriter();
+  for (int slot = 0; slot < numberOfProgressiveSaves; ++slot) {
+    const std::string path = progressivePath(slot);
+    try {
+      if (files().exists(path)) files().remove(path);
+    } catch (const engine::FileError& e) {
+      engine::Log::error("Save store \"" + saveString + "\": the rolling save \"" + path +
+                         "\" could not be deleted: " + e.what());
+    }
+  }
+  currentProgressiveSave = -1;
+}
+
 void Data::setupCurrentProgressiveSave() {
   currentProgressiveSave = -1;
   if (progressiveSaves.empty()) return;

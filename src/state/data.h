@@ -149,6 +149,8 @@ class Data : public engine::Behaviour {
   void create(int i);
   // Marks the store empty and deletes its three slot files.
   void deleteSave();
+  // Deletes every rolling save file; the next rolling save starts the ring again.
+  void deleteProgressiveSaves();
   // Replaces the content with backup store `index` (0 or 1) and saves.
   void loadBackup(int index);
   bool backupIsEmpty(int index);

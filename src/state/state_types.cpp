@@ -1,5 +1,6 @@
 #include "engine/registry.h"
 #include "game.h"
+#include "state/account_actions.h"
 #include "state/data.h"
 #include "state/data_field.h"
 #include "state/data_sync.h"
@@ -8,6 +9,7 @@
 #include "state/info_values.h"
 #include "state/object_viewer_info.h"
 #include "state/play_games.h"
+#include "state/sync_box.h"
 
 namespace game {
 void registerStateTypes(engine::Registry& registry) {
@@ -15,6 +17,9 @@ void registerStateTypes(engine::Registry& registry) {
   registry.add<Data>("Data");
   registry.add<DataSync>("DataSync");
   registry.add<PlayGames>("PlayGames");
+  registry.add<StartStopAutoSyncInFade>("StartStopAutoSyncInFade");
+  registry.add<TextBoxShowerSyncronizer>("TextBoxShowerSyncronizer");
+  registry.add<SyncBoxAction>("SyncBoxAction");
   registry.add<ObjectViewerInfo>("ObjectViewerInfo");
   registry.add<InfoValue>("InfoValue");
   registry.add<InfoBoolValue>("InfoBoolValue");
@@ -30,5 +35,14 @@ void registerStateTypes(engine::Registry& registry) {
   registry.add<InfoBoolUnaryOperation>("InfoBoolUnaryOperation");
   registry.add<InfoStringValue>("InfoStringValue");
   registry.add<IncrementDaysObject>("IncrementDaysObject");
+  registry.add<SetupNewAccount>("SetupNewAccount");
+  registry.add<CreateAndPlay>("CreateAndPlay");
+  registry.add<GameCreationAction>("GameCreationAction");
+  registry.add<SaveAndStart>("SaveAndStart");
+  registry.add<NewAccountAction>("NewAccountAction");
+  registry.add<ContinueAction>("ContinueAction");
+  registry.add<ForceSave>("ForceSave");
+  registry.add<EraseAccount>("EraseAccount");
+  registry.add<BackupAction>("BackupAction");
 }
 }  // namespace game

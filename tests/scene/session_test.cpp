@@ -21,13 +21,24 @@ using testing::Not;
 
 class BundledSession : public testing_support::WorldFixture {};
 
-// The bundled route's shape with short waits: the loader and the nursery's inputs, then the room entered at
+// The bundled route's shape with short waits: the loader, the title and set-up screens (a new baby named by
+// typing), the nursery's inputs, then the room entered at
 // 07:59, where the baby sleeps, wakes at eight and (with this seed) cries ten minutes later; the afternoon,
 // the night twelve hours on and two days more.
 const std::vector<std::string> kShortRoute = {"clock set 2025-03-03 07:59",
                                               "wait 3",
                                               "scene",
                                               "tap 540 960",
+                                              "wait 3",
+                                              "tap 540 700",
+                                              "wait 3",
+                                              "tap 540 1260",
+                                              "type Luca",
+                                              "tap 540 1060",
+                                              "type Anna",
+                                              "tap 540 420",
+                                              "wait 1",
+                                              "tap 540 240",
                                               "wait 3",
                                               "scene",
                                               "look",
@@ -95,8 +106,8 @@ engine::Json savedGame(const std::filesystem::path& dataDir) {
 TEST_F(BundledSession, defaultRouteGoesThroughTheGameToItsEndAndLeavesAValidSave) {
   std::string t;
   ASSERT_EQ(runDefaultSession(appData, false, t), 0);
-  // The scene changes, in order: the loader, the nursery, the room.
-  size_t loader = t.find("scene: Loader\n"), nursery = t.find("scene: Loader -> Nursery\n"),
+  // The scene changes, in order: the loader, the title and set-up screens, the nursery, the room.
+  size_t loader = t.find("scene: Loader\n"), nursery = t.find("scene: NewGame -> Nursery\n"),
          room = t.find("scene: Nursery -> stanzetta\n");
   ASSERT_NE(loader, std::string::npos) << t;
   ASSERT_NE(nursery, std::string::npos) << t;

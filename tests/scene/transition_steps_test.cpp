@@ -278,7 +278,7 @@ TEST_F(ShippedLoader, fadesInFromBlackAndMovesOnAfterFourSecondsWhenATapComesBef
   // Four seconds from the fade-in's start, which is a frame or two after the load.
   EXPECT_THAT(framesUntilTheLoaderMovesOn(400), testing::AllOf(testing::Ge(176), testing::Le(182)));
   for (int i = 0; i < 60; ++i) bundled->step();
-  EXPECT_EQ(current()->sceneName, "Nursery");
+  EXPECT_EQ(current()->sceneName, "Title");  // a fresh start goes to the title screen
   EXPECT_EQ(log.count(engine::LogLevel::Error), 0);
 }
 
