@@ -185,7 +185,7 @@ TEST_F(CarGame, placingTheToyPutsTheCarOnTheTrackWithTheBabyAndTheCameraAndLeavi
   EXPECT_TRUE(objects()->helpCarDone);  // the first game ever is marked, so the help opens only once
 
   stack->goBack();
-  ASSERT_TRUE(runUntil([&] { return !game->currentCar && veil->factor() <= 0; }, 5));
+  ASSERT_TRUE(runUntil([&] { return !game->currentCar.get() && veil->factor() <= 0; }, 5));
   run(0.3);
   EXPECT_FALSE(baby->state().car);
   EXPECT_TRUE(world().find("Room/Nest/Baby")->parent() == world().find("Room/Nest"));
@@ -199,23 +199,23 @@ TEST_F(CarGame, placingTheToyPutsTheCarOnTheTrackWithTheBabyAndTheCameraAndLeavi
 TEST_F(CarGame, theLeversDriveTheCarThroughEachCoinOnItsRouteAndTheRunPaysEveryCoinOnce) {
   load();
   enter();
-  ASSERT_TRUE(runUntil([&] { return game->currentCoinTransform; }, 2));
+  ASSERT_TRUE(runUntil([&] { return game->currentCoinTransform.get() != nullptr; }, 2));
   const float start = carPosition().z;
   // Forward through the spot, back through it, forward again: one coin on each pass.
   ASSERT_TRUE(driveTo(24, 6));
   EXPECT_EQ(coins->extraPoints, 1);
   EXPECT_EQ(game->currentCar->coins(), 1);
-  ASSERT_TRUE(runUntil([&] { return game->currentCoinTransform; }, 2));
+  ASSERT_TRUE(runUntil([&] { return game->currentCoinTransform.get() != nullptr; }, 2));
   ASSERT_TRUE(driveTo(21.5f, 6));
   EXPECT_EQ(coins->extraPoints, 2);
-  ASSERT_TRUE(runUntil([&] { return game->currentCoinTransform; }, 2));
+  ASSERT_TRUE(runUntil([&] { return game->currentCoinTransform.get() != nullptr; }, 2));
   ASSERT_TRUE(driveTo(24.5f, 6));
   EXPECT_EQ(coins->extraPoints, 3);
   EXPECT_GT(carPosition().z, start);
   EXPECT_TRUE(game->completedObjective);
   EXPECT_EQ(objective->timesInTheDay, 1);  // the run is counted once
   // The game closes by itself and pays the three coins.
-  ASSERT_TRUE(runUntil([&] { return !game->currentCar && veil->factor() <= 0; }, 6));
+  ASSERT_TRUE(runUntil([&] { return !game->currentCar.get() && veil->factor() <= 0; }, 6));
   run(0.5);
   EXPECT_EQ(objects()->winCoins, 3);
   EXPECT_EQ(coins->extraPoints, 0);
@@ -226,11 +226,11 @@ TEST_F(CarGame, theLeversDriveTheCarThroughEachCoinOnItsRouteAndTheRunPaysEveryC
 TEST_F(CarGame, leavingBeforeTheRunIsCompletePaysNothing) {
   load();
   enter();
-  ASSERT_TRUE(runUntil([&] { return game->currentCoinTransform; }, 2));
+  ASSERT_TRUE(runUntil([&] { return game->currentCoinTransform.get() != nullptr; }, 2));
   ASSERT_TRUE(driveTo(24, 6));
   ASSERT_EQ(coins->extraPoints, 1);
   stack->goBack();
-  ASSERT_TRUE(runUntil([&] { return !game->currentCar && veil->factor() <= 0; }, 5));
+  ASSERT_TRUE(runUntil([&] { return !game->currentCar.get() && veil->factor() <= 0; }, 5));
   run(0.3);
   EXPECT_EQ(objects()->winCoins, 0);
   EXPECT_EQ(coins->extraPoints, 0);
@@ -264,7 +264,7 @@ TEST_F(CarGame, theHelpSlidesHoldTheCoinClockWithTheTimeItHadLeft) {
   run(5);
   EXPECT_FALSE(game->currentCoinTransform);
   game->currentCar->slides(false);
-  ASSERT_TRUE(runUntil([&] { return game->currentCoinTransform; }, 3));
+  ASSERT_TRUE(runUntil([&] { return game->currentCoinTransform.get() != nullptr; }, 3));
   // Opened 4 s after a coin came, closed later: it stays 6 s more.
   run(4);
   game->slides(true);

@@ -99,7 +99,7 @@ class WalkerGame : public scenetest::SceneTest {
   game::ObjectsData* objects() { return game::SwapScene::GetData()->getData<game::ObjectsData>("objects"); }
   void enter() {
     toy->init(nullptr);
-    ASSERT_TRUE(runUntil([&] { return game->currentWalker && game->currentWalker->enabled(); }, 5));
+    ASSERT_TRUE(runUntil([&] { return game->currentWalker.get() && game->currentWalker->enabled(); }, 5));
   }
   WalkerInGame* walker() { return game->currentWalker.get(); }
   float walkerZ() { return walker()->transform().position().z; }
@@ -146,7 +146,7 @@ TEST_F(WalkerGame, anObstacleBlocksTheWalkerUntilDraggedAwayAndTheRunIsPaidOnLea
   EXPECT_EQ(objective->timesInTheDay, 1);
   EXPECT_EQ(coins->extraPoints, 1);  // the second coin
   EXPECT_TRUE(baby->state().walkerEnded);
-  ASSERT_TRUE(runUntil([&] { return !game->currentWalker && veil->factor() <= 0; }, 5));
+  ASSERT_TRUE(runUntil([&] { return !game->currentWalker.get() && veil->factor() <= 0; }, 5));
   run(0.3);
   EXPECT_EQ(objects()->winCoins, 1);
   EXPECT_EQ(coins->extraPoints, 0);
@@ -162,7 +162,7 @@ TEST_F(WalkerGame, leavingBeforeTheEndPaysNothing) {
   enter();
   ASSERT_TRUE(runUntil([&] { return walker()->coins() == 1; }, 5));
   stack->goBack();
-  ASSERT_TRUE(runUntil([&] { return !game->currentWalker && veil->factor() <= 0; }, 5));
+  ASSERT_TRUE(runUntil([&] { return !game->currentWalker.get() && veil->factor() <= 0; }, 5));
   run(0.3);
   EXPECT_EQ(objects()->winCoins, 0);
   EXPECT_EQ(coins->extraPoints, 0);
