@@ -114,8 +114,9 @@ void CarPad::calibrate() {
   const float d = std::abs(along(s0 - basePoint));
   if (theta <= 1e-6f || d <= 1e-6f) {
     // A lever whose clip neither turns the pivot nor moves the knob on the screen cannot be followed.
-    engine::logError(*this, "the lever's clip does not swing it (no turn of center, or no knob movement on screen); "
-                            "the lever stays in the middle");
+    engine::logError(*this,
+                     "the lever's clip does not swing it (no turn of center, or no knob movement on screen); "
+                     "the lever stays in the middle");
     scaleFactor = inverseAngle = 0;
     return;
   }
@@ -201,8 +202,8 @@ engine::Routine CarPad::springBack() {
   while (currentPosition != 0.5f) {
     co_yield nullptr;
     const float step = returnParamPerSecond * static_cast<float>(world().deltaTime());
-    const float p = currentPosition < 0.5f ? std::min(0.5f, currentPosition + step)
-                                           : std::max(0.5f, currentPosition - step);
+    const float p =
+        currentPosition < 0.5f ? std::min(0.5f, currentPosition + step) : std::max(0.5f, currentPosition - step);
     setPosition(p);
   }
 }
@@ -320,8 +321,7 @@ void CarInGame::drive() {
     s->volume = Easer::Ease(volumeCurve, minVolume, maxVolume, q);
   }
   // 8. The turn: the push the wheels take sideways, the way the car is steered and driven.
-  body->addTorque(
-      {0, glm::length(a - p) * angularSpeedMultiplier * signOf(throttle) * signOf(maxAngle * steer), 0});
+  body->addTorque({0, glm::length(a - p) * angularSpeedMultiplier * signOf(throttle) * signOf(maxAngle * steer), 0});
   // 9. The wheels spin with the displacement along the car.
   if (wheelRadius > 0) {
     const float turn = glm::length(forward * glm::dot(speed, forward)) * dt / wheelRadius * 2 * 3.1415927f;
@@ -532,6 +532,8 @@ void CarAction::setup(bool show) {
     if (engine::Camera* cam = camera.get()) {
       oldParent = cam->object().parent();
       oldFov = cam->fieldOfView;
+      oldPosition_ = cam->transform().localPosition();
+      oldRotation_ = cam->transform().localRotation();
       engine::Object* place = car && car->cameraPosition ? car->cameraPosition.get() : defaultCameraPosition.get();
       if (place) {
         cam->object().setParent(place, false);
@@ -592,10 +594,11 @@ void CarAction::setup(bool show) {
   for (auto& g : pushableGUIs)
     if (PushableGUI* gui = g.get()) gui->setEnabled(true);
   if (engine::Camera* cam = camera.get()) {
+    // Back where it stood in the room: the room's camera need not sit at its parent's origin.
     cam->object().setParent(oldParent.get(), false);
     cam->fieldOfView = oldFov;
-    cam->transform().setLocalPosition(engine::Vec3(0));
-    cam->transform().setLocalRotation(engine::maths::identity());
+    cam->transform().setLocalPosition(oldPosition_);
+    cam->transform().setLocalRotation(oldRotation_);
   }
   if (car) world().destroy(car->root());
   currentCar = nullptr;

@@ -109,7 +109,7 @@ class CarInGame : public engine::Behaviour {
   float minPitch = 0.9f, maxPitch = 1.1f;
   EaserEase pitchCurve = EaserEase{}, volumeCurve = EaserEase{};
   float maxForce = 1;
-  float maxSpeed = 1;  // limit of the per-frame displacement used for the wheels' spin
+  float maxSpeed = 1;   // limit of the per-frame displacement used for the wheels' spin
   float maxAngle = 30;  // front wheels at full steering, degrees
   float wheelRadiusMultiplier = 1;
   std::vector<engine::Ref<engine::Object>> wheels;
@@ -220,6 +220,8 @@ class CarAction : public MinigameController {
   std::string pendingCoin_;
   double pendingDue_ = -1;
   double pausedRemaining_ = -1;  // the pending call's time left when the pause began
+  engine::Vec3 oldPosition_{0};  // the camera's local pose before the game
+  engine::Quat oldRotation_ = engine::maths::identity();
 };
 
 // The games-slot toy: loads the car's template into the controller and plays the entry.

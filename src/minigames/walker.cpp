@@ -147,8 +147,7 @@ void DraggableObjectManager::deleteAll() {
   for (auto& r : objects)
     if (DraggableObject* d = r.get()) world().destroy(d->target ? d->target.get() : &d->object());
   objects.clear();
-  for (DraggableObject* d : object().getComponentsInChildren<DraggableObject>(true))
-    objects.push_back(d);
+  for (DraggableObject* d : object().getComponentsInChildren<DraggableObject>(true)) objects.push_back(d);
 }
 
 // ---- The walker ----
@@ -637,7 +636,11 @@ void WalkerAction::setupObjects() {
   if (engine::Camera* cam = camera.get()) {
     oldParent = cam->object().parent();
     oldFov = cam->fieldOfView;
-    zeroPose(cam->object(), walker && walker->cameraPosition ? walker->cameraPosition.get() : walker ? &walker->object() : oldParent.get());
+    oldPosition_ = cam->transform().localPosition();
+    oldRotation_ = cam->transform().localRotation();
+    zeroPose(cam->object(), walker && walker->cameraPosition ? walker->cameraPosition.get()
+                            : walker                         ? &walker->object()
+                                                             : oldParent.get());
     cam->fieldOfView = fov;
   }
   // The counter: coins collected out of the path's coins.
@@ -656,7 +659,10 @@ void WalkerAction::setupObjects() {
 
 void WalkerAction::takeDownObjects() {
   if (engine::Camera* cam = camera.get()) {
-    zeroPose(cam->object(), oldParent.get());
+    // Back where it stood in the room: the room's camera need not sit at its parent's origin.
+    cam->object().setParent(oldParent.get(), false);
+    cam->transform().setLocalPosition(oldPosition_);
+    cam->transform().setLocalRotation(oldRotation_);
     cam->fieldOfView = oldFov;
   }
   if (DraggableObjectManager* m = draggableObjectManager.get()) {

@@ -45,8 +45,8 @@ class DraggableObject : public engine::Behaviour, public FollowingGesture::IDrag
   using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<DraggableObject>& b);
 
-  bool getManager = false;                  // find the manager among the parents at creation
-  engine::Ref<engine::Object> target;       // removed with it; none: its own object
+  bool getManager = false;             // find the manager among the parents at creation
+  engine::Ref<engine::Object> target;  // removed with it; none: its own object
   engine::Ref<engine::BoxCollider> collider;
   engine::Ref<DraggableObjectManager> manager;
   engine::Vec2 correction{0};  // the grab offset, screen pixels
@@ -206,6 +206,8 @@ class WalkerAction : public MinigameController {
   void takeDownObjects();
   engine::Routine startGame();
   engine::Routine stopGame();
+  engine::Vec3 oldPosition_{0};  // the camera's local pose before the game
+  engine::Quat oldRotation_ = engine::maths::identity();
 };
 
 // The games-slot toy: loads the walker's template into the controller and plays the entry.

@@ -67,10 +67,14 @@ class CarGame : public scenetest::SceneTest {
       children.replace(children.find("KX"), 2, kx);
       children.replace(children.find("KY"), 2, ky);
       return R"({"name": ")" + name + R"(", "position": )" + pos + R"(, "components": [
-          {"type": "Animation", "clip": ")" + clip + R"(", "clips": [")" + clip + R"("], "playAutomatically": false},
-          {"type": "DropAreaRect", "rect": )" + rect + R"(},
-          {"type": "CarPad", "viewCamera": "Room/PadCamera", "dragCollider": "Room/)" + name + R"(/Pivot/Knob",
-           "center": "Room/)" + name + R"(/Pivot", "animationPad": "Room/)" + name + R"(", "orientation": )" +
+          {"type": "Animation", "clip": ")" +
+             clip + R"(", "clips": [")" + clip + R"("], "playAutomatically": false},
+          {"type": "DropAreaRect", "rect": )" +
+             rect + R"(},
+          {"type": "CarPad", "viewCamera": "Room/PadCamera", "dragCollider": "Room/)" +
+             name + R"(/Pivot/Knob",
+           "center": "Room/)" +
+             name + R"(/Pivot", "animationPad": "Room/)" + name + R"(", "orientation": )" +
              std::to_string(orientation) + R"(, "area": "Room/)" + name + R"("}])" + children + "}";
     };
     loadScene(rootScene("Room", "",
@@ -88,8 +92,9 @@ class CarGame : public scenetest::SceneTest {
         {"name": "Start", "position": [0, 0, 20]},
         {"name": "ObstaclePlace", "position": [5, 0, 20]},
         {"name": "Spots", "position": [0, 0, 23], "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}]},
-        )" + pad("Vertical", "verticalLever", "[-2, -3, 0]", 0, R"({"x": 0, "y": 0, "width": 540, "height": 1920})",
-                 "1", "0") +
+        )" +
+                            pad("Vertical", "verticalLever", "[-2, -3, 0]", 0,
+                                R"({"x": 0, "y": 0, "width": 540, "height": 1920})", "1", "0") +
                             ",\n" +
                             pad("Horizontal", "horizontalLever", "[2, -3, 0]", 1,
                                 R"({"x": 540, "y": 0, "width": 540, "height": 1920})", "0", "1") +
@@ -134,8 +139,8 @@ class CarGame : public scenetest::SceneTest {
   void hold(CarPad* pad, float pixels) {
     auto& in = world().service<engine::Input>();
     const engine::Vec2 from = pad->basePoint;
-    const engine::Vec2 axis = pad->orientation == CarPad::Orientation::Vertical ? engine::Vec2(0, 1)
-                                                                                 : engine::Vec2(1, 0);
+    const engine::Vec2 axis =
+        pad->orientation == CarPad::Orientation::Vertical ? engine::Vec2(0, 1) : engine::Vec2(1, 0);
     in.touchDown(7, from);
     world().step(0.05);
     for (int i = 1; i <= 5; ++i) {

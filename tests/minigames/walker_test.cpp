@@ -47,15 +47,14 @@ class WalkerGame : public scenetest::SceneTest {
         {"type": "WalkerInGame", "babyPosition": "Walker/Seat", "baseElement": "Walker/Base", "normalSpeed": 0.2,
          "higherSpeed": 0.2, "acceleration": 1, "numOfRandomSpeedUps": 0, "firstWaitOnHit": 0.2,
          "secondWaitOnHit": 0.2, "backOnHitTime": 0.2, "cameraAnimationLength": 0.2, "cameraEndTime": 0.1)" +
-                                  walkerFields + R"(}],
+                                walkerFields + R"(}],
       "children": [{"name": "Seat", "position": [0, 0.5, 0]}, {"name": "Base"}]}})");
     writeResource("coin", R"({"object": {"name": "Coin", "components": [
         {"type": "Coin"}, {"type": "SphereCollider", "isTrigger": true, "center": [0, 0.5, 0], "radius": 0.2}]}})");
     writeResource("box", R"({"object": {"name": "Box", "components": [
         {"type": "BoxCollider", "center": [0, 0.5, 0]}, {"type": "DraggableObject"}, {"type": "DropAreaCollider"},
         {"type": "InputObject"}, {"type": "DragGesture", "area": "Box"}]}})");
-    loadScene(rootScene("Room", "",
-                        inputStackChild() + R"(,
+    loadScene(rootScene("Room", "", inputStackChild() + R"(,
         {"name": "Camera", "position": [0, 20, 5], "rotation": [90, 0, 0], "components": [{"type": "Camera"},
             {"type": "CameraRotation"}, {"type": "Animation", "clips": ["entryCamera"], "playAutomatically": false}]},
         {"name": "Veil", "components": [{"type": "FullscreenFade"}]},
@@ -178,8 +177,8 @@ TEST_F(WalkerGame, anObstacleDraggedOntoTheWalkerStopsAtTheLastFreePointTowardTh
   const engine::Vec3 walkerAt = walker()->transform().position();
   fingerDrag(onScreen(from + engine::Vec3(0, 0.5f, 0)), onScreen(walkerAt + engine::Vec3(0, 0.5f, 0)), 10);
   const float z = obstacle()->transform().position().z;
-  EXPECT_LT(z, from.z);                // it came toward the walker...
-  EXPECT_GT(z, walkerAt.z + 0.99f);    // ...and stopped short of overlapping it
+  EXPECT_LT(z, from.z);              // it came toward the walker...
+  EXPECT_GT(z, walkerAt.z + 0.99f);  // ...and stopped short of overlapping it
 }
 
 TEST_F(WalkerGame, speedUpStretchesKeepTheirGapsAfterTheInitialArea) {
