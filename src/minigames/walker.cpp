@@ -346,7 +346,8 @@ void WalkerInGame::contact(engine::Collider& other, bool entering) {
 void WalkerInGame::onTriggerEnter(engine::Collider& other) { contact(other, true); }
 void WalkerInGame::onTriggerStay(engine::Collider& other) { contact(other, false); }
 void WalkerInGame::onTriggerExit(engine::Collider& other) {
-  if (other.object().getComponentInParent<DraggableObject>(true)) --collisions;
+  // Never below 0: an obstacle that was already touching when the walker started leaves without having entered.
+  if (other.object().getComponentInParent<DraggableObject>(true)) collisions = std::max(0, collisions - 1);
 }
 
 engine::Routine WalkerInGame::bump() {
