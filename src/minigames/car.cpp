@@ -331,6 +331,8 @@ void CarInGame::drive() {
 }
 
 void CarInGame::onTriggerEnter(engine::Collider& other) {
+  // A coin taken in this step is already gone for the car's other collider.
+  if (!engine::Ref<engine::Object>(&other.object())) return;
   if (!other.enabled() || !other.object().activeInHierarchy()) return;
   Coin* coin = nullptr;
   for (Coin* c : other.object().getComponentsInChildren<Coin>(false))

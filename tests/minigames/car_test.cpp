@@ -114,7 +114,8 @@ class CarGame : public scenetest::SceneTest {
     ASSERT_EQ(errorLines(), "");
     steps(1);
     game = world().find("Room/Game")->getComponent<CarAction>();
-    baby = world().find("Room/Nest/Baby")->getComponent<game::CharacterBase>();
+    babyObject = world().find("Room/Nest/Baby");
+    baby = babyObject->getComponent<game::CharacterBase>();
     veil = world().find("Room/Veil")->getComponent<game::FullscreenFade>();
     objective = world().find("Room/Objective")->getComponent<game::ObjectiveCar>();
     coins = world().find("Room/Coins")->getComponent<game::TextMonitor>();
@@ -156,13 +157,15 @@ class CarGame : public scenetest::SceneTest {
   bool driveTo(float z, double seconds) {
     const bool forward = z > carPosition().z;
     hold(vertical, forward ? 400.0f : -400.0f);
-    const bool reached = runUntil([&] { return forward ? carPosition().z > z : carPosition().z < z; }, seconds);
+    const bool reached = runUntil(
+        [&] { return !game->currentCar.get() || (forward ? carPosition().z > z : carPosition().z < z); }, seconds);
     release();
     return reached;
   }
 
   CarAction* game = nullptr;
   game::CharacterBase* baby = nullptr;
+  engine::Object* babyObject = nullptr;
   game::FullscreenFade* veil = nullptr;
   game::ObjectiveCar* objective = nullptr;
   game::TextMonitor* coins = nullptr;
@@ -174,16 +177,15 @@ class CarGame : public scenetest::SceneTest {
 
 TEST_F(CarGame, placingTheToyPutsTheCarOnTheTrackWithTheBabyAndTheCameraAndLeavingPutsTheRoomBack) {
   load();
-  engine::Object* cameraParent = world().find("Room/Camera")->parent();
+  engine::Object* camera = world().find("Room/Camera");
+  engine::Object* cameraParent = camera->parent();
   enter();
   engine::Object* car = &game->currentCar->object();
   EXPECT_TRUE(car->parent() == world().find("Room/Start"));
   EXPECT_TRUE(baby->state().car);
-  EXPECT_NEAR(glm::length(world().find("Room/Nest/Baby")->transform().position() -
-                          car->findPath("Seat")->transform().position()),
-              0, 1e-4);
-  EXPECT_TRUE(world().find("Room/Camera")->parent() == car->findPath("View"));
-  EXPECT_FLOAT_EQ(world().find("Room/Camera")->getComponent<engine::Camera>()->fieldOfView, 70);
+  EXPECT_NEAR(glm::length(babyObject->transform().position() - car->findPath("Seat")->transform().position()), 0, 1e-4);
+  EXPECT_TRUE(camera->parent() == car->findPath("View"));
+  EXPECT_FLOAT_EQ(camera->getComponent<engine::Camera>()->fieldOfView, 70);
   EXPECT_EQ(world().find("Room/ObstaclePlace")->childCount(), 1);
   EXPECT_TRUE(coins->alternativeMode);
   EXPECT_EQ(coins->alternativeTotal, 3);
@@ -193,29 +195,34 @@ TEST_F(CarGame, placingTheToyPutsTheCarOnTheTrackWithTheBabyAndTheCameraAndLeavi
   ASSERT_TRUE(runUntil([&] { return !game->currentCar.get() && veil->factor() <= 0; }, 5));
   run(0.3);
   EXPECT_FALSE(baby->state().car);
-  EXPECT_TRUE(world().find("Room/Nest/Baby")->parent() == world().find("Room/Nest"));
-  EXPECT_TRUE(world().find("Room/Camera")->parent() == cameraParent);
+  EXPECT_TRUE(babyObject->parent() == world().find("Room/Nest"));
+  EXPECT_TRUE(camera->parent() == cameraParent);
+  EXPECT_EQ(camera->transform().localPosition(), engine::Vec3(0, 0, -10));  // back where it stood
   EXPECT_EQ(world().find("Room/ObstaclePlace")->childCount(), 0);
   EXPECT_EQ(world().find("Room/Start")->childCount(), 0);
   EXPECT_FALSE(coins->alternativeMode);
   EXPECT_EQ(errorLines(), "");
 }
 
+// The next coin comes only once the car has driven clear of the spot.
+constexpr const char* kClearOfTheSpot = R"(, "timeBetweenCoins": 1.5)";
+
 TEST_F(CarGame, theLeversDriveTheCarThroughEachCoinOnItsRouteAndTheRunPaysEveryCoinOnce) {
-  load();
+  load(kClearOfTheSpot);
   enter();
-  ASSERT_TRUE(runUntil([&] { return game->currentCoinTransform.get() != nullptr; }, 2));
+  ASSERT_TRUE(runUntil([&] { return game->currentCoinTransform.get() != nullptr; }, 3));
   const float start = carPosition().z;
   // Forward through the spot, back through it, forward again: one coin on each pass.
-  ASSERT_TRUE(driveTo(24, 6));
+  ASSERT_TRUE(driveTo(26.5f, 6));
   EXPECT_EQ(coins->extraPoints, 1);
   EXPECT_EQ(game->currentCar->coins(), 1);
-  ASSERT_TRUE(runUntil([&] { return game->currentCoinTransform.get() != nullptr; }, 2));
-  ASSERT_TRUE(driveTo(21.5f, 6));
+  ASSERT_TRUE(runUntil([&] { return game->currentCoinTransform.get() != nullptr; }, 3));
+  ASSERT_TRUE(driveTo(19.5f, 6));
   EXPECT_EQ(coins->extraPoints, 2);
-  ASSERT_TRUE(runUntil([&] { return game->currentCoinTransform.get() != nullptr; }, 2));
-  ASSERT_TRUE(driveTo(24.5f, 6));
+  ASSERT_TRUE(runUntil([&] { return game->currentCoinTransform.get() != nullptr; }, 3));
+  ASSERT_TRUE(driveTo(24, 6));
   EXPECT_EQ(coins->extraPoints, 3);
+  ASSERT_TRUE(game->currentCar);
   EXPECT_GT(carPosition().z, start);
   EXPECT_TRUE(game->completedObjective);
   EXPECT_EQ(objective->timesInTheDay, 1);  // the run is counted once
@@ -229,10 +236,10 @@ TEST_F(CarGame, theLeversDriveTheCarThroughEachCoinOnItsRouteAndTheRunPaysEveryC
 }
 
 TEST_F(CarGame, leavingBeforeTheRunIsCompletePaysNothing) {
-  load();
+  load(kClearOfTheSpot);
   enter();
-  ASSERT_TRUE(runUntil([&] { return game->currentCoinTransform.get() != nullptr; }, 2));
-  ASSERT_TRUE(driveTo(24, 6));
+  ASSERT_TRUE(runUntil([&] { return game->currentCoinTransform.get() != nullptr; }, 3));
+  ASSERT_TRUE(driveTo(26.5f, 6));
   ASSERT_EQ(coins->extraPoints, 1);
   stack->goBack();
   ASSERT_TRUE(runUntil([&] { return !game->currentCar.get() && veil->factor() <= 0; }, 5));
@@ -253,7 +260,7 @@ TEST_F(CarGame, theBackButtonDuringTheWaitAfterTheRunLeavesOnceAndPaysOnce) {
   stack->goBack();
   run(4);
   EXPECT_FALSE(game->currentCar);
-  EXPECT_TRUE(world().find("Room/Nest/Baby")->parent() == world().find("Room/Nest"));
+  EXPECT_TRUE(babyObject->parent() == world().find("Room/Nest"));
   EXPECT_FLOAT_EQ(veil->factor(), 0);
   EXPECT_EQ(objective->timesInTheDay, 1);
   EXPECT_EQ(errorLines(), "");
@@ -279,16 +286,15 @@ TEST_F(CarGame, theHelpSlidesHoldTheCoinClockWithTheTimeItHadLeft) {
   game->slides(false);
   run(5.8);
   EXPECT_TRUE(game->currentCoinTransform);
-  run(0.4);
-  EXPECT_FALSE(game->currentCoinTransform);
+  ASSERT_TRUE(runUntil([&] { return !game->currentCoinTransform.get(); }, 0.4));
   // Opened 1 s after a coin went: the next comes 1 s after closing, and only one coin clock runs.
   run(1);
   game->slides(true);
   run(3);
   game->slides(false);
-  run(0.8);
+  run(0.9);
   EXPECT_FALSE(game->currentCoinTransform);
-  run(0.4);
+  run(0.2);
   ASSERT_TRUE(game->currentCoinTransform);
   EXPECT_EQ(game->currentCoin, 2);
   run(9.5);

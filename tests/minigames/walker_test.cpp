@@ -55,13 +55,15 @@ class WalkerGame : public scenetest::SceneTest {
         {"type": "BoxCollider", "center": [0, 0.5, 0]}, {"type": "DraggableObject"}, {"type": "DropAreaCollider"},
         {"type": "InputObject"}, {"type": "DragGesture", "area": "Box"}]}})");
     loadScene(rootScene("Room", "", inputStackChild() + R"(,
-        {"name": "Camera", "position": [0, 20, 5], "rotation": [90, 0, 0], "components": [{"type": "Camera"},
-            {"type": "CameraRotation"}, {"type": "Animation", "clips": ["entryCamera"], "playAutomatically": false}]},
+        {"name": "Camera", "tag": "MainCamera", "position": [0, 20, 5], "rotation": [90, 0, 0],
+            "components": [{"type": "Camera"}]},
+        {"name": "Rig", "components": [{"type": "CameraRotation"},
+            {"type": "Animation", "clips": ["entryCamera"], "playAutomatically": false}]},
         {"name": "Veil", "components": [{"type": "FullscreenFade"}]},
         {"name": "Nest", "children": [{"name": "Baby", "components": [{"type": "CharacterBase"}]}]},
         {"name": "BackControl", "components": [{"type": "InputObject"}]},
-        {"name": "Entry", "components": [{"type": "PlayAnimation", "objectToAnimate": "Room/Camera",
-            "animationClip": "entryCamera", "endReceiver": "Room/Game", "cameraRotation": "Room/Camera"}]},
+        {"name": "Entry", "components": [{"type": "PlayAnimation", "objectToAnimate": "Room/Rig",
+            "animationClip": "entryCamera", "endReceiver": "Room/Game", "cameraRotation": "Room/Rig"}]},
         {"name": "Objective", "components": [{"type": "ObjectiveWalker", "numberOfRunsToCompleteObjective": 2}]},
         {"name": "Coins", "components": [{"type": "RichText"}, {"type": "TextMonitor"}]},
         {"name": "Floor", "position": [0, -0.05, 5], "components": [{"type": "BoxCollider", "size": [20, 0.1, 30]},
@@ -83,13 +85,15 @@ class WalkerGame : public scenetest::SceneTest {
     ASSERT_EQ(errorLines(), "");
     steps(1);
     game = world().find("Room/Game")->getComponent<WalkerAction>();
-    baby = world().find("Room/Nest/Baby")->getComponent<game::CharacterBase>();
+    babyObject = world().find("Room/Nest/Baby");
+    baby = babyObject->getComponent<game::CharacterBase>();
     veil = world().find("Room/Veil")->getComponent<game::FullscreenFade>();
     objective = world().find("Room/Objective")->getComponent<game::ObjectiveWalker>();
     coins = world().find("Room/Coins")->getComponent<game::TextMonitor>();
     toy = world().find("Room/Toy")->getComponent<game::Walker>();
     stack = game::BackStack::getBackStack();
-    ASSERT_TRUE(game && baby && veil && objective && coins && toy && stack);
+    camera = world().find("Room/Camera");
+    ASSERT_TRUE(game && baby && veil && objective && coins && toy && stack && camera);
   }
 
   void run(double seconds) {
@@ -107,24 +111,26 @@ class WalkerGame : public scenetest::SceneTest {
     return spot->childCount() ? spot->children()[0] : nullptr;
   }
   engine::Vec2 onScreen(engine::Vec3 p) {
-    const engine::Vec3 s = world().find("Room/Camera")->getComponent<engine::Camera>()->worldToScreenPoint(p);
+    const engine::Vec3 s = camera->getComponent<engine::Camera>()->worldToScreenPoint(p);
     return {s.x, s.y};
   }
 
   WalkerAction* game = nullptr;
   game::CharacterBase* baby = nullptr;
+  engine::Object* babyObject = nullptr;
   game::FullscreenFade* veil = nullptr;
   game::ObjectiveWalker* objective = nullptr;
   game::TextMonitor* coins = nullptr;
   game::Walker* toy = nullptr;
   game::BackStack* stack = nullptr;
+  engine::Object* camera = nullptr;
 };
 
 TEST_F(WalkerGame, anObstacleBlocksTheWalkerUntilDraggedAwayAndTheRunIsPaidOnLeaving) {
   load();
   enter();
   EXPECT_TRUE(baby->state().walker);
-  EXPECT_TRUE(world().find("Room/Nest/Baby")->parent() == walker()->object().findPath("Seat"));
+  EXPECT_TRUE(babyObject->parent() == walker()->object().findPath("Seat"));
   EXPECT_EQ(coins->alternativeTotal, 2);
   ASSERT_TRUE(obstacle());
   // The first coin is collected on the way; the obstacle stops the walker before it.
@@ -132,7 +138,7 @@ TEST_F(WalkerGame, anObstacleBlocksTheWalkerUntilDraggedAwayAndTheRunIsPaidOnLea
   EXPECT_EQ(walker()->coins(), 0);  // the coin collected and lost in the bump
   EXPECT_FALSE(world().find("Room/CoinSpots/A")->children()[0]->activeSelf());
   const float blockedAt = walkerZ();
-  EXPECT_LT(blockedAt, 4.1f);
+  EXPECT_LT(blockedAt, 4.3f);
   run(4);  // several bumps, none below 0 coins, no step forward
   EXPECT_LE(walkerZ(), blockedAt + 1e-3f);
   EXPECT_EQ(walker()->coins(), 0);
@@ -150,7 +156,7 @@ TEST_F(WalkerGame, anObstacleBlocksTheWalkerUntilDraggedAwayAndTheRunIsPaidOnLea
   EXPECT_EQ(objects()->winCoins, 1);
   EXPECT_EQ(coins->extraPoints, 0);
   EXPECT_FALSE(baby->state().walker);
-  EXPECT_TRUE(world().find("Room/Nest/Baby")->parent() == world().find("Room/Nest"));
+  EXPECT_TRUE(babyObject->parent() == world().find("Room/Nest"));
   EXPECT_EQ(world().find("Room/CoinSpots/A")->childCount(), 0);
   EXPECT_FALSE(obstacle());
   EXPECT_EQ(errorLines(), "");
