@@ -88,7 +88,8 @@ void WalkerLogger::lateUpdate() {
         std::to_string(g->coinMonitor ? g->coinMonitor->alternativeTotal : 0) + ")");
   }
   const bool blocked = w->inHit || w->collisions > 0;
-  if (w->inHit && !blocked_) say("blocked by an obstacle, " + std::to_string(w->coins()) + " coins left");
+  if (w->inHit && !blocked_)
+    say("blocked by an obstacle, " + std::to_string(w->coins()) + (w->coins() == 1 ? " coin" : " coins") + " left");
   if (!blocked && blocked_) say("the way is clear");
   blocked_ = blocked_ ? blocked : w->inHit;
   coins_ = w->coins();

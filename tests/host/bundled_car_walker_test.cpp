@@ -43,10 +43,10 @@ class BundledCarWalker : public testing_support::BundledGame {
     if (!std::regex_search(t, m, std::regex(label + ": left, ([0-9]+) coins? paid"))) return -1;
     return std::stoi(m[1]);
   }
-  static constexpr int kCarSteps = 3;
-  static constexpr int kWalkerSteps = 4;
-  // The obstacle on either path dragged off to the side.
-  static constexpr const char* kClearTheWay = "drag 540 900 150 900 1\nwait 1\ndrag 800 900 1000 900 1\nwait 1\n";
+  static constexpr int kCarSteps = 2;
+  static constexpr int kWalkerSteps = 3;
+  // The obstacle ahead of the walker (on either path the camera rides behind it) dragged off to the left.
+  static constexpr const char* kClearTheWay = "drag 540 850 150 850 1\nwait 1\n";
 };
 
 TEST_F(BundledCarWalker, theCarDrivenByItsLeversRunsItsCoinsAndClosesItselfBookingThem) {
