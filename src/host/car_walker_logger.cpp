@@ -35,6 +35,7 @@ void CarLogger::lateUpdate() {
     playing_ = true;
     driving_ = complete_ = hit_ = false;
     coins_ = 0;
+    runs_ = g->objective ? g->objective->timesInTheDay : 0;
     say("in the car");
   }
   if (!playing_) return;
@@ -53,8 +54,12 @@ void CarLogger::lateUpdate() {
   const bool hit = baby && baby->state().carHit;
   if (hit && !hit_) say("bump");
   hit_ = hit;
-  if (g->completedObjective && !complete_) say("run complete" + runOfTheDay(g->objective.get()));
-  complete_ = complete_ || g->completedObjective;
+  // The run is counted a frame after the last coin went: the line waits for the count.
+  const game::ObjectiveCrawling* o = g->objective.get();
+  if (g->completedObjective && !complete_ && (!o || o->timesInTheDay != runs_)) {
+    say("run complete" + runOfTheDay(o));
+    complete_ = true;
+  }
 }
 
 void WalkerLogger::describe(engine::TypeBuilder<WalkerLogger>& b) {

@@ -28,6 +28,7 @@ class CarLogger : public engine::Behaviour {
   void say(const std::string& what) const;
   bool playing_ = false, driving_ = false, complete_ = false, hit_ = false;
   int coins_ = 0;
+  int runs_ = 0;  // the objective's run count when the game began
 };
 
 class WalkerLogger : public engine::Behaviour {

@@ -25,9 +25,10 @@ class BundledCarWalker : public testing_support::BundledGame {
   }
   static std::string car() { return place(kCarSteps); }
   static std::string walker() { return place(kWalkerSteps); }
-  // The forward lever pushed up and held for `seconds`, then the steering to one side.
-  static std::string drive(double seconds) {
-    return "drag 374 461 374 760 " + std::to_string(seconds) + "\nwait 0.5\ndrag 873 627 1000 627 1\nwait 0.5\n";
+  // The forward lever pushed up and held for a while, pulled down and held, and the steering to one side.
+  static std::string drive() {
+    return "drag 374 461 374 760 3\nwait 1\ndrag 374 461 374 160 3\nwait 1\ndrag 374 461 374 760 3\nwait 1\n"
+           "drag 873 627 1000 627 1\nwait 1\ndrag 374 461 374 160 3\nwait 1\ndrag 374 461 374 760 3\n";
   }
   static int coins(const std::string& t, int n) {
     std::smatch m;
@@ -50,7 +51,7 @@ class BundledCarWalker : public testing_support::BundledGame {
 };
 
 TEST_F(BundledCarWalker, theCarDrivenByItsLeversRunsItsCoinsAndClosesItselfBookingThem) {
-  const std::string t = play(car() + drive(3) + drive(3) + drive(3) + "wait 30\nget objects unusedCoins\n");
+  const std::string t = play(car() + drive() + "wait 30\nget objects unusedCoins\n");
   EXPECT_THAT(t, HasSubstr("toys: closed, \"Car\" chosen"));
   EXPECT_THAT(t, HasSubstr("car: in the car"));
   EXPECT_THAT(t, HasSubstr("car: driving"));
@@ -62,7 +63,8 @@ TEST_F(BundledCarWalker, theCarDrivenByItsLeversRunsItsCoinsAndClosesItselfBooki
 }
 
 TEST_F(BundledCarWalker, theCarLeftByTheBackButtonBooksNothing) {
-  const std::string t = play(car() + drive(2) + "tap 120 1820\nwait 3\nget objects unusedCoins\n");
+  const std::string t =
+      play(car() + "drag 374 461 374 760 2\nwait 1\n" + "tap 120 1820\nwait 3\nget objects unusedCoins\n");
   EXPECT_THAT(after(t, "tap 120 1820"), HasSubstr("car: left before the end, nothing paid"));
   EXPECT_EQ(coins(t, 2), coins(t, 1));
   EXPECT_THAT(t, Not(HasSubstr("error:")));
