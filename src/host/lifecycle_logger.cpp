@@ -5,6 +5,7 @@
 #include "host/baby_state_logger.h"
 #include "host/bar_logger.h"
 #include "host/bath_logger.h"
+#include "host/car_walker_logger.h"
 #include "host/card_logger.h"
 #include "host/character_clip_logger.h"
 #include "host/crawl_logger.h"
@@ -94,6 +95,9 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<TextLogger>("TextLogger");
   registry.add<HandLogger>("HandLogger");
   registry.add<SlidesLogger>("SlidesLogger");
+  // The toy car and the baby walker.
+  registry.add<CarLogger>("CarLogger");
+  registry.add<WalkerLogger>("WalkerLogger");
 }
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include "engine/registry.h"
 #include "game.h"
 #include "minigames/buggy_mover.h"
+#include "minigames/car.h"
 #include "minigames/coin_generator.h"
 #include "minigames/collect_coin.h"
 #include "minigames/crawl_action.h"
@@ -11,6 +12,7 @@
 #include "minigames/open_buggy.h"
 #include "minigames/rocking_chair.h"
 #include "minigames/walk_buttons.h"
+#include "minigames/walker.h"
 #include "minigames/walking_person.h"
 
 namespace game {
@@ -50,5 +52,15 @@ void registerMinigamesTypes(engine::Registry& registry) {
   registry.add<FirstStepsMinigameLines>("FirstStepsMinigameLines");
   registry.add<FirstStepsMinigameLinesRefNumber>("FirstStepsMinigameLinesRefNumber");
   registry.add<FirstStepsMinigamePoints>("FirstStepsMinigamePoints");
+  // The toy car and the baby walker.
+  registry.add<CarPad>("CarPad");
+  registry.add<CarInGame>("CarInGame");
+  registry.add<CarAction>("CarAction");
+  registry.add<Car>("Car");
+  registry.add<DraggableObjectManager>("DraggableObjectManager");
+  registry.add<DraggableObject>("DraggableObject");
+  registry.add<WalkerInGame>("WalkerInGame");
+  registry.add<WalkerAction>("WalkerAction");
+  registry.add<Walker>("Walker");
 }
 }  // namespace game
