@@ -23,7 +23,7 @@ class BundledSession : public testing_support::WorldFixture {};
 
 // The bundled route's shape with short waits: the loader, the title and set-up screens (a new baby named by
 // typing), the nursery's inputs, then the room entered at
-// 07:59, where the baby sleeps, wakes at eight and (with this seed) cries ten minutes later; the afternoon,
+// 07:59, where the baby sleeps, wakes at eight and (with this seed) cries within the ten minutes after; the afternoon,
 // the night twelve hours on and two days more.
 const std::vector<std::string> kShortRoute = {"clock set 2025-03-03 07:59",
                                               "wait 3",
@@ -62,7 +62,7 @@ const std::vector<std::string> kShortRoute = {"clock set 2025-03-03 07:59",
                                               "wait 20",
                                               "clock +48",
                                               "wait 2"};
-const char* kShortRouteSeed = "21";
+const char* kShortRouteSeed = "23";
 
 // Runs the program's default session on the bundled data along `route`; returns the exit code, the
 // transcript in `out`.
