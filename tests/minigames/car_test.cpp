@@ -17,17 +17,14 @@
 #include "objects/play_animation.h"
 #include "scene/back_stack.h"
 #include "scene/fullscreen_fade.h"
-#include "scene/scene_fixture.h"
-#include "scene/swap_scene.h"
-#include "state/data.h"
-#include "state/objects_data.h"
+#include "toy_game_room.h"
 
 namespace {
 
 using game::CarAction;
 using game::CarPad;
 
-class CarGame : public scenetest::SceneTest {
+class CarGame : public minigametest::ToyGameRoom {
  protected:
   // The room: the room camera, a camera of its own for the levers, the veil, the baby, the entry, the
   // objective, the coin counter, the two levers (a knob on a pivot the lever's clip turns by 60 degrees about
@@ -35,14 +32,7 @@ class CarGame : public scenetest::SceneTest {
   // track's start, an obstacle place and three coin spots, all three 3 m ahead of the start. The car is a free
   // body kept level, with a solid box and a trigger.
   void load(const std::string& gameFields = "") {
-    service("TouchManager", "GestureManager");
-    writeResource("data", R"({"object": {"name": "data",
-        "components": [{"type": "Data", "fields": ["data/objects", "data/game"], "gameData": "data/game"}],
-        "children": [
-          {"name": "objects", "components": [{"type": "DataField", "fieldName": "objects", "fieldType": 7}]},
-          {"name": "game", "components": [{"type": "DataField", "fieldName": "game", "fieldType": 4}]}]}})");
-    writeResource("entryCamera", R"({"kind": "clip", "length": 0.2, "curves": [
-        {"path": "", "property": "localPosition.x", "keys": [[0, 0, 0, 0], [0.2, 1, 0, 0]]}]})");
+    writeFrameResources();
     writeResource("verticalLever", R"({"kind": "clip", "length": 1, "curves": [
         {"path": "Pivot", "property": "localEulerAngles.z", "keys": [[0, -30, 60, 60], [1, 30, 60, 60]]}]})");
     writeResource("horizontalLever", R"({"kind": "clip", "length": 1, "curves": [
@@ -82,13 +72,10 @@ class CarGame : public scenetest::SceneTest {
         {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}, {"type": "CameraRotation"},
             {"type": "Animation", "clips": ["entryCamera"], "playAutomatically": false}]},
         {"name": "PadCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
-        {"name": "Veil", "components": [{"type": "FullscreenFade"}]},
-        {"name": "Nest", "children": [{"name": "Baby", "components": [{"type": "CharacterBase"}]}]},
-        {"name": "BackControl", "components": [{"type": "InputObject"}]},
+)" + frameObjects() + R"(
         {"name": "Entry", "components": [{"type": "PlayAnimation", "objectToAnimate": "Room/Camera",
             "animationClip": "entryCamera", "endReceiver": "Room/Game", "cameraRotation": "Room/Camera"}]},
         {"name": "Objective", "components": [{"type": "ObjectiveCar", "numberOfRunsToCompleteObjective": 2}]},
-        {"name": "Coins", "components": [{"type": "RichText"}, {"type": "TextMonitor"}]},
         {"name": "Start", "position": [0, 0, 20]},
         {"name": "ObstaclePlace", "position": [5, 0, 20]},
         {"name": "Spots", "position": [0, 0, 23], "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}]},
@@ -126,10 +113,6 @@ class CarGame : public scenetest::SceneTest {
     ASSERT_TRUE(game && baby && veil && objective && coins && toy && vertical && horizontal && stack);
   }
 
-  void run(double seconds) {
-    runUntil([] { return false; }, seconds);
-  }
-  game::ObjectsData* objects() { return game::SwapScene::GetData()->getData<game::ObjectsData>("objects"); }
   // Places the toy and waits until the car can be driven on a clear screen.
   void enter() {
     toy->init(nullptr);

@@ -14,31 +14,21 @@
 #include "minigames/walker.h"
 #include "scene/back_stack.h"
 #include "scene/fullscreen_fade.h"
-#include "scene/scene_fixture.h"
-#include "scene/swap_scene.h"
-#include "state/data.h"
-#include "state/objects_data.h"
+#include "toy_game_room.h"
 
 namespace {
 
 using game::WalkerAction;
 using game::WalkerInGame;
 
-class WalkerGame : public scenetest::SceneTest {
+class WalkerGame : public minigametest::ToyGameRoom {
  protected:
   // The room: a camera looking down on the floor, the veil, the baby, the entry, the objective, the coin
   // counter, the obstacle manager over the floor, and one path: a track whose clip carries the path 10 m
   // along z, coin spots 2 m and 7 m in, and an obstacle spot 5 m in. The walker is a kinematic body with a
   // 1 m trigger box; it walks a fifth of the path a second, without speed-ups.
   void load(const std::string& walkerFields = "") {
-    service("TouchManager", "GestureManager");
-    writeResource("data", R"({"object": {"name": "data",
-        "components": [{"type": "Data", "fields": ["data/objects", "data/game"], "gameData": "data/game"}],
-        "children": [
-          {"name": "objects", "components": [{"type": "DataField", "fieldName": "objects", "fieldType": 7}]},
-          {"name": "game", "components": [{"type": "DataField", "fieldName": "game", "fieldType": 4}]}]}})");
-    writeResource("entryCamera", R"({"kind": "clip", "length": 0.2, "curves": [
-        {"path": "", "property": "localPosition.x", "keys": [[0, 0, 0, 0], [0.2, 1, 0, 0]]}]})");
+    writeFrameResources();
     writeResource("walkerPath", R"({"kind": "clip", "length": 1, "curves": [
         {"path": "Path", "property": "localPosition.z", "keys": [[0, 0, 10, 10], [1, 10, 10, 10]]}]})");
     writeResource("walker", R"({"object": {"name": "Walker", "components": [
@@ -59,13 +49,10 @@ class WalkerGame : public scenetest::SceneTest {
             "components": [{"type": "Camera"}]},
         {"name": "Rig", "components": [{"type": "CameraRotation"},
             {"type": "Animation", "clips": ["entryCamera"], "playAutomatically": false}]},
-        {"name": "Veil", "components": [{"type": "FullscreenFade"}]},
-        {"name": "Nest", "children": [{"name": "Baby", "components": [{"type": "CharacterBase"}]}]},
-        {"name": "BackControl", "components": [{"type": "InputObject"}]},
+)" + frameObjects() + R"(
         {"name": "Entry", "components": [{"type": "PlayAnimation", "objectToAnimate": "Room/Rig",
             "animationClip": "entryCamera", "endReceiver": "Room/Game", "cameraRotation": "Room/Rig"}]},
         {"name": "Objective", "components": [{"type": "ObjectiveWalker", "numberOfRunsToCompleteObjective": 2}]},
-        {"name": "Coins", "components": [{"type": "RichText"}, {"type": "TextMonitor"}]},
         {"name": "Floor", "position": [0, -0.05, 5], "components": [{"type": "BoxCollider", "size": [20, 0.1, 30]},
             {"type": "DraggableObjectManager", "boxCollider": "Room/Floor", "camera": "Room/Camera"}]},
         {"name": "Track", "components": [{"type": "Animation", "clip": "walkerPath", "clips": ["walkerPath"],
@@ -96,10 +83,6 @@ class WalkerGame : public scenetest::SceneTest {
     ASSERT_TRUE(game && baby && veil && objective && coins && toy && stack && camera);
   }
 
-  void run(double seconds) {
-    runUntil([] { return false; }, seconds);
-  }
-  game::ObjectsData* objects() { return game::SwapScene::GetData()->getData<game::ObjectsData>("objects"); }
   void enter() {
     toy->init(nullptr);
     ASSERT_TRUE(runUntil([&] { return game->currentWalker.get() && game->currentWalker->enabled(); }, 5));

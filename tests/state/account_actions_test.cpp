@@ -288,15 +288,7 @@ TEST_F(AccountTest, conflictBoxTakesTheCloudCopyByReloadingTheScene) {
   start();
   game::MySceneManager::getManager()->loadScene("Room");
   ASSERT_EQ(sceneAfterChange(), "Room");
-  signIn();
-  sync()->stopDataSync();
-  baby()->name = "Local";
-  local()->sync = 6;
-  local()->seed = 5;
-  local()->updated = true;
-  putCloud(game::DataSync::encodeUtf16(cloudText("Cloud", 8, 5)));
-  sync()->load();
-  answer();
+  makeConflict();
   ASSERT_TRUE(sync()->conflicting);
 
   // Taking the cloud copy: the scene is reloaded and the cloud copy taken between unloading and loading.

@@ -130,15 +130,7 @@ INSTANTIATE_TEST_SUITE_P(CloudCopy, Reconciliation, testing::ValuesIn(kSituation
 
 TEST_F(CloudTest, conflictIsKeptUntilChosenAndKeepingUploadsTheLocalCopyOneHigher) {
   start();
-  signIn();
-  sync()->stopDataSync();
-  baby()->name = "Local";
-  local()->sync = 6;
-  local()->seed = 5;
-  local()->updated = true;
-  putCloud(game::DataSync::encodeUtf16(cloudText("Cloud", 8, 5)));
-  sync()->load();
-  answer();
+  makeConflict();
   ASSERT_TRUE(sync()->conflicting);
 
   // A further load while the conflict waits: reported as not read, nothing else.

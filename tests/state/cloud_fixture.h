@@ -105,6 +105,19 @@ class CloudTest : public testing_support::WorldFixture {
   }
   // Puts bytes as the cloud copy of a second device, saved a minute ago.
   void putCloud(const std::string& bytes) { services().injectConflict("default", bytes, -60); }
+  // Signed in with polling stopped, a local baby "Local" changed since its copy 6 and a cloud copy "Cloud" 8 of
+  // the same lineage: a load finds them in conflict.
+  void makeConflict() {
+    signIn();
+    sync()->stopDataSync();
+    baby()->name = "Local";
+    local()->sync = 6;
+    local()->seed = 5;
+    local()->updated = true;
+    putCloud(game::DataSync::encodeUtf16(cloudText("Cloud", 8, 5)));
+    sync()->load();
+    answer();
+  }
 
   // The newest cloud copy as the client resolves it: its baby name and sync counter, or nothing.
   struct CloudCopy {
