@@ -30,15 +30,6 @@ class BundledCarWalker : public testing_support::BundledGame {
     return "drag 374 461 374 760 3\nwait 1\ndrag 374 461 374 160 3\nwait 1\ndrag 374 461 374 760 3\nwait 1\n"
            "drag 873 627 1000 627 1\nwait 1\ndrag 374 461 374 160 3\nwait 1\ndrag 374 461 374 760 3\n";
   }
-  static int coins(const std::string& t, int n) {
-    std::smatch m;
-    std::string rest = t;
-    for (int i = 0; i < n; ++i) {
-      if (!std::regex_search(rest, m, std::regex("objects.unusedCoins = (-?[0-9]+)"))) return -1;
-      if (i + 1 < n) rest = m.suffix();
-    }
-    return std::stoi(m[1]);
-  }
   static int paid(const std::string& t, const std::string& label) {
     std::smatch m;
     if (!std::regex_search(t, m, std::regex(label + ": left, ([0-9]+) coins? paid"))) return -1;

@@ -3,7 +3,6 @@
 // alone. Only closing the viewer on a clean diaper changes it, and the change is paid once.
 #include <gmock/gmock.h>
 
-#include <regex>
 #include <string>
 
 #include "bundled_fixture.h"
@@ -18,10 +17,6 @@ constexpr const char* kDiaper = "get stanzetta/Objectives/DiaperMorning Objectiv
 
 class BundledDiaper : public testing_support::BundledGame {
  protected:
-  static int coins(const std::string& t) {
-    std::smatch m;
-    return std::regex_search(t, m, std::regex("objects.unusedCoins = (-?[0-9]+)")) ? std::stoi(m[1]) : -1;
-  }
   static int count(const std::string& t, const std::string& what) {
     int n = 0;
     for (size_t at = t.find(what); at != std::string::npos; at = t.find(what, at + 1)) ++n;

@@ -2,6 +2,7 @@
 // The bundled game run through the host with console lines played in the room.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -32,6 +33,16 @@ class BundledGame : public WorldFixture {
   }
   static std::string upTo(const std::string& t, const std::string& command) {
     return t.substr(0, t.find("> " + command));
+  }
+  // The coin balance shown by the n-th "get objects unusedCoins" of a transcript; -1 when there is none.
+  static int coins(const std::string& t, int n = 1) {
+    std::smatch m;
+    std::string rest = t;
+    for (int i = 0; i < n; ++i) {
+      if (!std::regex_search(rest, m, std::regex("objects.unusedCoins = (-?[0-9]+)"))) return -1;
+      if (i + 1 < n) rest = m.suffix();
+    }
+    return std::stoi(m[1]);
   }
 };
 

@@ -3,7 +3,6 @@
 // the last one finishes the chair's objective, and the back button leaves and books the coins.
 #include <gmock/gmock.h>
 
-#include <regex>
 #include <string>
 
 #include "bundled_fixture.h"
@@ -23,15 +22,6 @@ class BundledRockingChair : public testing_support::BundledGame {
     std::string s;
     for (int i = 0; i < times; ++i) s += "tilt -0.6 0 -0.8\nwait 2\ntilt 0.6 0 -0.8\nwait 2\n";
     return s + "tilt 0 0 -1\n";
-  }
-  static int coins(const std::string& t, int n) {
-    std::smatch m;
-    std::string rest = t;
-    for (int i = 0; i < n; ++i) {
-      if (!std::regex_search(rest, m, std::regex("objects.unusedCoins = (-?[0-9]+)"))) return -1;
-      if (i + 1 < n) rest = m.suffix();
-    }
-    return std::stoi(m[1]);
   }
 };
 
