@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "input/input_stack.h"
 #include "scene/swap_scene.h"
 #include "state/baby_data.h"
 #include "state/data.h"
@@ -48,7 +49,32 @@ Box* Box::create(const std::string& resource, const std::string& text, bool with
     back->addToStack(box);
     box->backStack_ = back;
   }
+  box->takeInputs(root);
   return box;
+}
+
+void Box::takeInputs(SwapScene* root) {
+  InputStack* in = root ? root->inputStack() : nullptr;
+  if (!in) return;
+  inputs_ = in;
+  wasExclusive_ = in->exclusiveMode;
+  previousExclusive_ = in->exclusiveObjects;
+  BackStack* back = backStack_.get();
+  previousBackWithBack_ = back ? back->backWithBack : true;
+  in->disableInputs({}, true, true);
+  inputsTaken_ = true;
+}
+
+void Box::giveInputsBack() {
+  if (!inputsTaken_) return;
+  inputsTaken_ = false;
+  InputStack* in = inputs_.get();
+  if (!in) return;
+  // The finger that pressed the box's button is still down: the controls come back once it is lifted, so
+  // that its tap reaches none of them.
+  if (wasExclusive_) in->disableInputs(previousExclusive_, false, false);
+  else in->enableInputsAfterRelease();
+  if (BackStack* back = backStack_.get()) back->backWithBack = previousBackWithBack_;
 }
 
 void Box::Action(BoxButton* button) {
@@ -70,6 +96,7 @@ void Box::answer(const std::string& button) {
   if (closed_) return;
   closed_ = true;
   if (BackStack* back = backStack_.get()) back->removeElement(this);
+  giveInputsBack();  // before the answer, which may take the inputs for a box of its own
   if (callback) {
     auto call = callback;  // the box goes below; keep the callback alive while it runs
     call(button);
@@ -78,6 +105,7 @@ void Box::answer(const std::string& button) {
 }
 
 void Box::onDestroy() {
+  giveInputsBack();
   if (BackStack* back = backStack_.get()) back->removeElement(this);
 }
 

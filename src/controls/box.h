@@ -3,11 +3,14 @@
 // (and, on request, the boy's or the girl's background), which reports the pressed button to a callback and
 // destroys itself. The resource holds one button object per member of the set, named like the member.
 // While shown it sits on the scene's back stack: the back key answers the set's refusal (No, or Exit).
+// Decided: while shown, the scene's touch inputs are off, so that a tap on one of its buttons does not also
+// press the game control under it; its closing gives them back as they were (the back key stays usable).
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/ref.h"
@@ -21,6 +24,9 @@
 namespace game {
 
 class BoxButton;
+class InputObject;
+class InputStack;
+class SwapScene;
 
 class Box : public engine::Behaviour, public IBackStack {
  public:
@@ -62,9 +68,17 @@ class Box : public engine::Behaviour, public IBackStack {
  private:
   static Box* create(const std::string& resource, const std::string& text, bool withSex);
   void answer(const std::string& button);
+  void takeInputs(SwapScene* root);
+  void giveInputsBack();
   bool closed_ = false;
   std::string backAnswer_;
   engine::Ref<BackStack> backStack_;  // the stack the box is on
+  // The scene's touch inputs as they were when the box came up.
+  engine::Ref<InputStack> inputs_;
+  bool wasExclusive_ = false;
+  std::vector<engine::Ref<InputObject>> previousExclusive_;
+  bool previousBackWithBack_ = true;
+  bool inputsTaken_ = false;
 };
 
 // A button of a box: a click of the canvas button on its object reports it to the box among its parents.

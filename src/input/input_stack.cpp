@@ -29,6 +29,7 @@ BackStack* InputStack::backStack() {
 
 void InputStack::disableInputs(const std::vector<engine::Ref<InputObject>>& excluded, bool withBackStack,
                                bool backWithBack) {
+  stopRoutine("EnableInputsTest");  // a newer set replaces a pending return to every input, too
   exclusiveObjects = excluded;
   exclusiveMode = true;
   if (withBackStack)

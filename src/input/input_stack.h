@@ -70,7 +70,8 @@ class InputStack : public engine::Behaviour {
   InputSpecialization* CurrentInputSpecialization() const { return current_.get(); }
 
   // Exclusive mode serving only `excluded`, in its order (empty: no object is served); with
-  // `withBackStack`, the back stack's back-key flag becomes `backWithBack`. Replaces any earlier set.
+  // `withBackStack`, the back stack's back-key flag becomes `backWithBack`. Replaces any earlier set, and
+  // cancels a pending enableInputsAfterRelease.
   void disableInputs(const std::vector<engine::Ref<InputObject>>& excluded, bool withBackStack, bool backWithBack);
   // Leaves exclusive mode (the exclusive list stays) and switches the back key on.
   void enableInputs();

@@ -4,6 +4,7 @@
 #include "baby/position_photo.h"
 #include "care/objective_manager.h"
 #include "controls/change_continue.h"
+#include "controls/my_button.h"
 #include "controls/selectable_text.h"
 #include "controls/text_box.h"
 #include "engine/animation/animator.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text/rich_text.h"
 #include "engine/world.h"
+#include "input/input_object.h"
 #include "objects/room_data.h"
 #include "scene/fade_canvas.h"
 #include "scene/my_scene_manager.h"
@@ -54,6 +56,20 @@ void loadThroughManager(const std::string& scene, const char* who) {
 }
 
 std::string textOf(const engine::Ref<engine::RichText>& t) { return t ? t->text : std::string(); }
+
+// The interface button on an object: a canvas button is made (un)interactable; a picture button, which the
+// title screen uses, takes the inactive look with its inputs off, so that a tap on it does nothing.
+void setInteractable(engine::Object& o, engine::Button* button, bool on) {
+  if (button) {
+    button->interactable = on;
+    return;
+  }
+  if (auto* picture = o.getComponent<MyButton>()) {
+    if (on) picture->fastSetActive();
+    else picture->fastSetInactive();
+    if (auto* input = o.getComponent<InputObject>()) input->setEnabled(on);
+  }
+}
 
 }  // namespace
 
@@ -347,7 +363,7 @@ void ForceSave::Setup() { Setup(playGamesManager && playGamesManager->isConnecte
 
 void ForceSave::Setup(bool v) {
   DataSync* sync = managerSync();
-  if (button) button->interactable = v && !(sync && sync->conflicting);
+  setInteractable(object(), button.get(), v && !(sync && sync->conflicting));
 }
 
 void ForceSave::Save() {
@@ -405,7 +421,7 @@ void EraseAccount::OnPanelOpening() {
   Data* store = currentStore("EraseAccount");
   GameData* game = store ? record<GameData>(*store, "game", "EraseAccount") : nullptr;
   const bool account = game && game->withAccount;
-  if (button) button->interactable = account;
+  setInteractable(object(), button.get(), account);
   if (animator) animator->setBool("Disabled", !account);
 }
 

@@ -7,6 +7,8 @@
 #include "controls/box.h"
 #include "controls_fixture.h"
 #include "engine/device/input.h"
+#include "input/input_object.h"
+#include "input/input_stack.h"
 #include "scene/back_stack.h"
 #include "scene/swap_scene.h"
 #include "state/baby_data.h"
@@ -25,7 +27,10 @@ class BoxTest : public controlstest::ControlsTest {
       useShippedResource(name);
     useShippedFile("Box/boy.png");
     useShippedFile("Box/girl.png");
-    loadScene(R"({"objects": [{"name": "Other"}, {"name": "Root", "components": [{"type": "SwapScene"}]}]})");
+    loadScene(R"({"objects": [{"name": "Other"}, {"name": "Root", "components": [{"type": "SwapScene"}],
+                   "children": [{"name": "Inputs", "components": [{"type": "InputStack"}]},
+                                {"name": "Panel", "components": [{"type": "InputObject"}]},
+                                {"name": "Dialog", "components": [{"type": "InputObject"}]}]}]})");
     sceneRoot = world().find("Root");
   }
   Object* boxObject(const std::string& name) { return sceneRoot->findByName(name); }
@@ -80,6 +85,47 @@ TEST_F(BoxTest, theBackKeyAnswersTheTopBoxAsItsRefusalAndAnAnsweredBoxLeavesTheB
   EXPECT_TRUE(back->stack.empty());
   pressBack();  // nothing left to answer
   EXPECT_EQ(answers, std::vector<std::string>{"Yes"});
+}
+
+// A tap on a box's button must not also press the game control under it: the box holds the scene's touch
+// inputs while it is shown and gives them back as they were, after the finger is lifted.
+TEST_F(BoxTest, whileShownTheScenesTouchInputsAreOffAndComeBackAsTheyWere) {
+  auto* stack = sceneRoot->getComponent<game::SwapScene>()->inputStack();
+  ASSERT_NE(stack, nullptr);
+  game::BackStack* back = sceneRoot->getComponent<game::SwapScene>()->backStack();
+  Ref<game::InputObject> panel(sceneRoot->findByName("Panel")->getComponent<game::InputObject>());
+  Ref<game::InputObject> dialog(sceneRoot->findByName("Dialog")->getComponent<game::InputObject>());
+  struct Case {
+    const char* name;
+    bool exclusiveBefore;    // a panel served alone before the box
+    bool answerTakesInputs;  // the answer opens something serving the dialog alone
+    bool exclusiveAfter;
+    std::vector<Ref<game::InputObject>> servedAfter;
+  };
+  const std::vector<Case> cases = {
+      {"every input before", false, false, false, {}},
+      {"a panel alone before", true, false, true, {panel}},
+      {"the answer takes the inputs", false, true, true, {dialog}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.exclusiveBefore) stack->disableInputs({panel}, true, false);
+    else stack->enableInputs();
+    Box::Show<Box::YesNo>("Erase?", false, [&](Box::YesNo) {
+      if (c.answerTakesInputs) stack->disableInputs({dialog}, true, false);
+    });
+    EXPECT_TRUE(stack->exclusiveMode);
+    EXPECT_TRUE(stack->exclusiveObjects.empty());
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->backWithBack);  // the back key answers the box
+    press(boxObject("BoxYesNo"), "Yes");
+    steps(5);
+    EXPECT_EQ(stack->exclusiveMode, c.exclusiveAfter);
+    if (c.exclusiveAfter) {
+      EXPECT_EQ(stack->exclusiveObjects, c.servedAfter);
+    }
+    EXPECT_EQ(back->backWithBack, !c.exclusiveBefore && !c.answerTakesInputs);
+  }
 }
 
 TEST_F(BoxTest, withSexShowsTheBackgroundOfTheBabysSex) {

@@ -15,11 +15,15 @@ class BundledGame : public WorldFixture {
  protected:
   // Runs the bundled game with the console lines after the room has loaded; returns the transcript.
   std::string play(const std::string& commands, const std::string& beforeTheRoom = "") {
+    return playFromStart(beforeTheRoom + "load stanzetta\nwait 3\n" + commands);
+  }
+  // Runs the bundled game from its first scene (the loader) with the console lines; returns the transcript.
+  std::string playFromStart(const std::string& commands) {
     std::string error;
     auto o = host::parseOptions({"--data-dir", appData.string(), "--seed", "5", "--interactive"}, error);
     EXPECT_TRUE(o) << error;
     if (!o) return "";
-    std::istringstream in(beforeTheRoom + "load stanzetta\nwait 3\n" + commands + "quit\n");
+    std::istringstream in(commands + "quit\n");
     std::ostringstream out;
     EXPECT_EQ(host::run(*o, in, out), 0);
     return out.str();
