@@ -1,11 +1,14 @@
 // The baby's walk: arrival at the target or within the radius of a destination, the body carried forward
 // clip by clip without cross-fades, and the stored poses.
+#include "baby/animate_with_navigation_agent.h"
 #include "baby/simple_walk_cycle.h"
 
 #include <gmock/gmock.h>
 
 #include "baby/character.h"
 #include "baby/character_modifier.h"
+#include "engine/animation/animator.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/object.h"
 #include "support/world_fixture.h"
 
@@ -143,3 +146,62 @@ TEST_F(RealWalk, theHipsReachTheTargetStepByStepWithoutEverJumpingBack) {
 }
 
 }  // namespace
+
+// A character walked by a navigation agent: the agent no longer moves it, the animator hears the smoothed
+// speed towards the agent's next position, and the animator's root motion carries both the object and the
+// agent, saying whether a walking target is left.
+class NavigationWalk : public testing_support::WorldFixture {
+ protected:
+  void SetUp() override {
+    writeResource("walker", R"({"kind": "animatorController", "parameters": [{"name": "speedX", "type": "Float"},
+      {"name": "speedY", "type": "Float"}, {"name": "hasWalkingTarget", "type": "Bool"}]})");
+    loadScene(R"({"objects": [{"name": "Walker", "components": [{"type": "Animator", "controller": "walker"},
+        {"type": "NavMeshAgent", "speed": 1, "acceleration": 100, "stoppingDistance": 0.5, "updateRotation": false},
+        {"type": "AnimateWithNavigationAgent", "smoothness": 0.5}]}]})");
+    steps(1);
+    walker = world().find("Walker");
+    agent = walker->getComponent<engine::NavMeshAgent>();
+    animator = walker->getComponent<engine::Animator>();
+    walk = walker->getComponent<game::AnimateWithNavigationAgent>();
+  }
+  engine::Object* walker = nullptr;
+  engine::NavMeshAgent* agent = nullptr;
+  engine::Animator* animator = nullptr;
+  game::AnimateWithNavigationAgent* walk = nullptr;
+};
+
+TEST_F(NavigationWalk, theAnimatorHearsTheSmoothedSpeedAndItsRootMotionCarriesTheAgent) {
+  EXPECT_FALSE(agent->updatePosition);
+  struct Case {
+    engine::Vec3 destination;
+    bool forward;  // the speed goes to speedY (ahead), else to speedX (to the right)
+  };
+  for (const Case& c : {Case{{0, 0, 10}, true}, Case{{10, 0, 0}, false}}) {
+    agent->warp(walker->transform().position());
+    walk->smoothDeltaPosition = {0, 0};
+    agent->setDestination(walker->transform().position() + c.destination);
+    const engine::Vec3 start = walker->transform().position();
+    float previous = 0;
+    for (int i = 0; i < 4; ++i) {
+      steps(1);
+      const float along = animator->getFloat(c.forward ? "speedY" : "speedX");
+      EXPECT_GT(along, previous) << "the speed follows the agent step by step";
+      previous = along;
+      EXPECT_NEAR(animator->getFloat(c.forward ? "speedX" : "speedY"), 0, 1e-4);
+    }
+    EXPECT_EQ(walker->transform().position(), start) << "the agent alone does not move the object";
+    const engine::Vec3 before = walker->transform().position();
+    animator->deltaPosition = {0.25f, 0, 0.5f};
+    walk->onAnimatorMove();
+    EXPECT_NEAR(walker->transform().position().x, before.x + 0.25f, 1e-5);
+    EXPECT_NEAR(walker->transform().position().z, before.z + 0.5f, 1e-5);
+    EXPECT_NEAR(agent->nextPosition().x, walker->transform().position().x, 1e-5);
+    EXPECT_NEAR(agent->nextPosition().z, walker->transform().position().z, 1e-5);
+    EXPECT_TRUE(animator->getBool("hasWalkingTarget"));
+  }
+  // Within the stopping distance nothing is left to walk to.
+  agent->setDestination(walker->transform().position() + engine::Vec3(0.2f, 0, 0));
+  animator->deltaPosition = {0, 0, 0};
+  walk->onAnimatorMove();
+  EXPECT_FALSE(animator->getBool("hasWalkingTarget"));
+}

@@ -63,6 +63,7 @@ TEST_F(BundledQuilt, theSleepingBabyIsCoveredOnceItsEyesCloseAndTheSaveKeepsTheQ
   EXPECT_THAT(t, HasSubstr("room.quilt = false\n"));
   EXPECT_THAT(t, HasSubstr("GUIInfo.quiltUp = true\n"));
   EXPECT_THAT(save(), HasSubstr("\"quilt\":false"));
+  EXPECT_THAT(t, Not(HasSubstr("baby: touched")));  // the baby under the quilt takes taps, not drags
   EXPECT_THAT(t, Not(HasSubstr("error:")));
 
   const std::string again = play(std::string(kDown) + "get room quilt\n", kAsleep);
