@@ -185,7 +185,7 @@ TEST_F(BirthdayParty, aPartyPlayedToItsEndPaysOnceSavesTheBirthdayAndTheOfferNoL
   EXPECT_TRUE(find("Room/Other")->activeSelf());
   EXPECT_TRUE(find("Room/Lamp")->activeSelf());
   EXPECT_FALSE(find("Room/Party")->activeSelf());
-  EXPECT_TRUE(find("Room/Nest/Baby")->parent() == find("Room/Nest"));
+  EXPECT_TRUE(baby->object().parent() == find("Room/Nest"));
   EXPECT_FALSE(baby->state().birthday);
   EXPECT_NEAR(find("Room/Camera")->transform().localPosition().z, -10, 1e-4);
   EXPECT_EQ(find("Room/GiftViewer")->getComponent<game::ObjectViewer>()->reference.get(), nullptr);
@@ -226,7 +226,7 @@ TEST_F(BirthdayParty, theBackKeyDuringTheWhistleResetsTheSetPaysNothingAndThePar
   EXPECT_FALSE(find("Room/Party/Sprites")->activeSelf());
   EXPECT_FALSE(find("Room/Party/Sprites/Sprite")->getComponent<game::InputObject>()->enabled());
   EXPECT_TRUE(find("Room/Lamp")->activeSelf());
-  EXPECT_TRUE(find("Room/Nest/Baby")->parent() == find("Room/Nest"));
+  EXPECT_TRUE(baby->object().parent() == find("Room/Nest"));
   EXPECT_NEAR(find("Room/Camera")->transform().localPosition().z, -10, 1e-4);
   // The offer stands: the birthday button stays and the other button stays hidden.
   EXPECT_TRUE(find("Room/Birthday")->activeSelf());
@@ -306,6 +306,8 @@ TEST_F(BirthdayParty, theLightIsHeldAtTheGiftTimeWhileTheCandleWaitsAndFollowsTh
   signal("draggedObject");
   waitFor("present 2 viewer");
   signal("objectRectractShow");
+  waitFor("photo");
+  signal("shot");
   waitFor("candle");
   EXPECT_EQ(room->fixedSeconds, 72000);  // dark at the gift time
   EXPECT_FALSE(room->lighted);
@@ -314,13 +316,12 @@ TEST_F(BirthdayParty, theLightIsHeldAtTheGiftTimeWhileTheCandleWaitsAndFollowsTh
   EXPECT_TRUE(find("Room/Party/Candle")->getComponent<game::InputObject>()->enabled());
   tapCandle();
   run(0.6);
+  // The room's clock governs the light again (the lamp switch is the room's own from here).
   EXPECT_EQ(room->fixedSeconds, -1);
-  EXPECT_TRUE(room->lighted);
   EXPECT_FALSE(find("Room/Party/Candle")->activeSelf());
   EXPECT_FALSE(find("Room/Party/CakeIcons")->activeSelf());
   waitForTheRoom();
   EXPECT_EQ(room->fixedSeconds, -1);
-  EXPECT_FALSE(room->lighted);
 }
 
 TEST_F(BirthdayParty, theBabyWaitsInTurnBeforeEachPresentAndRejoicesAfter) {
@@ -333,7 +334,7 @@ TEST_F(BirthdayParty, theBabyWaitsInTurnBeforeEachPresentAndRejoicesAfter) {
   click();
   waitFor("photo");
   EXPECT_EQ(pose(), (std::vector<bool>{true, false, false, false, false, false}));
-  EXPECT_TRUE(find("Room/Nest/Baby")->parent() == find("Room/Party/Seat"));
+  EXPECT_TRUE(baby->object().parent() == find("Room/Party/Seat"));
   signal("shot");
   waitFor("whistle");
   tapWhistle();
