@@ -47,7 +47,7 @@ TEST_F(BundledBirthday, theOfferedPartyPlayedToItsEndPaysItsRewardsOnce) {
     EXPECT_THAT(party, HasSubstr(line));
   EXPECT_THAT(party, HasSubstr("birthday: ended, paid the gift \"teddy\", 100 coins and 500 parent points"));
   const std::string end = after(t, "get babyStatus hadBirthday", 2);
-  EXPECT_THAT(end, HasSubstr("babyStatus.hadBirthday = \"true\""));
+  EXPECT_THAT(end, HasSubstr("babyStatus.hadBirthday = true"));
   EXPECT_EQ(coins(end), coins(t) + 100);
   EXPECT_EQ(points(end), points(t) + 500);
   EXPECT_THAT(t, Not(HasSubstr("error")));
@@ -60,7 +60,7 @@ TEST_F(BundledBirthday, thePartyLeftWithTheBackKeyPaysNothingAndTheOfferStands) 
   EXPECT_THAT(after(t, "back"), HasSubstr("birthday: left, nothing paid"));
   EXPECT_THAT(t, Not(HasSubstr("birthday: ended")));
   const std::string end = after(t, "get babyStatus hadBirthday", 2);
-  EXPECT_THAT(end, HasSubstr("babyStatus.hadBirthday = \"false\""));
+  EXPECT_THAT(end, HasSubstr("babyStatus.hadBirthday = false"));
   EXPECT_EQ(coins(end), coins(t));
   EXPECT_EQ(points(end), points(t));
   EXPECT_THAT(after(t, "look"), HasSubstr("BirthdayButton"));
