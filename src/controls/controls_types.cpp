@@ -24,6 +24,7 @@
 #include "controls/setup_gui.h"
 #include "controls/text_box.h"
 #include "controls/toggle_button.h"
+#include "controls/trigger_action_sprite.h"
 #include "controls/wait.h"
 #include "engine/registry.h"
 #include "game.h"
@@ -74,5 +75,9 @@ void registerControlsTypes(engine::Registry& registry) {
   registry.add<MoveHandButton>("MoveHandButton");
   registry.add<MoveHandDragButton>("MoveHandDragButton");
   registry.add<MoveHandDragInPlace>("MoveHandDragInPlace");
+  // In-scene sprite buttons.
+  registry.add<ManageSpriteInScene>("ManageSpriteInScene");
+  registry.add<TriggerActionSprite>("TriggerActionSprite");
+  registry.add<TouchSpriteManager>("TouchSpriteManager");
 }
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "host/baby_state_logger.h"
 #include "host/bar_logger.h"
 #include "host/bath_logger.h"
+#include "host/birthday_logger.h"
 #include "host/car_walker_logger.h"
 #include "host/card_logger.h"
 #include "host/character_clip_logger.h"
@@ -98,6 +99,8 @@ void registerHostTypes(engine::Registry& registry) {
   // The toy car and the baby walker.
   registry.add<CarLogger>("CarLogger");
   registry.add<WalkerLogger>("WalkerLogger");
+  // The birthday party.
+  registry.add<BirthdayLogger>("BirthdayLogger");
 }
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "engine/registry.h"
 #include "game.h"
+#include "minigames/birthday.h"
 #include "minigames/buggy_mover.h"
 #include "minigames/car.h"
 #include "minigames/coin_generator.h"
@@ -62,5 +63,10 @@ void registerMinigamesTypes(engine::Registry& registry) {
   registry.add<WalkerInGame>("WalkerInGame");
   registry.add<WalkerAction>("WalkerAction");
   registry.add<Walker>("Walker");
+  // The birthday party.
+  registry.add<BirthdayPackAction>("BirthdayPackAction");
+  registry.add<BirthdayAction>("BirthdayAction");
+  registry.add<BirthdayCandle>("BirthdayCandle");
+  registry.add<ManipulateFlameBirthday>("ManipulateFlameBirthday");
 }
 }  // namespace game
