@@ -11,6 +11,7 @@
 #include "host/crawl_logger.h"
 #include "host/drag_animation_logger.h"
 #include "host/drop_logger.h"
+#include "host/first_steps_logger.h"
 #include "host/gesture_logger.h"
 #include "host/host_types.h"
 #include "host/hug_logger.h"
@@ -98,6 +99,8 @@ void registerHostTypes(engine::Registry& registry) {
   // The toy car and the baby walker.
   registry.add<CarLogger>("CarLogger");
   registry.add<WalkerLogger>("WalkerLogger");
+  // The first-steps game.
+  registry.add<FirstStepsLogger>("FirstStepsLogger");
 }
 
 }  // namespace host
