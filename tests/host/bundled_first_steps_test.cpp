@@ -142,7 +142,7 @@ TEST_F(BundledFirstSteps, leftAloneEverySubGameFailsAndTheThirdLossClosesTheGame
   EXPECT_THAT(from(lost, "first steps: lost"), HasSubstr("first steps: the game is over"));
   EXPECT_THAT(from(lost, "first steps: lost"), HasSubstr("first steps: stopped"));
   EXPECT_THAT(t, Not(HasSubstr("first steps: won")));
-  EXPECT_THAT(t, HasSubstr("ObjectiveCrawling._param = \"0,0\""));
+  EXPECT_THAT(t, HasSubstr("ObjectiveCrawling._param = \"0\""));
   EXPECT_THAT(t, Not(HasSubstr("error:")));
   EXPECT_THAT(t, Not(HasSubstr("warning:")));
 }
@@ -153,7 +153,7 @@ TEST_F(BundledFirstSteps, theBackButtonLeavesAtOnceAndTheRoomComesBack) {
   const std::string left = after(t, "tap 120 1820");
   EXPECT_THAT(upTo(t, "tap 120 1820"), HasSubstr("first steps: entered, 3 lives"));
   EXPECT_THAT(left, HasSubstr("first steps: stopped"));
-  EXPECT_THAT(left, HasSubstr("ObjectiveCrawling._param = \"0,0\""));
+  EXPECT_THAT(left, HasSubstr("ObjectiveCrawling._param = \"0\""));
   // The mat takes the item again: a second game begins.
   EXPECT_THAT(after(left, "drag 120 648 510 135"), HasSubstr("first steps: entered, 3 lives"));
   EXPECT_THAT(t, Not(HasSubstr("error:")));
