@@ -71,8 +71,10 @@ class BundledFirstSteps : public testing_support::BundledGame {
     return out;
   }
 
-  // A game with the seed 3 (whose game plays touch in order), each sub-game's points touched where the screen
-  // shows them once they are all placed; then the walk to the end.
+  // A game with the seed 3, whose game plays touch in order, each sub-game's points touched where the screen
+  // shows them once they are all placed; then the walk to the end. Should a game bring another kind (the seeds
+  // of the room's timeline have moved), the back button leaves it before its sub-game ends and the mat is used
+  // again, until a game of touch in order comes.
   std::string playTouchingThePoints() {
     std::string error;
     auto o = host::parseOptions({"--data-dir", appData.string(), "--seed", "3", "--interactive"}, error);
@@ -80,20 +82,30 @@ class BundledFirstSteps : public testing_support::BundledGame {
     if (!o) return "";
     std::ostringstream out;
     std::deque<std::string> queue{"load stanzetta", "wait 3", "drag 120 648 510 135", "wait 3"};
-    int handled = 0;
+    int handled = 0, tries = 0;
+    size_t since = 0;  // where the lines of the game now played begin
     bool looked = false, over = false;
     double waited = 0;
     LineByLine lines([&]() -> std::string {
       if (queue.empty() && !over) {
         const std::string t = out.str();
+        const std::string now = t.substr(since);
+        const bool otherKind = now.find("balance with arrows started") != std::string::npos ||
+                               now.find("balance by tilting started") != std::string::npos ||
+                               now.find("numbered lines started") != std::string::npos;
         if (looked) {
           looked = false;
           for (const std::string& tap : taps(t)) queue.insert(queue.end(), {tap, "wait 0.2"});
-        } else if (t.find("first steps: won") != std::string::npos ||
-                   t.find("first steps: lost") != std::string::npos || waited > 400) {
+        } else if (now.find("first steps: won") != std::string::npos ||
+                   now.find("first steps: lost") != std::string::npos || waited > 600 || tries > 8) {
           over = true;
           queue.insert(queue.end(), {"wait 6", kRuns, "quit"});
-        } else if (occurrences(t, "touch in order started") > handled) {
+        } else if (otherKind) {
+          ++tries;
+          since = t.size();
+          handled = 0;
+          queue.insert(queue.end(), {"tap 120 1820", "wait 3", "drag 120 648 510 135", "wait 3"});
+        } else if (occurrences(now, "touch in order started") > handled) {
           ++handled;
           looked = true;
           queue.insert(queue.end(), {"wait 2.2", "look"});
