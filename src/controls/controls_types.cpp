@@ -18,6 +18,7 @@
 #include "controls/move_icon.h"
 #include "controls/my_button.h"
 #include "controls/panel_manager.h"
+#include "controls/pointer_click_event.h"
 #include "controls/progressive_texture.h"
 #include "controls/push_button.h"
 #include "controls/selectable_text.h"
@@ -79,5 +80,6 @@ void registerControlsTypes(engine::Registry& registry) {
   registry.add<ManageSpriteInScene>("ManageSpriteInScene");
   registry.add<TriggerActionSprite>("TriggerActionSprite");
   registry.add<TouchSpriteManager>("TouchSpriteManager");
+  registry.add<PointerClickEvent>("PointerClickEvent");
 }
 }  // namespace game

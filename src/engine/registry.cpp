@@ -37,7 +37,12 @@ Registry::Registry() {
   TypeInfo& root = addType("Component", typeid(Component), typeid(void));
   root.isInstance = [](const Component&) { return true; };
   link(root);
-  add<Behaviour>("Behaviour").factory = nullptr;  // a plain behaviour does nothing: scene data never makes one
+  TypeInfo& behaviour = add<Behaviour>("Behaviour");
+  behaviour.factory = nullptr;  // a plain behaviour does nothing: scene data never makes one
+  // Scene events switch behaviours on and off by sending "setEnabled"(bool) to their object: every behaviour
+  // there takes it, the way an editor binding sets a component's enabled flag.
+  TypeBuilder<Behaviour>(*this, behaviour).method("setEnabled", &Behaviour::setEnabled);
+  link(behaviour);
 }
 
 TypeInfo& Registry::addType(std::string name, std::type_index t, std::type_index base) {

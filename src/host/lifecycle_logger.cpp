@@ -12,6 +12,7 @@
 #include "host/crawl_logger.h"
 #include "host/drag_animation_logger.h"
 #include "host/drop_logger.h"
+#include "host/first_steps_logger.h"
 #include "host/gesture_logger.h"
 #include "host/host_types.h"
 #include "host/hug_logger.h"
@@ -101,6 +102,8 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<WalkerLogger>("WalkerLogger");
   // The birthday party.
   registry.add<BirthdayLogger>("BirthdayLogger");
+  // The first-steps game.
+  registry.add<FirstStepsLogger>("FirstStepsLogger");
 }
 
 }  // namespace host

@@ -84,7 +84,7 @@ game::HelpSlides* SlidesLogger::watched() {
 }
 
 void SlidesLogger::slides(bool open) {
-  if (open) return;  // told before the show sets up: the opening is written once it shows
+  if (open || shown_ < 0) return;  // told before the show sets up: the opening is written once it shows
   shown_ = -1;
   engine::Log::info(label + ": closed");
 }
@@ -94,6 +94,11 @@ void SlidesLogger::lateUpdate() {
   if (heldWalk_ && s && s->buggy && !s->buggy->pause() && !s->showed) {
     heldWalk_ = false;
     engine::Log::info(label + ": the walk goes on");
+  }
+  // A show whose receiver is another object closes without telling this one.
+  if (s && !s->showed && !s->inTransition && shown_ >= 0) {
+    shown_ = -1;
+    engine::Log::info(label + ": closed");
   }
   if (!s || !s->showed || s->currentSlide == shown_) return;
   if (shown_ < 0) {

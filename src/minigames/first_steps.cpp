@@ -118,6 +118,11 @@ engine::Animator* FirstSteps::BabyAnimator() {
   return babyAnimator.get();
 }
 
+engine::Random& FirstSteps::random() {
+  if (!r) r = engine::Random::fromClock();
+  return *r;
+}
+
 engine::Transform& FirstSteps::areaFrame() {
   if (engine::BoxCollider* c = box.get()) return c->transform();
   return transform();
@@ -249,8 +254,8 @@ void FirstSteps::beginGame() {
   setupAfterMinigame = false;
   inMinigame = false;
 
-  if (!pending.empty()) minigame = pending[static_cast<size_t>(r.next(static_cast<int>(pending.size())))];
-  else minigame = minigames.empty() ? -1 : r.next(static_cast<int>(minigames.size()));
+  if (!pending.empty()) minigame = pending[static_cast<size_t>(random().next(static_cast<int>(pending.size())))];
+  else minigame = minigames.empty() ? -1 : random().next(static_cast<int>(minigames.size()));
   onlyWalk = o && !o->IsNotCompleted();
   if (minigames.empty() && !onlyWalk)
     engine::logWarning(*this, "no active FirstStepsMinigame under the game; the baby walks without interruptions");
@@ -340,7 +345,7 @@ void FirstSteps::scheduleMinigames(float dt) {
   if (FirstStepsMinigame* m = currentMinigame(); m && m->enabled()) return;
   const float q =
       minigamesTotalTime - minigamesMinimumDistance * static_cast<float>(minigamesToDo - minigamesDone) - minigamesTime;
-  if (q <= 0 || r.nextFloat() <= dt / q) startMinigame();
+  if (q <= 0 || random().nextFloat() <= dt / q) startMinigame();
 }
 
 void FirstSteps::startMinigame() {
@@ -374,7 +379,7 @@ float wallField(float low, float high, float innerSize, float density, float pow
 void FirstSteps::steer(const Vec4& raw, const Vec4& clear, float dt) {
   const float rate = maths::lerp(changeRateAtZeroSpeed, changeRateAtMaxSpeed, speed) * dt;
   // Wander.
-  const float wx = r.nextFloat() * 2 - 1, wz = r.nextFloat() * 2 - 1;
+  const float wx = random().nextFloat() * 2 - 1, wz = random().nextFloat() * 2 - 1;
   direction = maths::lerp(direction, maths::normalizeSafe(Vec2(wx, wz)), rate);
   // The wall field.
   float fx = 0, fz = 0;
@@ -386,8 +391,8 @@ void FirstSteps::steer(const Vec4& raw, const Vec4& clear, float dt) {
   direction.x = maths::lerp(direction.x, fx, std::abs(fx));
   direction.y = maths::lerp(direction.y, fz, std::abs(fz));
   // The speed target.
-  const float s =
-      maths::lerp(speed, r.nextFloat(), maths::lerp(speedChangeRateAtZeroSpeed, speedChangeRateAtMaxSpeed, speed) * dt);
+  const float s = maths::lerp(speed, random().nextFloat(),
+                              maths::lerp(speedChangeRateAtZeroSpeed, speedChangeRateAtMaxSpeed, speed) * dt);
   float w = std::max(s, minSpeedAtCenter);
   // The wall ahead.
   const Vec2 f = Forward();
@@ -449,6 +454,32 @@ void FirstSteps::keepInside(const Vec4& clear) {
     bp.y = start->transform().position().y + b->VerticalDisplacement();
     b->transform().setPosition(bp);
   }
+}
+
+// ---- The walk clips' events ----
+
+void FirstStepsClipEvents::describe(engine::TypeBuilder<FirstStepsClipEvents>& b) {
+  b.method("FirstStepsWalkingNormal", &FirstStepsClipEvents::FirstStepsWalkingNormal)
+      .method("FirstStepsNotWalkingNormal", &FirstStepsClipEvents::FirstStepsNotWalkingNormal);
+}
+
+FirstSteps* FirstStepsClipEvents::game() {
+  if (!game_) game_ = object().getComponentInParent<FirstSteps>(true);
+  if (!game_ && !reported_) {
+    reported_ = true;
+    engine::logError(*this,
+                     "no FirstSteps above this object: the walk clips' events reach no game; make the "
+                     "baby under a starting point inside the game's object");
+  }
+  return game_.get();
+}
+
+void FirstStepsClipEvents::FirstStepsWalkingNormal() {
+  if (FirstSteps* g = game()) g->FirstStepsWalkingNormal();
+}
+
+void FirstStepsClipEvents::FirstStepsNotWalkingNormal() {
+  if (FirstSteps* g = game()) g->FirstStepsNotWalkingNormal();
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 // The play area's frame: positions and directions are read in the box's local frame, whose x and z axes are
 // the ground; a ground vector is (x, z). Left, right, down and up are -x, +x, -z and +z.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,8 +84,8 @@ class FirstSteps : public ExtendedBehaviour, public IBackStack {
   engine::Ref<game::Baby> baby;
   engine::Ref<engine::Animator> babyAnimator;
   engine::Ref<engine::BoxCollider> box;  // found on this object when not set
-  engine::Random r = engine::Random::fromClock();
-  engine::Vec2 direction{0, 1};  // the wished walking direction on the ground
+  std::optional<engine::Random> r;  // seeded from the clock at its first draw, so a room's timeline keeps its seeds
+  engine::Vec2 direction{0, 1};     // the wished walking direction on the ground
   bool leftCurvature = true;
   float speed = 1;
   bool inBorders = false;
@@ -150,8 +151,25 @@ class FirstSteps : public ExtendedBehaviour, public IBackStack {
   void keepInside(const engine::Vec4& clear);
   // The transform whose local frame is the play area's (the box's object, else this one).
   engine::Transform& areaFrame();
+  engine::Random& random();
   bool babyMade_ = false;
   bool endedFired_ = false;
+};
+
+// On the game baby's animator object, where the walk clips' events arrive: hands them to the game above the
+// baby (the baby is made under its starting point, inside the game's object).
+class FirstStepsClipEvents : public engine::Behaviour {
+ public:
+  using Base = engine::Behaviour;
+  static void describe(engine::TypeBuilder<FirstStepsClipEvents>& b);
+
+  void FirstStepsWalkingNormal();
+  void FirstStepsNotWalkingNormal();
+
+ private:
+  FirstSteps* game();
+  engine::Ref<FirstSteps> game_;
+  bool reported_ = false;
 };
 
 }  // namespace game

@@ -46,6 +46,7 @@ void registerMinigamesTypes(engine::Registry& registry) {
   registry.add<RockingChairCoin>("RockingChairCoin");
   // The first steps and their sub-games.
   registry.add<FirstSteps>("FirstSteps");
+  registry.add<FirstStepsClipEvents>("FirstStepsClipEvents");
   registry.add<FirstStepsMinigame>("FirstStepsMinigame");
   registry.add<FirstStepsMinigameArrows>("FirstStepsMinigameArrows");
   registry.add<FirstStepsMinigameRadar>("FirstStepsMinigameRadar");

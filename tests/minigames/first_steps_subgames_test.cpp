@@ -1,6 +1,8 @@
 // The first-steps sub-games: each kind solved and failed through what the player does (arrow pushes, tilt,
 // one drag through the numbers, touches in order), a result reported once, the drag broken off by a number
 // out of turn, the touch count of the whole run, the last difficulty entry reused and the radar view.
+#include "controls/pointer_click_event.h"
+#include "engine/ui/graphic.h"
 #include "minigames/first_steps_fixture.h"
 
 namespace {
@@ -273,6 +275,40 @@ TEST_F(SubGames, theRadarShowsTheBalancePointInsideTheFallingLimit) {
     EXPECT_NEAR(dot->anchoredPosition().y, -50 + 100 * (y * 0.25f + 0.5f), 1e-3);
   }
   EXPECT_NE(dot->anchoredPosition(), engine::Vec2(0)) << "the dot has left the middle";
+}
+
+}  // namespace
+
+namespace {
+
+// The touch-in-order points as the room makes them: a canvas click on a point touches it, and only the point
+// due takes one (its animator shows it enabled).
+TEST_F(SubGames, aClickOnThePointDueTouchesItAndAClickOnAnotherCountsNothing) {
+  loadKind(Kind::Points);
+  engine::Object* sample = testing_support::objectAt(world(), "Room/Canvas/ButtonSample");
+  ASSERT_NE(sample, nullptr);
+  sample->addComponent<engine::Image>();
+  auto* click = sample->addComponent<game::PointerClickEvent>();
+  click->requiredBool = "Enabled";
+  click->onClick.calls.push_back({engine::Ref<engine::Object>(&sub->object()), "PointClicked", {}});
+  begin();
+  auto* p = dynamic_cast<FirstStepsMinigamePoints*>(sub);
+  ASSERT_TRUE(allPlaced(3));
+  engine::Input& device = world().service<engine::Input>();
+  auto tap = [&](int i) {
+    device.touchDown(1, screenOf(p->currentPlacements[static_cast<size_t>(i)]->object()));
+    steps(1);
+    device.touchUp(1);
+    steps(1);
+  };
+  tap(1);
+  EXPECT_EQ(p->currentPoint, 0) << "the second point is not due yet";
+  tap(0);
+  EXPECT_EQ(p->currentPoint, 1);
+  tap(1);
+  tap(2);
+  EXPECT_EQ(journal->count("solved"), 1);
+  EXPECT_EQ(errors(), "");
 }
 
 }  // namespace

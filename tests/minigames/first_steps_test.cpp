@@ -238,3 +238,69 @@ TEST_P(FirstStepsCountdown, theWalkBeginsAfterTheStartCountdown) {
 INSTANTIATE_TEST_SUITE_P(Start, FirstStepsCountdown, ::testing::Values(Countdown{0, 0}, Countdown{1, 1}));
 
 }  // namespace
+
+namespace {
+
+// The room's wiring of the game: scene events switch it on and off, and the walk clips of its baby tell it when
+// the baby walks normally through the baby's own animator.
+class FirstStepsWiring : public FirstStepsRoom {
+ protected:
+  void SetUp() override {
+    FirstStepsRoom::SetUp();
+    // A baby whose only clip is a first step: its event says the baby walks normally, its fall says it no longer.
+    writeResource("step", R"({"kind": "clip", "length": 1, "events": [{"time": 0.3, "function":
+        "FirstStepsWalkingNormal"}, {"time": 0.7, "function": "FirstStepsNotWalkingNormal"}], "curves": []})");
+    writeResource("stepping", R"({"kind": "animatorController", "parameters": [
+        {"name": "FirstSteps", "type": "Trigger"}, {"name": "Minigame", "type": "Int"}],
+      "layers": [{"name": "Base", "stateMachine": {"states": [{"name": "Step", "clip": "step"}]}}]})");
+    writeResource("steppingBaby", R"({"object": {"name": "Walker", "components": [
+        {"type": "Baby", "baseSkeleton": "Walker/Rig/Body", "setupClothes": false, "enabled": false}],
+      "children": [{"name": "Rig", "components": [{"type": "Animator", "controller": "stepping"},
+          {"type": "FirstStepsClipEvents"}],
+        "children": [{"name": "Body", "components": [{"type": "SkinnedMeshRenderer"}]}]}]}})");
+  }
+};
+
+TEST_F(FirstStepsWiring, theWalkClipsEventsReachTheGameThroughTheBabysAnimator) {
+  // The starting point inside the game's object, as the room has it.
+  load(R"({"name": "Start"})", R"(, "babyTemplate": "steppingBaby", "babyStartingPosition": "Room/Game/Start")");
+  game->setEnabled(true);
+  EXPECT_FALSE(game->isWalkingNormal);
+  ASSERT_TRUE(runUntil([&] { return game->isWalkingNormal; }, 0.5)) << "the first step's event";
+  ASSERT_TRUE(runUntil([&] { return !game->isWalkingNormal; }, 0.6)) << "the fall's event";
+  EXPECT_EQ(errors(), "");
+}
+
+TEST_F(FirstStepsWiring, aBabyOutsideTheGameSaysWhereItsClipEventsGoOnce) {
+  load("", R"(, "babyTemplate": "steppingBaby")");
+  game->setEnabled(true);  // the baby is made under "Room/Start", outside the game's object
+  run(2.5);
+  EXPECT_FALSE(game->isWalkingNormal);
+  EXPECT_THAT(errors(), ::testing::HasSubstr("no FirstSteps above this object"));
+  const std::string once = errors();
+  EXPECT_EQ(once.find("no FirstSteps above"), once.rfind("no FirstSteps above")) << "reported once";
+}
+
+TEST_F(FirstStepsWiring, aSceneEventSwitchesTheGameOnAndOff) {
+  load(points());
+  engine::Object& gameObject = game->object();
+  world().send(&gameObject, "setEnabled", engine::MessageArg(true), true);
+  EXPECT_TRUE(game->enabled());
+  EXPECT_EQ(journal->count("begin"), 1);
+  world().send(&gameObject, "setEnabled", engine::MessageArg(false), true);
+  EXPECT_FALSE(game->enabled());
+  EXPECT_EQ(journal->count("end"), 1);
+  EXPECT_EQ(errors(), "");
+}
+
+TEST_F(FirstStepsWiring, aGameInTheSceneDrawsNoSeedUntilItPlays) {
+  game::FirstStepsMinigame::random();  // the sub-games' shared generator, made once per process
+  engine::SeedSource::fix(42);
+  const int first = engine::SeedSource::next();
+  engine::SeedSource::fix(42);
+  load(points());
+  EXPECT_EQ(engine::SeedSource::next(), first) << "loading the game leaves the seeds of the room's timeline alone";
+  engine::SeedSource::unfix();
+}
+
+}  // namespace
