@@ -47,6 +47,11 @@ void MusicToy::changeState(bool begin) {
   cb->changeState([&](CharacterBase::State& s) { s.*f = begin; });
 }
 
+bool MusicToy::babyFlag() const {
+  const CharacterBase* cb = characterBase.get();
+  return cb && cb->record().*flag();
+}
+
 void MusicToy::requestCalming() {
   CharacterBase* cb = characterBase.get();
   if (!cb || holdsCalming_) return;

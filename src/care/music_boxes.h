@@ -43,6 +43,8 @@ class MusicToy : public engine::Behaviour {
   void changeState(bool begin);
   // The toy took a calming request that it has not given back.
   bool holdsCalming() const { return holdsCalming_; }
+  // The toy's flag is up in the baby's record.
+  bool babyFlag() const;
 
  protected:
   // The toy's flag in the baby's record.

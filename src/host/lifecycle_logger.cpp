@@ -1,7 +1,3 @@
-#include "host/lifecycle_logger.h"
-
-#include "engine/log.h"
-#include "engine/world.h"
 #include "host/baby_state_logger.h"
 #include "host/bar_logger.h"
 #include "host/bath_logger.h"
@@ -15,10 +11,12 @@
 #include "host/host_types.h"
 #include "host/hug_logger.h"
 #include "host/input_logger.h"
+#include "host/lifecycle_logger.h"
 #include "host/mobile_logger.h"
 #include "host/sequence_logger.h"
 #include "host/shop_logger.h"
 #include "host/slot_logger.h"
+#include "host/talk_logger.h"
 #include "host/toy_logger.h"
 #include "host/video_logger.h"
 #include "host/viewer_logger.h"
@@ -85,6 +83,8 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<CardLogger>("CardLogger");
   registry.add<VideoLogger>("VideoLogger");
   registry.add<MobileLogger>("MobileLogger");
+  registry.add<TalkLogger>("TalkLogger");
+  registry.add<MusicBoxLogger>("MusicBoxLogger");
   registry.add<PramLogger>("PramLogger");
   registry.add<ShopLogger>("ShopLogger");
   registry.add<ToyLogger>("ToyLogger");
