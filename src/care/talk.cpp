@@ -64,8 +64,14 @@ void Talk::awake() {
   alpha = 0;
   writeAlpha();
   scene = SwapScene::GetScene();
-  if (Data* store = SwapScene::GetData()) babyData = store->getData<BabyData>(babyDataString);
-  if (!babyData) engine::logWarning(*this, "no baby record \"" + babyDataString + "\": the talking ability stays 0");
+  findBabyData();
+}
+
+BabyData* Talk::findBabyData() const {
+  // Looked up at every use: the store may come after the button and outlive it.
+  Data* store = SwapScene::GetData();
+  babyData = store ? store->getData<BabyData>(babyDataString) : nullptr;
+  return babyData;
 }
 
 void Talk::onEnable() {
@@ -152,7 +158,10 @@ Objective* Talk::findObjective() {
   return objective.get();
 }
 
-int Talk::ability() const { return babyData ? babyData->talkingAbility : 0; }
+int Talk::ability() const {
+  const BabyData* record = findBabyData();
+  return record ? record->talkingAbility : 0;
+}
 
 // ---- The press ----
 
@@ -296,9 +305,11 @@ void Talk::StopTalking() {
     if (!o) {
       engine::logError(*this, "no objective \"" + ObjectiveName + "\" in the objectives engine: the answer counts for nothing");
     } else if (!o->done()) {
-      if (babyData && babyData->talkingAbility < maxSteps) {
-        ++babyData->talkingAbility;
-        babyData->change();
+      if (BabyData* record = findBabyData(); !record) {
+        engine::logError(*this, "the save store has no record \"" + babyDataString + "\": the talking ability stays");
+      } else if (record->talkingAbility < maxSteps) {
+        ++record->talkingAbility;
+        record->change();
       }
       o->tryDone();
     }

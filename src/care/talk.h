@@ -68,7 +68,7 @@ class Talk : public engine::Behaviour, public FollowingGesture::IDragGesture {
   engine::Ref<InputObject> inputs;
   engine::Ref<engine::ScreenPicture> graphic;
   engine::Ref<SwapScene> scene;
-  BabyData* babyData = nullptr;
+  mutable BabyData* babyData = nullptr;  // the record last found
   // ---- Found when first needed ----
   engine::Ref<CharacterBase> baby;
   engine::Ref<Objective> objective;
@@ -114,6 +114,7 @@ class Talk : public engine::Behaviour, public FollowingGesture::IDragGesture {
 
  private:
   CharacterBase* findBaby();
+  BabyData* findBabyData() const;
   Objective* findObjective();
   void onStateChanged();
   void fade(float target);
