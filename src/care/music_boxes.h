@@ -36,7 +36,7 @@ class MusicToy : public engine::Behaviour {
   static void describe(engine::TypeBuilder<MusicToy>& b);
 
   float minimumStopCrying = 3, maximumStopCrying = 30;  // seconds, range of the calming delay
-  engine::Ref<BackgroundAudio> backgroundAudio;        // on the main camera
+  engine::Ref<BackgroundAudio> backgroundAudio;         // on the main camera
   engine::Ref<CharacterBase> characterBase;
 
   // Sets the toy's flag of the baby, unless it already has that value or the baby is in a forced nap.

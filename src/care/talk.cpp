@@ -223,8 +223,8 @@ void Talk::Stop() {
   if (voice) voice->clip = recording;
   // 2. Its length, at most the clip's.
   const double held = static_cast<double>(world().time()) - startTime;
-  recordedSamples = static_cast<int>(std::min<double>(static_cast<double>(maximumSeconds) * kFrequency - 1,
-                                                      held * kFrequency - 1));
+  recordedSamples =
+      static_cast<int>(std::min<double>(static_cast<double>(maximumSeconds) * kFrequency - 1, held * kFrequency - 1));
   // 3.
   showPicture(false);
   engine::AudioListener::setVolume(1);
@@ -303,7 +303,8 @@ void Talk::StopTalking() {
   if (completeObjective) {
     Objective* o = findObjective();
     if (!o) {
-      engine::logError(*this, "no objective \"" + ObjectiveName + "\" in the objectives engine: the answer counts for nothing");
+      engine::logError(
+          *this, "no objective \"" + ObjectiveName + "\" in the objectives engine: the answer counts for nothing");
     } else if (!o->done()) {
       if (BabyData* record = findBabyData(); !record) {
         engine::logError(*this, "the save store has no record \"" + babyDataString + "\": the talking ability stays");

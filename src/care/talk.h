@@ -48,20 +48,20 @@ class Talk : public engine::Behaviour, public FollowingGesture::IDragGesture {
   static constexpr int kFrequency = 44100;  // samples per second of the recording
 
   // ---- Configured ----
-  int maximumSeconds = 10;               // longest recording
-  float waitForSecondsBeforeTalk = 2;    // from the release to the answer
-  float timeShow = 1;                    // fade of the button picture when shown or hidden
-  std::shared_ptr<engine::Texture> pushSprite;  // the picture while pressed
-  float startingPercentage = 0.1f;       // chance of a right answer at ability 0
-  int maxSteps = 30;                     // the highest talking ability
-  engine::Ref<engine::Object> babyReference;  // the baby's behaviour is found under it
-  std::string ObjectiveName = "talk";    // completed by a right answer
-  EditorEvent<> startRecording;          // a press started (the scene binds AudioPlay here)
-  EditorEvent<> stopRecording;           // the recording stopped
-  bool interactive = true;               // the button takes input (while enabled)
+  int maximumSeconds = 10;                               // longest recording
+  float waitForSecondsBeforeTalk = 2;                    // from the release to the answer
+  float timeShow = 1;                                    // fade of the button picture when shown or hidden
+  std::shared_ptr<engine::Texture> pushSprite;           // the picture while pressed
+  float startingPercentage = 0.1f;                       // chance of a right answer at ability 0
+  int maxSteps = 30;                                     // the highest talking ability
+  engine::Ref<engine::Object> babyReference;             // the baby's behaviour is found under it
+  std::string ObjectiveName = "talk";                    // completed by a right answer
+  EditorEvent<> startRecording;                          // a press started (the scene binds AudioPlay here)
+  EditorEvent<> stopRecording;                           // the recording stopped
+  bool interactive = true;                               // the button takes input (while enabled)
   engine::Ref<engine::AudioSource> audioSourcePlayback;  // receives the microphone recording
-  std::string babyDataString = "baby";   // the record holding talkingAbility
-  std::string device;                    // the microphone; "" the first one
+  std::string babyDataString = "baby";                   // the record holding talkingAbility
+  std::string device;                                    // the microphone; "" the first one
 
   // ---- Found at creation ----
   engine::Ref<engine::AudioSource> audioSource;  // the baby's voice, on this object

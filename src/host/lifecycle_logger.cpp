@@ -1,3 +1,4 @@
+#include "host/lifecycle_logger.h"
 #include "host/baby_state_logger.h"
 #include "host/bar_logger.h"
 #include "host/bath_logger.h"
@@ -11,7 +12,6 @@
 #include "host/host_types.h"
 #include "host/hug_logger.h"
 #include "host/input_logger.h"
-#include "host/lifecycle_logger.h"
 #include "host/mobile_logger.h"
 #include "host/sequence_logger.h"
 #include "host/shop_logger.h"

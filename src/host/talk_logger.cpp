@@ -19,7 +19,8 @@ void TalkLogger::lateUpdate() {
     recorded_ = true;
   }
   if (talk->pressed && !pressed_) recorded_ = false;
-  if (!talk->pressed && pressed_ && !talk->talking && !recorded_) engine::Log::info(label + ": no recording, no answer");
+  if (!talk->pressed && pressed_ && !talk->talking && !recorded_)
+    engine::Log::info(label + ": no recording, no answer");
   if (talk->talking && !talking_) {
     engine::Log::info(label + (talk->talkingRight ? ": answer right" : ": answer backwards"));
     answerEnd_ = now + (now - talk->startTime) + talk->waitForSecondsBeforeTalk;

@@ -43,7 +43,8 @@ class TalkRoom : public caretest::ObjectivesRoom {
               {"type": "InputObject"},
               {"type": "AudioSource", "playOnAwake": false},
               {"type": "Talk", "babyReference": "Room/Baby", "audioSourcePlayback": "Room/TalkButton/Playback",
-               "startingPercentage": )" + startingPercentage +
+               "startingPercentage": )" +
+                           startingPercentage +
                            R"(, "startRecording": [{"target": "Room/TalkButton", "method": "AudioPlay"}]}],
            "children": [{"name": "Playback", "components": [{"type": "AudioSource", "playOnAwake": false}]}]},
           {"name": "MusicBox", "components": [

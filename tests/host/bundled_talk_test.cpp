@@ -17,15 +17,17 @@ using testing::Not;
 class BundledTalk : public testing_support::BundledGame {};
 
 TEST_F(BundledTalk, aHeldTalkButtonRecordsTheToneAndTheBabyAnswersIt) {
-  const std::string t = play("clock set 2025-01-01 10:00\nwait 2\nmic tone 440\ndrag 980 110 980 110 3\nwait 6\n"
-                             "get baby talkingAbility\n");
+  const std::string t = play(
+      "clock set 2025-01-01 10:00\nwait 2\nmic tone 440\ndrag 980 110 980 110 3\nwait 6\n"
+      "get baby talkingAbility\n");
   const std::string press = after(t, "drag 980 110 980 110 3");
   EXPECT_THAT(press, HasSubstr("talk: recording"));
   EXPECT_THAT(press, ContainsRegex("talk: answer (right|backwards)"));
   // A right answer raises the saved ability to 1 and says so; a backwards one leaves it at 0.
   const bool right = press.find("talk: answer right") != std::string::npos;
   EXPECT_THAT(press, HasSubstr(right ? "talk: talking ability 1 of 30" : "talk: answered"));
-  EXPECT_THAT(after(t, "get baby talkingAbility"), HasSubstr(right ? "baby.talkingAbility = 1" : "baby.talkingAbility = 0"));
+  EXPECT_THAT(after(t, "get baby talkingAbility"),
+              HasSubstr(right ? "baby.talkingAbility = 1" : "baby.talkingAbility = 0"));
   EXPECT_THAT(t, Not(HasSubstr("error")));
   EXPECT_THAT(t, Not(HasSubstr("warning")));
 }
