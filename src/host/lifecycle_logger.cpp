@@ -1,4 +1,7 @@
 #include "host/lifecycle_logger.h"
+
+#include "engine/log.h"
+#include "engine/world.h"
 #include "host/baby_state_logger.h"
 #include "host/bar_logger.h"
 #include "host/bath_logger.h"
