@@ -123,7 +123,7 @@ engine::Routine CarillonAnimator::move() {
   findLinks();
   CharacterBase* cb = characterBase.get();
   const bool crying = cb && cb->record().crying && !cb->record().sleeping;
-  co_yield engine::WaitRoutine{startRoutine("startStop", [this] { return startStop(true); })};
+  co_yield startStop(true);
   if (crying) completeObjective();
   requestCalming();
   float fadeOut = 0;
@@ -133,7 +133,7 @@ engine::Routine CarillonAnimator::move() {
   if (engine::AudioSource* source = tune()) source->play();
   engine::logInfo(*this, "playing");
   co_yield engine::WaitSeconds{duration};
-  co_yield engine::WaitRoutine{startRoutine("startStop", [this] { return startStop(false); })};
+  co_yield startStop(false);
   changeState(false);
   releaseCalming();
 }

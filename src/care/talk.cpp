@@ -114,7 +114,8 @@ void Talk::writeAlpha() {
 }
 
 void Talk::fade(float target) {
-  if (timeShow <= 0 || !object().activeInHierarchy()) {
+  // Routines need a live, active object: going away (or inactive), the picture takes its look at once.
+  if (timeShow <= 0 || !isAlive() || !object().isAlive() || !object().activeInHierarchy()) {
     stopRoutine("fade");
     alpha = target;
     writeAlpha();

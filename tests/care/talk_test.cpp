@@ -322,10 +322,9 @@ TEST_F(TalkRoom, theMusicBoxCompletesCryHouseAtOnceOnlyWhenPlayedWhileTheBabyCri
   const struct {
     const char* name;
     bool crying, sleeping, completes;
-  } cases[] = {{"crying awake", true, false, true}, {"asleep", true, true, false}, {"quiet", false, false, false}};
-  for (const auto& c : cases) {
+  } cases[] = {{"asleep", true, true, false}, {"quiet", false, false, false}, {"crying awake", true, false, true}};
+  for (const auto& c : cases) {  // the one that completes comes last
     SCOPED_TRACE(c.name);
-    goal("cryHouse")->setDone(false);
     change([&](game::CharacterBase::State& s) {
       s.crying = c.crying;
       s.sleeping = c.sleeping;
