@@ -27,9 +27,20 @@ TEST_F(BundledTalk, aHeldTalkButtonRecordsTheToneAndTheBabyAnswersIt) {
   const bool right = press.find("talk: answer right") != std::string::npos;
   EXPECT_THAT(press, HasSubstr(right ? "talk: talking ability 1 of 30" : "talk: answered"));
   EXPECT_THAT(after(t, "get baby talkingAbility"),
-              HasSubstr(right ? "baby.talkingAbility = 1" : "baby.talkingAbility = 0"));
+              ContainsRegex(right ? "baby.talkingAbility = \"?1" : "baby.talkingAbility = \"?0"));
   EXPECT_THAT(t, Not(HasSubstr("error")));
   EXPECT_THAT(t, Not(HasSubstr("warning")));
+}
+
+TEST_F(BundledTalk, atTheTopAbilityTheBabyAnswersRightAndStaysThere) {
+  const std::string t = play(
+      "clock set 2025-01-01 10:00\nwait 2\nset baby talkingAbility 30\nmic tone 300\n"
+      "drag 980 110 980 110 2\nwait 5\nget baby talkingAbility\n");
+  const std::string press = after(t, "drag 980 110 980 110 2");
+  EXPECT_THAT(press, HasSubstr("talk: answer right"));
+  EXPECT_THAT(press, HasSubstr("talk: talking ability 30 of 30"));
+  EXPECT_THAT(after(t, "get baby talkingAbility"), ContainsRegex("baby.talkingAbility = \"?30"));
+  EXPECT_THAT(t, Not(HasSubstr("error")));
 }
 
 TEST_F(BundledTalk, aTapBesideTheTalkButtonRecordsNothing) {
