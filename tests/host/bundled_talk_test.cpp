@@ -58,9 +58,11 @@ TEST_F(BundledTalk, theMusicBoxAndTheDragToyStandOnTheirShelvesAndPlay) {
   const std::string box = upTo(after(t, "tap 330 1400"), "tap 120 1368");
   EXPECT_THAT(upTo(after(t, "drag 120 1368 330 1400"), "tap 330 1400"), HasSubstr("music box shelf"));
   EXPECT_THAT(box, HasSubstr("music box: playing"));
+  EXPECT_THAT(box, HasSubstr("music box: the baby is calmed"));
   const std::string toy = after(t, "drag 620 1400 820 1400 1");
   EXPECT_THAT(upTo(after(t, "drag 120 1368 620 1400"), "drag 620 1400 820 1400 1"), HasSubstr("song toy shelf"));
   EXPECT_THAT(toy, HasSubstr("song toy: playing"));
+  EXPECT_THAT(toy, HasSubstr("song toy: the baby is calmed"));
   EXPECT_THAT(toy, HasSubstr("song toy: closed"));
   EXPECT_THAT(t, Not(HasSubstr("error")));
   EXPECT_THAT(t, Not(HasSubstr("warning")));
