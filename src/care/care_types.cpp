@@ -17,6 +17,7 @@
 #include "care/illness_objective.h"
 #include "care/input_hug_baby.h"
 #include "care/lavatoio_animation.h"
+#include "care/music_boxes.h"
 #include "care/objective.h"
 #include "care/objective_crawling.h"
 #include "care/objective_cry.h"
@@ -34,6 +35,7 @@
 #include "care/shop.h"
 #include "care/shop_loader.h"
 #include "care/sonaglio.h"
+#include "care/talk.h"
 #include "care/text_monitor.h"
 #include "care/turn_light.h"
 #include "care/wash_baby.h"
@@ -125,5 +127,10 @@ void registerCareTypes(engine::Registry& registry) {
   registry.add<Penzoloso>("Penzoloso");
   registry.add<PenzolosoInput>("PenzolosoInput");
   registry.add<DropAreaPenzolosoInput>("DropAreaPenzolosoInput");
+  // Talking to the baby, and the music boxes in the room's slots.
+  registry.add<Talk>("Talk");
+  registry.add<MusicToy>("MusicToy");
+  registry.add<CarillonAnimator>("CarillonAnimator");
+  registry.add<DragAnimatonSong>("DragAnimatonSong");
 }
 }  // namespace game

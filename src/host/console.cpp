@@ -11,6 +11,7 @@
 
 #include "controls/bar_drag_info.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/microphone.h"
 #include "engine/datetime.h"
 #include "engine/device/input.h"
 #include "engine/format.h"
@@ -210,6 +211,10 @@ const std::vector<Console::Command>& Console::commands() {
        {{"load SCENE", "change scene (through the scene manager once there is one)"}}},
       {{"shadows", &Console::shadowsCommand, 1, 1},
        {{"shadows on|off", "the settings' shadow switch (stored in the save)"}}},
+      {{"mic", &Console::micCommand, 1, 3},
+       {{"mic tone HZ [AMPLITUDE]", "the microphone hears a tone of HZ (20 to 20000) at AMPLITUDE (0.5; 0 to 1)"},
+        {"mic silence", "the microphone hears nothing"},
+        {"mic clip RESOURCE", "the microphone hears a sound resource, looped (\"toys/squeak1\")"}}},
       {{"help", &Console::helpCommand}, {{"help", "this list"}}},
       {{"quit", &Console::quitCommand}, {{"quit", "end the session"}}},
   };
@@ -348,6 +353,35 @@ Console::Done Console::loadCommand(const Args& a) {
   if (auto* manager = game::MySceneManager::getManager()) manager->loadScene(a.w[1]);
   else world_.loadScene(a.w[1]);
   return Done::ok;
+}
+
+Console::Done Console::micCommand(const Args& a) {
+  engine::Microphone& mic = world_.service<engine::Microphone>();
+  const std::string& kind = a.w[1];
+  if (kind == "silence" && a.w.size() == 2) {
+    mic.feedSilence();
+    out_.reply("mic: silence");
+    return Done::ok;
+  }
+  if (kind == "tone" && a.w.size() >= 3) {
+    const auto hz = floatNumber(a.w[2]);
+    const auto amplitude = a.w.size() == 4 ? floatNumber(a.w[3]) : std::optional<double>(0.5);
+    if (!hz || *hz < 20 || *hz > 20000 || !amplitude || *amplitude < 0 || *amplitude > 1) return Done::malformed;
+    mic.feedTone(*hz, static_cast<float>(*amplitude));
+    out_.reply(engine::format("mic: a tone of {0} Hz at {1}", *hz, *amplitude));
+    return Done::ok;
+  }
+  if (kind == "clip" && a.w.size() == 3) {
+    auto clip = world_.resources().load<engine::AudioClip>(a.w[2]);
+    if (!clip) {
+      out_.error("\"" + a.line + "\": no sound resource \"" + a.w[2] + "\"");
+      return Done::ok;
+    }
+    mic.feedClip(clip);
+    out_.reply("mic: the sound \"" + a.w[2] + "\", looped");
+    return Done::ok;
+  }
+  return Done::malformed;
 }
 
 Console::Done Console::shadowsCommand(const Args& a) {

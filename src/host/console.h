@@ -90,6 +90,7 @@ class Console {
   Done sceneCommand(const Args& a);
   Done loadCommand(const Args& a);
   Done shadowsCommand(const Args& a);
+  Done micCommand(const Args& a);
   Done helpCommand(const Args& a);
   Done quitCommand(const Args& a);
 

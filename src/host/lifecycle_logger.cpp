@@ -21,6 +21,7 @@
 #include "host/sequence_logger.h"
 #include "host/shop_logger.h"
 #include "host/slot_logger.h"
+#include "host/talk_logger.h"
 #include "host/toy_logger.h"
 #include "host/video_logger.h"
 #include "host/viewer_logger.h"
@@ -87,6 +88,8 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<CardLogger>("CardLogger");
   registry.add<VideoLogger>("VideoLogger");
   registry.add<MobileLogger>("MobileLogger");
+  registry.add<TalkLogger>("TalkLogger");
+  registry.add<MusicBoxLogger>("MusicBoxLogger");
   registry.add<PramLogger>("PramLogger");
   registry.add<ShopLogger>("ShopLogger");
   registry.add<ToyLogger>("ToyLogger");

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <thread>
 
+#include "engine/audio/microphone.h"
 #include "engine/datetime.h"
 #include "engine/engine_types.h"
 #include "engine/format.h"
@@ -170,6 +171,10 @@ class Session {
     world_->service<game::SaveWriting>().onThread = true;
     // The console has no picker screen: a gallery pick answers the picture saved last (a screenshot).
     world_->service<engine::Gallery>().pickLastSaved = true;
+    // The phone has one microphone, and the player lets the game record (the console's mic command chooses
+    // what it hears).
+    world_->service<engine::Microphone>().devices = {"Built-in Microphone"};
+    app.grantPermission("android.permission.RECORD_AUDIO");
     transcript_.attach(world_.get());
     engine::Log::setEcho(false);
     sink_ = engine::Log::addSink([this](const engine::LogLine& l) { transcript_.log(l); });

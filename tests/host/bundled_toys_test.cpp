@@ -17,10 +17,11 @@ TEST_F(BundledToys, aBoughtPacifierGoesToTheBabyAndTheTeddyStaysOnTheShelf) {
       // The shop opens on the teddy; a step right centres the pacifier.
       "tap 972 960\nwait 2\ntap 540 400\nwait 1\nswipe right\nwait 1\ntap 540 400\nwait 1\n"
       "tap 120 1820\nwait 1\ntap 120 1820\nwait 2\n"
-      // The toy viewer opens on the rattle; the pacifier is one step right, the teddy three steps left (past the
-      // walker and the car at the end of the toy box).
+      // The toy viewer opens on the rattle; the pacifier is one step right, the teddy five steps left (past the
+      // music boxes, the walker and the car at the end of the toy box).
       "tap 120 1368\nwait 1\nswipe right\nwait 1\ntap 540 960\nwait 1\ndrag 120 1368 540 960\nwait 2\n"
-      "tap 120 1368\nwait 1\nswipe left\nwait 1\nswipe left\nwait 1\nswipe left\nwait 1\ntap 540 960\nwait 1\n"
+      "tap 120 1368\nwait 1\nswipe left\nwait 1\nswipe left\nwait 1\nswipe left\nwait 1\nswipe left\nwait 1\n"
+      "swipe left\nwait 1\ntap 540 960\nwait 1\n"
       "drag 120 1368 940 1310\nwait 2\n"
       "load stanzetta\nwait 3\n");
   EXPECT_THAT(t, HasSubstr("shop: \"teddy\" owned (1 copy)"));

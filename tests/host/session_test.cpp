@@ -203,7 +203,7 @@ TEST_F(Host, consoleRunsEveryCommandInItsRightForm) {
                 "step\nstep 3\nwait 0.5\ntap 100 200\ndrag 500 500 500 100 0.3\nswipe 100 900 400 900\n"
                 "swipe up 500\npinch 540 960 300 150\ntilt 0 1 0\ntype Leo  the Lion\nback\n"
                 "clock set 2030-06-15 10:30\nclock +25.5\nlook\nget Hands GestureLogger askName\n"
-                "get \"Hands\" GestureLogger askName\nscene\nhelp\n"
+                "get \"Hands\" GestureLogger askName\nscene\nhelp\nmic tone 440\nmic tone 220.5 0.25\nmic silence\n"
                 "quit\nwait 10\n"),
             0);
   auto list = events();
@@ -243,6 +243,9 @@ TEST_F(Host, consoleRunsEveryCommandInItsRightForm) {
       {"get \"Hands\" GestureLogger askName", "Hands GestureLogger.askName = true"},  // a quoted word
       {"scene", "scenes: Touch"},
       {"help", "pinch X Y FROM TO"},
+      {"mic tone 440", "mic: a tone of 440 Hz at 0.5"},
+      {"mic tone 220.5 0.25", "mic: a tone of 220.5 Hz at 0.25"},
+      {"mic silence", "mic: silence"},
   };
   for (auto& x : expects) {
     auto found = after(list, x.command);
@@ -316,6 +319,17 @@ TEST_F(Host, malformedOrUnknownCommandsGetOneErrorLineAndTheSessionGoesOn) {
       {"shadows on", "there is no scene manager yet"},
       {"quit now", "use quit"},
       {"help me", "use help"},
+      {"mic", "use mic tone HZ [AMPLITUDE] | mic silence | mic clip RESOURCE"},
+      {"mic tone", "use mic tone HZ [AMPLITUDE]"},
+      {"mic tone loud", "use mic tone HZ [AMPLITUDE]"},
+      {"mic tone 5", "use mic tone HZ [AMPLITUDE]"},
+      {"mic tone nan", "use mic tone HZ [AMPLITUDE]"},
+      {"mic tone 440 2", "use mic tone HZ [AMPLITUDE]"},
+      {"mic tone 440 -0.1", "use mic tone HZ [AMPLITUDE]"},
+      {"mic silence please", "use mic tone HZ [AMPLITUDE]"},
+      {"mic clip", "use mic tone HZ [AMPLITUDE]"},
+      {"mic clip no/such/sound", "no sound resource \"no/such/sound\""},
+      {"mic hum 440", "use mic tone HZ [AMPLITUDE]"},
   };
   std::string script = "tap 100 200\ntype Leo\n";
   for (auto& c : cases) script += std::string(c.line) + "\n";
