@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -123,8 +124,14 @@ class BirthdayParty : public scenetest::SceneTest {
   void tapCandle() { find("Room/Party/Candle")->getComponent<game::BirthdayCandle>()->act(); }
   // Plays the party from the click to the end of its last task.
   void playAll() {
+    playUpToTheCandle();
+    tapCandle();
+  }
+  // Plays the party from the click until the candle waits; `atTheFirstTask` looks at the party set up.
+  void playUpToTheCandle(const std::function<void()>& atTheFirstTask = {}) {
     click();
     waitFor("photo");
+    if (atTheFirstTask) atTheFirstTask();
     signal("shot");
     waitFor("whistle");
     tapWhistle();
@@ -141,7 +148,6 @@ class BirthdayParty : public scenetest::SceneTest {
     waitFor("photo");
     signal("shot");
     waitFor("candle");
-    tapCandle();
   }
   void waitForTheRoom() {
     ASSERT_TRUE(runUntil([&] { return !party->done || !party->object().activeSelf(); }, 60));
@@ -289,26 +295,10 @@ TEST_F(BirthdayParty, theBackKeyIsIgnoredDuringTheCameraMove) {
 
 TEST_F(BirthdayParty, theLightIsHeldAtTheGiftTimeWhileTheCandleWaitsAndFollowsTheClockAfter) {
   load();
-  click();
-  waitFor("photo");
-  EXPECT_EQ(room->fixedSeconds, 72000);
-  EXPECT_TRUE(room->lighted);
-  signal("shot");
-  waitFor("whistle");
-  tapWhistle();
-  waitFor("photo");
-  signal("shot");
-  waitFor("present 1");
-  signal("draggedObject");
-  waitFor("present 1 viewer");
-  signal("objectRectractShow");
-  waitFor("present 2");
-  signal("draggedObject");
-  waitFor("present 2 viewer");
-  signal("objectRectractShow");
-  waitFor("photo");
-  signal("shot");
-  waitFor("candle");
+  playUpToTheCandle([&] {
+    EXPECT_EQ(room->fixedSeconds, 72000);
+    EXPECT_TRUE(room->lighted);
+  });
   EXPECT_EQ(room->fixedSeconds, 72000);  // dark at the gift time
   EXPECT_FALSE(room->lighted);
   EXPECT_TRUE(find("Room/Party/Candle")->activeSelf());
