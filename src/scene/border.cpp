@@ -66,10 +66,11 @@ engine::MeshFilter* Border::createMesh(engine::Component& r) {
 
 namespace {
 
-// The unit vector of v, zero for a zero vector.
+// The unit vector of v, zero for a zero vector. A screen offset below a thousandth of a pixel is rounding
+// (a corner on its triangle's centre seldom projects exactly onto it) and counts as zero.
 Vec2 unitOrZero(Vec2 v) {
   float len = glm::length(v);
-  return len > 0 ? v / len : Vec2(0);
+  return len > 1e-3f ? v / len : Vec2(0);
 }
 
 }  // namespace

@@ -342,10 +342,13 @@ TEST_F(Rendering, renderWithMaterialCameraRendersIntoOneTemporaryTextureAtATime)
         (depth ? "true" : "false") + "}]}]}");
     auto& rw = the<game::RenderWithMaterialCamera>("Cam");
     auto& cam = the<engine::Camera>("Cam");
+    // The camera's pixel size on the screen (its rectangle then applies to the texture it draws into).
+    EXPECT_EQ(cam.pixelWidth(), 540);
+    EXPECT_EQ(cam.pixelHeight(), 480);
     auto first = rw.getTexture();
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->width(), cam.pixelWidth());
-    EXPECT_EQ(first->height(), cam.pixelHeight());
+    EXPECT_EQ(first->width(), 540);
+    EXPECT_EQ(first->height(), 480);
     EXPECT_EQ(first->depth(), 16);
     EXPECT_EQ(first->format(), depth ? engine::RenderTextureFormat::Depth : engine::RenderTextureFormat::Default);
     EXPECT_EQ(cam.lastReplacementShader()->name(), "flat");
