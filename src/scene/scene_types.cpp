@@ -5,6 +5,7 @@
 #include "scene/back_button.h"
 #include "scene/back_stack.h"
 #include "scene/background_audio.h"
+#include "scene/border.h"
 #include "scene/camera_followers.h"
 #include "scene/camera_rotation.h"
 #include "scene/change_shadows.h"
@@ -26,6 +27,7 @@
 #include "scene/my_scene_manager.h"
 #include "scene/observe.h"
 #include "scene/reference.h"
+#include "scene/rendering_components.h"
 #include "scene/scene_preloader.h"
 #include "scene/setup_order.h"
 #include "scene/show_objects.h"
@@ -119,6 +121,28 @@ void registerSceneTypes(engine::Registry& registry) {
   registry.add<ScalaHuman>("ScalaHuman");
   registry.add<ShowObjects>("ShowObjects");
   registry.add<SeedGenerator>("SeedGenerator");
+
+  // Outline borders and rendering set-ups.
+  registry.add<Border>("Border");
+  registry.add<CrossFadeFloat>("CrossFadeFloat");
+  registry.add<SetupMaterialAlpha>("SetupMaterialAlpha");
+  registry.add<CombineMeshes>("CombineMeshes");
+  registry.add<AnimateTexture>("AnimateTexture");
+  registry.add<MatchTimeOfTheDay>("MatchTimeOfTheDay");
+  registry.add<RandomDeformator>("RandomDeformator");
+  registry.add<ChangeMaterial>("ChangeMaterial");
+  registry.add<ChangeTexture>("ChangeTexture");
+  registry.add<ChangeMaterialImage>("ChangeMaterialImage");
+  registry.add<ChangeMaterialWithPlatform>("ChangeMaterialWithPlatform");
+  registry.add<SetupScreenTexture>("SetupScreenTexture");
+  registry.add<BackgroundRowList>("BackgroundRowList");
+  registry.add<CopyModel>("CopyModel");
+  registry.add<TestVisibility>("TestVisibility");
+  registry.add<Emission>("Emission");
+  registry.add<DynamicGISetup>("DynamicGISetup");
+  registry.add<RecalculateLighting>("RecalculateLighting");
+  registry.add<GetCameraTexture>("GetCameraTexture");
+  registry.add<RenderWithMaterialCamera>("RenderWithMaterialCamera");
 
   // The status record reports points to the game-services client of the current scene.
   BabyStatusData::playGamesLocator = [] {

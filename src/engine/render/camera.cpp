@@ -163,6 +163,11 @@ void Camera::render() {
   onPostRender.raise(*this);
 }
 
+void Camera::renderWithShader(std::shared_ptr<Shader> shader, const std::string&) {
+  lastReplacement_ = std::move(shader);
+  render();
+}
+
 Camera* Camera::main(const World& world) {
   Camera* found = nullptr;
   world.forEachObject([&](Object& o) {

@@ -10,6 +10,7 @@
 // order they were enabled); frames do not paint pictures: render() does, on demand.
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/component.h"
@@ -20,6 +21,7 @@
 namespace engine {
 
 class RenderTexture;
+class Shader;
 class World;
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
@@ -82,6 +84,10 @@ class Camera : public Behaviour {
   // Draws what the camera sees into its target texture now (a software picture; without a target texture,
   // into the world's screen picture) and raises onPostRender.
   void render();
+  // render() with every object drawn by `shader` (the software picture paints the same colours); a non-empty
+  // tag would limit it to shaders with that tag. The last shader used is kept for tests and tools.
+  void renderWithShader(std::shared_ptr<Shader> shader, const std::string& replacementTag);
+  const std::shared_ptr<Shader>& lastReplacementShader() const { return lastReplacement_; }
   // Raised after each render of this camera.
   Event<Camera&> onPostRender;
 
@@ -92,6 +98,7 @@ class Camera : public Behaviour {
 
  private:
   float aspect_ = 0;  // above 0: set by setAspect
+  std::shared_ptr<Shader> lastReplacement_;
   bool customView_ = false;
   Mat4 customWorldToCamera_{1};
 };
