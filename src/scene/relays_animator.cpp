@@ -165,7 +165,7 @@ void ControlTimeAnimator::describe(engine::TypeBuilder<ControlTimeAnimator>& b) 
 
 void ControlTimeAnimator::start() {
   animator = engine::Ref<engine::Animator>(getComponent<engine::Animator>());
-  generator = engine::Ref<GenerateChildren>(world().findObjectOfType<GenerateChildren>());
+  if (!generator) generator = engine::Ref<GenerateChildren>(world().findObjectOfType<GenerateChildren>());
   if (!animator) engine::Log::error("ControlTimeAnimator on " + object().path() + ": no animator on its object");
   if (!generator) engine::Log::error("ControlTimeAnimator on " + object().path() + ": no room controller in the scene");
 }

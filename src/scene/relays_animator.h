@@ -152,7 +152,7 @@ class ControlTimeAnimator : public engine::Behaviour {
   static void describe(engine::TypeBuilder<ControlTimeAnimator>& b);
   std::string timeParameter = "TimeInDay";
   std::string lightOnParameter = "LightOn";
-  engine::Ref<GenerateChildren> generator;  // the room controller, found at start
+  engine::Ref<GenerateChildren> generator;  // the room controller; unset: found at start
   engine::Ref<engine::Animator> animator;   // found at start: the one on its own object
 
   void start() override;
