@@ -189,7 +189,7 @@ TEST_F(AnimatorRelays, parameterDriversActOnTheirAnimatorOnly) {
   world().send(world().find("Model/Part"), "Do");  // the animator of its parent
   EXPECT_THAT(heard, ElementsAre("Yes Pong", "Yes Ping"));
 
-  engine::Object* pulse = world().find("Pulse");
+  engine::Object* pulse = testing_support::objectAt(world(), "Pulse");
   for (int i = 0; i < 2; ++i) {  // each enabling sets the trigger again
     pulse->setActive(true);
     steps(1);
@@ -209,7 +209,7 @@ TEST_F(AnimatorRelays, controlTimeAnimatorGivesTheDayFractionAndTheLampEveryFram
           {"type": "ControlTimeAnimator", "generator": "Room"}]},
       {"name": "Dark", "components": [{"type": "Animator", "controller": "sky"},
           {"type": "ControlTimeAnimator", "generator": "Room", "timeParameter": "", "lightOnParameter": ""}]}]})");
-  auto* room = world().find("Room")->getComponent<game::GenerateChildren>();
+  auto* room = testing_support::objectAt(world(), "Room")->getComponent<game::GenerateChildren>();
   steps(1);
   EXPECT_FLOAT_EQ(animatorAt("Sky")->getFloat("TimeInDay"), 0.5f);
   EXPECT_TRUE(animatorAt("Sky")->getBool("LightOn"));

@@ -62,7 +62,7 @@ class ContactRelays : public relaytest::RelayTest {
       if (a->getFloat("Level") != 0)
         out += std::string(path) + " Level " + std::to_string(int(a->getFloat("Level"))) + "; ";
     }
-    if (world().find("Target")->activeSelf()) out += "Target on; ";
+    if (testing_support::objectAt(world(), "Target")->activeSelf()) out += "Target on; ";
     for (auto& h : heard) out += h + "; ";
     return out;
   }
@@ -159,7 +159,7 @@ TEST_F(ContactRelays, withoutAnAnimatorTheTriggerRelayReportsItOnceAndTheFloatRe
 
 TEST_F(ContactRelays, activateWhenEnteringSchedulesOneDelayedCallPerContact) {
   relayScene(R"({"type": "ActivateWhenEntering", "tagName": "Pram", "objectToActivate": "Target", "time": 2})");
-  engine::Object* target = world().find("Target");
+  engine::Object* target = testing_support::objectAt(world(), "Target");
   for (int i = 0; i < 3; ++i) {
     touch("Pram", Contact::Trigger);
     world().advance(0.3);

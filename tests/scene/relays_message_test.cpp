@@ -248,18 +248,19 @@ TEST_F(ThresholdOnSaves, whenEnabledItReadsTheRecordPropertyAndRaisesTheOutcome)
       {"name": "Missing", "active": false, "components": [{"type": "ActionWhenDataOnThreshold", "dataField": "cot",
           "dataName": "Color", "response": [{"target": "Loader/Listener", "method": "Answer"}]}]})");
   start();
-  engine::Object* atLeast = world().find("Loader/AtLeast");
+  engine::Object* atLeast = testing_support::objectAt(world(), "Loader/AtLeast");
+  ASSERT_NE(atLeast, nullptr);
   auto* relay = atLeast->getComponent<game::ActionWhenDataOnThreshold>();
   auto* baby = dynamic_cast<game::BabyData*>(relay->data().GetDataFromName("baby"));
   ASSERT_NE(baby, nullptr);
-  baby->color = 1;
+  baby->color = 3;  // 2 >= 3 does not hold
   atLeast->setActive(true);
   atLeast->setActive(false);
   baby->color = 2;
   atLeast->setActive(true);
   EXPECT_THAT(heard, ElementsAre("Listener Answer false", "Listener Answer true"));
-  world().find("Loader/Wrong")->setActive(true);
-  world().find("Loader/Missing")->setActive(true);
+  testing_support::objectAt(world(), "Loader/Wrong")->setActive(true);
+  testing_support::objectAt(world(), "Loader/Missing")->setActive(true);
   EXPECT_THAT(heard, ElementsAre("Listener Answer false", "Listener Answer true"));
   EXPECT_TRUE(loggedError("ActionWhenDataOnThreshold on Loader/Wrong: the record \"baby\" gives no number \"Nope\""));
   EXPECT_TRUE(loggedError("ActionWhenDataOnThreshold on Loader/Missing: the save store has no record \"cot\""));
