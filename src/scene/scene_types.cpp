@@ -27,6 +27,9 @@
 #include "scene/my_scene_manager.h"
 #include "scene/observe.h"
 #include "scene/reference.h"
+#include "scene/relays_animator.h"
+#include "scene/relays_contact.h"
+#include "scene/relays_message.h"
 #include "scene/rendering_components.h"
 #include "scene/scene_preloader.h"
 #include "scene/setup_order.h"
@@ -143,6 +146,61 @@ void registerSceneTypes(engine::Registry& registry) {
   registry.add<RecalculateLighting>("RecalculateLighting");
   registry.add<GetCameraTexture>("GetCameraTexture");
   registry.add<RenderWithMaterialCamera>("RenderWithMaterialCamera");
+  // Relays: animator state behaviours and drivers, contact and placement relays, data holders, message,
+  // scene-event and object relays.
+  engine::registerStateBehaviour<SendMessageInBehaviour>("SendMessageInBehaviour");
+  engine::registerStateBehaviour<ChangeFloatParameterBehaviour>("ChangeFloatParameterBehaviour");
+  engine::registerStateBehaviour<RandomAnimationClips>("RandomAnimationClips");
+  engine::registerStateBehaviour<DestroyAfter>("DestroyAfter");
+  engine::registerStateBehaviour<HideAfter>("HideAfter");
+  engine::registerStateBehaviour<resume>("resume");
+  registry.add<SetBoolInAnimator>("SetBoolInAnimator");
+  registry.add<AnimatorParameter>("AnimatorParameter");
+  registry.add<SetTriggerOnEnable>("SetTriggerOnEnable");
+  registry.add<DoWithBoolInAnimator>("DoWithBoolInAnimator");
+  registry.add<ControlTimeAnimator>("ControlTimeAnimator");
+  registry.add<TriggerAtVideoEnd>("TriggerAtVideoEnd");
+  registry.add<TriggerOnTouch>("TriggerOnTouch");
+  registry.add<SampleAnimation>("SampleAnimation");
+  registry.add<SampleAnimationAbsolute>("SampleAnimationAbsolute");
+  registry.add<DuplicateControllerAnimator>("DuplicateControllerAnimator");
+  registry.add<StartAnimationInInstance>("StartAnimationInInstance");
+  registry.add<ContactRelay>("ContactRelay");
+  registry.add<TriggerWhenEntering>("TriggerWhenEntering");
+  registry.add<SetFloatParameterWhenEntering>("SetFloatParameterWhenEntering");
+  registry.add<RecursiveAnimatorRelay>("RecursiveAnimatorRelay");
+  registry.add<RecursiveTriggerWhenEntering>("RecursiveTriggerWhenEntering");
+  registry.add<RecursiveSetFloatParameterWhenEntering>("RecursiveSetFloatParameterWhenEntering");
+  registry.add<ActivateWhenEntering>("ActivateWhenEntering");
+  registry.add<ActionWhenEntering>("ActionWhenEntering");
+  registry.add<WhenTriggerChange>("WhenTriggerChange");
+  registry.add<Cancellami>("Cancellami");
+  registry.add<RescanAll>("RescanAll");
+  registry.add<TemplateList>("TemplateList");
+  registry.add<CentralBox>("CentralBox");
+  registry.add<Ball>("Ball");
+  registry.add<ChangeAnimationAfterSeconds>("ChangeAnimationAfterSeconds");
+  registry.add<NewBehaviourScript>("NewBehaviourScript");
+  registry.add<DemoBehaviour>("DemoBehaviour");
+  registry.add<BroadcastMessage>("BroadcastMessage");
+  registry.add<RouteMessagesToObject>("RouteMessagesToObject");
+  registry.add<ActionSelectedProxy>("ActionSelectedProxy");
+  registry.add<SignalPostRendering>("SignalPostRendering");
+  registry.add<EnableOnDraggedObject>("EnableOnDraggedObject");
+  registry.add<ShowOnly>("ShowOnly");
+  registry.add<OnAwake>("OnAwake");
+  registry.add<OnEnableDisable>("OnEnableDisable");
+  registry.add<TriggableEvent>("TriggableEvent");
+  registry.add<ExecuteNumberedEvents>("ExecuteNumberedEvents");
+  registry.add<TestString>("TestString");
+  registry.add<WhenPointerClicked>("WhenPointerClicked");
+  registry.add<SelectSelectable>("SelectSelectable");
+  registry.add<TriggerButtonWithKey>("TriggerButtonWithKey");
+  registry.add<ActionWhenDataOnThreshold>("ActionWhenDataOnThreshold");
+  registry.add<ShowRandom>("ShowRandom");
+  registry.add<AutoDestroy>("AutoDestroy");
+  registry.add<DestroyHelper>("DestroyHelper");
+  registry.add<DisableOnPlatform>("DisableOnPlatform");
 
   // The status record reports points to the game-services client of the current scene.
   BabyStatusData::playGamesLocator = [] {
