@@ -11,14 +11,7 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-class BundledBabyTouch : public testing_support::BundledGame {
- protected:
-  static int count(const std::string& t, const std::string& what) {
-    int n = 0;
-    for (size_t at = t.find(what); at != std::string::npos; at = t.find(what, at + 1)) ++n;
-    return n;
-  }
-};
+class BundledBabyTouch : public testing_support::BundledGame {};
 
 TEST_F(BundledBabyTouch, aTapOnTheAwakeBabyIsFeltOnceWhileItsReactionRunsAndADragIsNoTap) {
   const std::string t = play(

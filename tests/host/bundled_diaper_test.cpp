@@ -15,14 +15,7 @@ using testing::Not;
 constexpr const char* kCheck = "drag 120 888 540 960\nwait 1\n";  // the tub dropped on the baby
 constexpr const char* kDiaper = "get stanzetta/Objectives/DiaperMorning ObjectiveDiaper _param\n";
 
-class BundledDiaper : public testing_support::BundledGame {
- protected:
-  static int count(const std::string& t, const std::string& what) {
-    int n = 0;
-    for (size_t at = t.find(what); at != std::string::npos; at = t.find(what, at + 1)) ++n;
-    return n;
-  }
-};
+class BundledDiaper : public testing_support::BundledGame {};
 
 TEST_F(BundledDiaper, aDueChangeIsDoneOnlyByChoosingACleanDiaperInTheViewerAndPaidOnce) {
   const std::string t = play(std::string("get objects unusedCoins\n") + kCheck + "back\nwait 1\n" +

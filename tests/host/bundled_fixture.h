@@ -13,6 +13,7 @@ namespace testing_support {
 
 class BundledGame : public WorldFixture {
  protected:
+  std::string seed = "5";  // the session's random seed
   // Runs the bundled game with the console lines after the room has loaded; returns the transcript.
   std::string play(const std::string& commands, const std::string& beforeTheRoom = "") {
     return playFromStart(beforeTheRoom + "load stanzetta\nwait 3\n" + commands);
@@ -20,13 +21,19 @@ class BundledGame : public WorldFixture {
   // Runs the bundled game from its first scene (the loader) with the console lines; returns the transcript.
   std::string playFromStart(const std::string& commands) {
     std::string error;
-    auto o = host::parseOptions({"--data-dir", appData.string(), "--seed", "5", "--interactive"}, error);
+    auto o = host::parseOptions({"--data-dir", appData.string(), "--seed", seed, "--interactive"}, error);
     EXPECT_TRUE(o) << error;
     if (!o) return "";
     std::istringstream in(commands + "quit\n");
     std::ostringstream out;
     EXPECT_EQ(host::run(*o, in, out), 0);
     return out.str();
+  }
+  // How often a text stands in a transcript.
+  static int count(const std::string& t, const std::string& what) {
+    int n = 0;
+    for (size_t at = t.find(what); at != std::string::npos; at = t.find(what, at + 1)) ++n;
+    return n;
   }
   // The transcript from the n-th echo of a command on.
   static std::string after(const std::string& t, const std::string& command, int n = 1) {

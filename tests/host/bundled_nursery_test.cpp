@@ -2,34 +2,19 @@
 // the bundled outdoor scene takes the baby out.
 #include <gmock/gmock.h>
 
-#include <sstream>
 #include <string>
 
-#include "host/session.h"
-#include "support/world_fixture.h"
+#include "bundled_fixture.h"
 
 namespace {
 
 using testing::HasSubstr;
 using testing::Not;
 
-class BundledNursery : public testing_support::WorldFixture {
+class BundledNursery : public testing_support::BundledGame {
  protected:
-  std::string play(const std::string& lines) {
-    std::string error;
-    auto o = host::parseOptions({"--data-dir", appData.string(), "--seed", "4", "--interactive"}, error);
-    EXPECT_TRUE(o) << error;
-    if (!o) return "";
-    std::istringstream in("wait 1\n" + lines + "quit\n");
-    std::ostringstream out;
-    EXPECT_EQ(host::run(*o, in, out), 0);
-    return out.str();
-  }
-  static int count(const std::string& t, const std::string& what) {
-    int n = 0;
-    for (size_t at = t.find(what); at != std::string::npos; at = t.find(what, at + 1)) ++n;
-    return n;
-  }
+  BundledNursery() { seed = "4"; }
+  std::string play(const std::string& lines) { return playFromStart("wait 1\n" + lines); }
 };
 
 TEST_F(BundledNursery, theNewbornsLieInTheirCotsMoveByThemselvesAndThePlayersOneFeelsATap) {
