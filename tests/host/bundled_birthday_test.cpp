@@ -48,7 +48,7 @@ TEST_F(BundledBirthday, theOfferedPartyPlayedToItsEndPaysItsRewardsOnce) {
   EXPECT_THAT(party, HasSubstr("birthday: ended, paid the gift \"teddy\", 100 coins and 500 parent points"));
   // The room's relay on the presents acts on the first one that reaches the baby, once.
   EXPECT_EQ(count(party, "relays: a present reached the baby"), 1);
-  EXPECT_LT(party.find("birthday: present 1 done"), party.find("relays: a present reached the baby"));
+  EXPECT_LT(party.find("birthday: asks for present 1"), party.find("relays: a present reached the baby"));
   const std::string end = after(t, "get babyStatus hadBirthday", 2);
   EXPECT_THAT(end, HasSubstr("babyStatus.hadBirthday = true"));
   EXPECT_EQ(coins(end), coins(t) + 100);
