@@ -39,7 +39,7 @@ void Bar::AddDragging(engine::RectTransform* rect) {
 
 void Bar::RemoveDragging(engine::RectTransform* rect) {
   dragging.erase(rect);
-  if (rect) engine::markForRebuild(*rect);
+  if (rect) engine::layout::markForRebuild(*rect);
   markForRebuild();
 }
 

@@ -36,9 +36,9 @@ class Bar : public engine::VerticalLayoutGroup,
   float minimumSpeed = 0.1f;                 // slowest snapping, in bar heights per second
 
   // Run time.
-  engine::Ref<engine::Canvas> canvas;             // the root canvas above the bar
-  std::set<engine::RectTransform*> dragging;      // children held under a finger
-  float speed = 0;                                // expansion per second of the last drag frame
+  engine::Ref<engine::Canvas> canvas;         // the root canvas above the bar
+  std::set<engine::RectTransform*> dragging;  // children held under a finger
+  float speed = 0;                            // expansion per second of the last drag frame
 
   float Expansion() const { return expansion; }
   // Stores the value and marks the layout for rebuilding.
@@ -70,8 +70,8 @@ class ButtonDraggable : public engine::Button,
   static void describe(engine::TypeBuilder<ButtonDraggable>& b);
   enum class DirectionSelected { None = 0, Button = 1, Bar = 2 };
 
-  float barDraggingCoherence = 0.9f;   // |cos| to the vertical from which a drag goes to the bar
-  float draggingMinimumDistance = 5;   // movement before the direction is chosen
+  float barDraggingCoherence = 0.9f;  // |cos| to the vertical from which a drag goes to the bar
+  float draggingMinimumDistance = 5;  // movement before the direction is chosen
 
   // Run time.
   engine::Ref<Bar> bar;

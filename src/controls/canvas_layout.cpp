@@ -120,7 +120,8 @@ void ScrollArea::start() {
   verticalLayoutGroup = getComponent<engine::VerticalLayoutGroup>();
   if (!verticalLayoutGroup) engine::logError(*this, "no vertical layout group on the object; drags do nothing");
   for (auto& f : followingObjects)
-    if (engine::RectTransform* rt = f.get()) commentedObjects.emplace_back(rt, rt->object().transform().localPosition().y);
+    if (engine::RectTransform* rt = f.get())
+      commentedObjects.emplace_back(rt, rt->object().transform().localPosition().y);
 }
 
 void ScrollArea::onBeginDrag(engine::PointerEventData&) {

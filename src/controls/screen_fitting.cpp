@@ -86,8 +86,7 @@ void screenPosition::describe(engine::TypeBuilder<screenPosition>& b) {
       .field("centerHorizontalFactor", &screenPosition::centerHorizontalFactor)
       .field("centerVertical", &screenPosition::centerVertical)
       .field("centerVerticalFactor", &screenPosition::centerVerticalFactor)
-      .field("correctionAvoided", &screenPosition::correctionAvoided)
-      .method("changeLateralSwipe", &screenPosition::changeLateralSwipe);
+      .field("correctionAvoided", &screenPosition::correctionAvoided);
 }
 
 bool screenPosition::place() {

@@ -1,7 +1,7 @@
 #include "controls/text_box.h"
 
-#include <algorithm>
 #include <utf8.h>
+#include <algorithm>
 
 #include "controls/selectable_text.h"
 #include "engine/component_log.h"
@@ -242,7 +242,7 @@ void TopLevelGUI::drag(const FollowingGesture::DragInfo& info) {
     p.y = std::clamp(y, std::min(minimum, maximum), std::max(minimum, maximum));
     t.setLocalPosition(p);
   }
-  if (info.stop) panel->broadcastMessage("generateRect", false);
+  if (info.stop) world().broadcast(panel, "generateRect", false);
 }
 
 // ---- TextBoxSyncronizer ----

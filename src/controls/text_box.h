@@ -41,18 +41,18 @@ class TextBox : public engine::Behaviour, public TouchGesture::ITouchGesture {
   using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<TextBox>& b);
 
-  engine::Ref<TextBoxExit> exit;                          // the area that ends the editing; on only while editing
-  std::vector<engine::Ref<InputObject>> others;           // inputs switched off while editing
-  int charMax = 10;                                       // the longest text kept, in characters
-  std::string text;                                       // the committed text
-  engine::Ref<engine::Object> referenceTransform;         // whose direction turns the rectangle into the world
-  engine::Ref<engine::Camera> referenceCamera;            // projects the rectangle to the screen
-  engine::Ref<TopLevelGUI> top;                           // the form panel that tracks the field being edited
+  engine::Ref<TextBoxExit> exit;                              // the area that ends the editing; on only while editing
+  std::vector<engine::Ref<InputObject>> others;               // inputs switched off while editing
+  int charMax = 10;                                           // the longest text kept, in characters
+  std::string text;                                           // the committed text
+  engine::Ref<engine::Object> referenceTransform;             // whose direction turns the rectangle into the world
+  engine::Ref<engine::Camera> referenceCamera;                // projects the rectangle to the screen
+  engine::Ref<TopLevelGUI> top;                               // the form panel that tracks the field being edited
   std::vector<engine::Ref<TextBoxSyncronizer>> syncronizers;  // run when editing starts and ends
-  engine::Ref<engine::RichText> extraElement;             // a second text added to the touch rectangle
-  engine::Ref<SelectableText> mutualSelectableText;       // told when the field turns from empty to filled or back
-  int mutual = 0;                                         // the index handed to that option text
-  bool skip = false;                                      // while set, taps are ignored; ending an edit clears it
+  engine::Ref<engine::RichText> extraElement;                 // a second text added to the touch rectangle
+  engine::Ref<SelectableText> mutualSelectableText;           // told when the field turns from empty to filled or back
+  int mutual = 0;                                             // the index handed to that option text
+  bool skip = false;                                          // while set, taps are ignored; ending an edit clears it
 
   // The tap target (a touch gesture on the same object): starts editing.
   void act() override;

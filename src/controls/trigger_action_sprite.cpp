@@ -4,11 +4,11 @@
 
 #include "controls/gui_sync.h"
 #include "engine/animation/animator.h"
+#include "engine/component_log.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/render/screen_picture.h"
 #include "engine/ui/text/rich_text.h"
-#include "engine/component_log.h"
-#include "engine/render/renderer.h"
 #include "engine/world.h"
 #include "sequences/sequence.h"
 
@@ -76,8 +76,8 @@ void ManageSpriteInScene::onEnable() {
 // The hint plays from its start; a timed sprite switches itself off, later showings lasting nextTime.
 engine::Routine ManageSpriteInScene::showing() {
   if (engine::Renderer* r = renderer.get()) r->setEnabled(true);
-  if (engine::Animator* a = animator.get(); a && a->controller && !a->controller->layers.empty() &&
-                                             !a->controller->layers[0].states.empty())
+  if (engine::Animator* a = animator.get();
+      a && a->controller && !a->controller->layers.empty() && !a->controller->layers[0].states.empty())
     a->play(a->controller->layers[0].states[0].name, 0, 0);
   switchParts(true);
   if (time < 0) co_return;

@@ -75,12 +75,12 @@ class ManageTextWithSprite : public engine::Behaviour, public ManageSpriteInScen
   using Base = engine::Behaviour;
   static void describe(engine::TypeBuilder<ManageTextWithSprite>& b);
 
-  engine::Vec2 delta{0, 1};      // offset from the sprite
-  float rotationSpeed = 50;      // degrees per second
-  float rotationAngle = 3;       // degrees of one tilt
-  float initialWait = 0.5f;      // seconds before the first tilts
-  float nextWait = 0.5f;         // seconds between rounds
-  int numberOfRepetitions = 3;   // tilts per round; negative: for ever
+  engine::Vec2 delta{0, 1};     // offset from the sprite
+  float rotationSpeed = 50;     // degrees per second
+  float rotationAngle = 3;      // degrees of one tilt
+  float initialWait = 0.5f;     // seconds before the first tilts
+  float nextWait = 0.5f;        // seconds between rounds
+  int numberOfRepetitions = 3;  // tilts per round; negative: for ever
 
   // Run time.
   float currentRotation = 0;

@@ -42,9 +42,9 @@ TEST_F(ScreenFittingTest, pictureInsetsScaleFromTheDesignResolutionRoundingHalve
   };
   const Case cases[] = {
       {1600, 1200, "", {10, 20, 30, 40}, {20, 40, 60, 80}},
-      {1024, 600, "", {10, 20, 30, 40}, {10, 20, 30, 40}},                              // fixed ratio: by the height
-      {1024, 600, R"(, "fixedRatio": false)", {100, 20, 30, 40}, {128, 20, 38, 40}},   // 38.4 rounds to 38
-      {1200, 900, "", {25, 15, 25, 15}, {38, 22, 38, 22}},                             // 37.5 -> 38, 22.5 -> 22
+      {1024, 600, "", {10, 20, 30, 40}, {10, 20, 30, 40}},                            // fixed ratio: by the height
+      {1024, 600, R"(, "fixedRatio": false)", {100, 20, 30, 40}, {128, 20, 38, 40}},  // 38.4 rounds to 38
+      {1200, 900, "", {25, 15, 25, 15}, {38, 22, 38, 22}},                            // 37.5 -> 38, 22.5 -> 22
   };
   for (const Case& c : cases) {
     screen(c.w, c.h);
@@ -64,11 +64,11 @@ TEST_F(ScreenFittingTest, aStretchFollowsTheScreenProportionAndWaitsForItsBounds
     Vec3 expected;
   };
   const Case cases[] = {
-      {1920, 1080, "", {1, 1, 1}},                                           // 16:9 landscape: unchanged
-      {1600, 1200, "", {1, 4.f / 3, 1}},                                     // 4:3: height by 1.333
-      {1600, 1200, R"(, "direction": 0)", {0.75f, 1, 1}},                    // width divided
-      {1600, 1200, R"(, "skip": 1, "invert": true)", {4.f / 3, 1, 1}},       // height, skipping y, inverted: x
-      {1600, 1200, R"(, "direction": 0, "skip": 0)", {1, 0.75f, 1}},          // width, skipping x: y
+      {1920, 1080, "", {1, 1, 1}},                                      // 16:9 landscape: unchanged
+      {1600, 1200, "", {1, 4.f / 3, 1}},                                // 4:3: height by 1.333
+      {1600, 1200, R"(, "direction": 0)", {0.75f, 1, 1}},               // width divided
+      {1600, 1200, R"(, "skip": 1, "invert": true)", {4.f / 3, 1, 1}},  // height, skipping y, inverted: x
+      {1600, 1200, R"(, "direction": 0, "skip": 0)", {1, 0.75f, 1}},    // width, skipping x: y
   };
   for (const Case& c : cases) {
     screen(c.w, c.h);
@@ -188,9 +188,12 @@ TEST_F(SlicedTest, aChildCoversTheChosenSlices) {
     V v;
     Vec2 size;
   };
-  const Case cases[] = {{H::All, V::All, {40, 20}},         {H::Left, V::Top, {4, 8}},
-                        {H::LeftCenter, V::TopCenter, {34, 18}}, {H::Center, V::Center, {30, 10}},
-                        {H::RightCenter, V::DownCenter, {36, 12}}, {H::Right, V::Down, {6, 2}}};
+  const Case cases[] = {{H::All, V::All, {40, 20}},
+                        {H::Left, V::Top, {4, 8}},
+                        {H::LeftCenter, V::TopCenter, {34, 18}},
+                        {H::Center, V::Center, {30, 10}},
+                        {H::RightCenter, V::DownCenter, {36, 12}},
+                        {H::Right, V::Down, {6, 2}}};
   auto* fill = part->addComponent<game::FillInSlicedImage>();
   for (const Case& c : cases) {
     fill->horizontalFilling = c.h;

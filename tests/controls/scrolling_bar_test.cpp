@@ -34,11 +34,12 @@ class ScrollingBarTest : public controlstest::ControlsTest {
   }
   static float y(const ButtonDraggable* b) { return b->getComponent<RectTransform>()->anchoredPosition().y; }
   static Vec2 at(const ButtonDraggable* b) { return b->getComponent<RectTransform>()->anchoredPosition(); }
-  static PointerEventData moved(Vec2 delta) {
-    PointerEventData d;
-    d.delta = delta;
-    return d;
+  // A drag event that moved by `delta` since the last one.
+  PointerEventData& moved(Vec2 delta) {
+    event.delta = delta;
+    return event;
   }
+  PointerEventData event;
   Bar* bar = nullptr;
   ButtonDraggable* one = nullptr;
   ButtonDraggable* two = nullptr;

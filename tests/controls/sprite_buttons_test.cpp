@@ -43,11 +43,11 @@ class SpriteTest : public controlstest::ControlsTest {
       {"name": "Control", "components": [{"type": "GUISync"}]},
       {"name": "Corner", "position": [0.25, 0.75, 0], "components": [{"type": "ScreenPicture"}]},
       {"name": "Hints", "components": [{"type": "TouchSpriteManager")" +
-               managerFields + R"(}], "children": [
+              managerFields + R"(}], "children": [
         {"name": "Table", "position": [200, 300, 5], "children": [
           {"name": "Lamp", "components": [{"type": "SpriteRenderer"},
             {"type": "ManageSpriteInScene", "depth": 10)" +
-               lampFields + R"(}, {"type": "TriggerActionSprite", "obj": "Light"}],
+              lampFields + R"(}, {"type": "TriggerActionSprite", "obj": "Light"}],
             "children": [{"name": "Caption", "components": [{"type": "RichText", "text": "Light"},
               {"type": "ManageTextWithSprite", "delta": [0, 40]}]}]},
           {"name": "Gift", "components": [{"type": "SpriteRenderer"},

@@ -281,9 +281,11 @@ TEST_P(TextBoxSyncronizerTest, enablesTheTargetsAsTheFieldsAllow) {
   add(c.required, required);
   add(c.mutual, mutual);
   loadScene(R"({"objects": [)" + objects + R"({"name": "Option", "components": [{"type": "RichText"},
-      {"type": "SelectableText", "activated": )" + (c.enabled ? "false" : "true") +
+      {"type": "SelectableText", "activated": )" +
+            (c.enabled ? "false" : "true") +
             R"(}]}, {"name": "Sync", "components": [{"type": "TextBoxSyncronizer", "targets": ["Option"],
-      "texts": [)" + required + R"(], "mutualTexts": [)" + mutual + "]}]}]}");
+      "texts": [)" +
+            required + R"(], "mutualTexts": [)" + mutual + "]}]}]}");
   ASSERT_EQ(errorLines(), "");
   EXPECT_EQ(world().find("Option")->getComponent<game::SelectableText>()->activated, c.enabled) << c.name;
 }
