@@ -43,10 +43,21 @@ void Bar::RemoveDragging(engine::RectTransform* rect) {
   markForRebuild();
 }
 
-void Bar::setLayoutVertical() {
+std::map<engine::RectTransform*, engine::Vec2> Bar::heldPositions() const {
   std::map<engine::RectTransform*, engine::Vec2> held;
   for (engine::RectTransform* rt : rectChildren())
     if (dragging.count(rt)) held[rt] = rt->anchoredPosition();
+  return held;
+}
+
+void Bar::setLayoutHorizontal() {
+  const auto held = heldPositions();
+  Base::setLayoutHorizontal();
+  for (auto& [rt, p] : held) rt->setAnchoredPosition(p);
+}
+
+void Bar::setLayoutVertical() {
+  const auto held = heldPositions();
   Base::setLayoutVertical();
   for (engine::RectTransform* rt : rectChildren()) {
     const engine::Vec2 placed = rt->anchoredPosition();

@@ -5,6 +5,7 @@
 // slot: a drag that starts mostly vertically is handed to the bar, any other moves the button, which snaps
 // back into its slot on release. While a button moves, the DraggableArea under the finger (if any) is
 // written to the log; this bar starts no actions.
+#include <map>
 #include <set>
 
 #include "engine/component.h"
@@ -49,6 +50,8 @@ class Bar : public engine::VerticalLayoutGroup,
   // Vertical placement: the toolkit's, then blended towards the collapsed place by `expansion`; dragged
   // children keep their places.
   void setLayoutVertical() override;
+  // Horizontal placement is the toolkit's, but dragged children keep their places there too.
+  void setLayoutHorizontal() override;
 
   void onBeginDrag(engine::PointerEventData& data) override;
   void onDrag(engine::PointerEventData& data) override;
@@ -58,6 +61,7 @@ class Bar : public engine::VerticalLayoutGroup,
 
  private:
   engine::Routine Animate();
+  std::map<engine::RectTransform*, engine::Vec2> heldPositions() const;
   float expansion = 1;
 };
 

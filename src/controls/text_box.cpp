@@ -145,8 +145,9 @@ void TextBox::generateRect(bool fast) {
   }
   DropAreaRect* area = dropArea_.get();
   if (!area) return;
-  // No camera: the field is on an overlay canvas, whose world points are screen points.
+  // Without a camera to project through, the touch rectangle stays as the scene set it.
   const engine::Camera* camera = referenceCamera.get();
+  if (!camera) return;
   const engine::Object& turn = referenceTransform ? *referenceTransform : object();
   bool any = false;
   engine::Vec2 lo{0}, hi{0};

@@ -60,7 +60,7 @@ class TextBox : public engine::Behaviour, public TouchGesture::ITouchGesture {
   // synchronisers run. An edit cut short this way shows `text` again, as cancel does.
   void end();
   // The touch rectangle on the screen, written into the object's drop-area rectangle; unless `fast`, once
-  // more on the next frame (after layouts have settled).
+  // more on the next frame (after layouts have settled). Without referenceCamera the rectangle is left as set.
   void generateRect(bool fast);
   bool editing() const { return editing_; }
 

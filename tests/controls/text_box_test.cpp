@@ -151,6 +151,7 @@ class TextFormTest : public controlstest::ControlsTest {
     girl = field("Panel/Girl");
     panel = testing_support::objectAt(world(), "Panel")->getComponent<game::TopLevelGUI>();
     confirm = world().find("Confirm")->getComponent<game::SelectableText>();
+    world().step();  // start: the fields build their rectangles, the synchroniser runs once
     takeHeard();
   }
   game::TextBox* field(const char* path) {
@@ -236,8 +237,18 @@ TEST_F(TextFormTest, aTouchOnTheExitAreaEndsTheEditKeepingTheOldText) {
 }
 
 TEST_F(TextFormTest, theTouchRectangleIsTheFieldOnTheScreen) {
-  // 200 x 50 centred 100 px above the middle of the 1080 x 1920 screen.
-  EXPECT_EQ(boy->getComponent<game::DropAreaRect>()->rect, Rect(440, 1035, 200, 50));
+  // 200 x 50 centred on the field's place, the screen's middle (540, 960) at the world's origin.
+  const Vec3 p = boy->object().transform().position();
+  const Rect r = boy->getComponent<game::DropAreaRect>()->rect;
+  EXPECT_NEAR(r.x, 540 + p.x - 100, 1e-3);
+  EXPECT_NEAR(r.y, 960 + p.y - 25, 1e-3);
+  EXPECT_NEAR(r.width, 200, 1e-3);
+  EXPECT_NEAR(r.height, 50, 1e-3);
+  // Without a camera to project through, a field keeps the rectangle its scene gave it.
+  girl->referenceCamera = nullptr;
+  girl->getComponent<game::DropAreaRect>()->rect = {1, 2, 3, 4};
+  girl->generateRect(true);
+  EXPECT_EQ(girl->getComponent<game::DropAreaRect>()->rect, Rect(1, 2, 3, 4));
 }
 
 TEST_F(TextFormTest, draggingThePanelStopsAtItsLimits) {
@@ -287,6 +298,7 @@ TEST_P(TextBoxSyncronizerTest, enablesTheTargetsAsTheFieldsAllow) {
       "texts": [)" +
             required + R"(], "mutualTexts": [)" + mutual + "]}]}]}");
   ASSERT_EQ(errorLines(), "");
+  world().step();  // the synchroniser runs once at its start
   EXPECT_EQ(world().find("Option")->getComponent<game::SelectableText>()->activated, c.enabled) << c.name;
 }
 
