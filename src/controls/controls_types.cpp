@@ -1,3 +1,4 @@
+#include "controls/bar.h"
 #include "controls/bar_drag_info.h"
 #include "controls/bar_input.h"
 #include "controls/box.h"
@@ -5,6 +6,7 @@
 #include "controls/button_input.h"
 #include "controls/button_overlay.h"
 #include "controls/button_positioning.h"
+#include "controls/canvas_layout.h"
 #include "controls/change_continue.h"
 #include "controls/dialog.h"
 #include "controls/gui_info.h"
@@ -21,6 +23,7 @@
 #include "controls/pointer_click_event.h"
 #include "controls/progressive_texture.h"
 #include "controls/push_button.h"
+#include "controls/screen_fitting.h"
 #include "controls/selectable_text.h"
 #include "controls/setup_gui.h"
 #include "controls/text_box.h"
@@ -48,6 +51,8 @@ void registerControlsTypes(engine::Registry& registry) {
   registry.add<BarDragInfo>("BarDragInfo");
   registry.add<BarDragInput>("BarDragInput");
   registry.add<BarInput>("BarInput");
+  registry.add<Bar>("Bar");
+  registry.add<ButtonDraggable>("ButtonDraggable");
   registry.add<ButtonPositioning>("ButtonPositioning");
   registry.add<ButtonPositioningReference>("ButtonPositioningReference");
   registry.add<Box>("Box");
@@ -59,6 +64,10 @@ void registerControlsTypes(engine::Registry& registry) {
   registry.add<PushableGUI>("PushableGUI");
   registry.add<resizeText>("resizeText");
   registry.add<TextBox>("TextBox");
+  registry.add<TextBoxExit>("TextBoxExit");
+  registry.add<TopLevelGUI>("TopLevelGUI");
+  registry.add<TextBoxSyncronizer>("TextBoxSyncronizer");
+  registry.add<InputBox>("InputBox");
   registry.add<ToggleButton>("ToggleButton");
   registry.add<PanelManager>("PanelManager");
   registry.add<Icon>("Icon");
@@ -67,7 +76,21 @@ void registerControlsTypes(engine::Registry& registry) {
   registry.add<DraggableInputStateMachine>("DraggableInputStateMachine");
   registry.add<ExpandibleIcon>("ExpandibleIcon");
   registry.add<MoveIcon>("MoveIcon");
+  // Screen fitting and layout.
   registry.add<ProgressiveTexture>("ProgressiveTexture");
+  registry.add<ScreenTextureScale>("ScreenTextureScale");
+  registry.add<RepositionScreenTexture>("RepositionScreenTexture");
+  registry.add<ResizeScreenTexture>("ResizeScreenTexture");
+  registry.add<screenPosition>("screenPosition");
+  registry.add<scaleDimension>("scaleDimension");
+  registry.add<scaleDimensionPlanePercent>("scaleDimensionPlanePercent");
+  registry.add<ResizeToScreen>("ResizeToScreen");
+  registry.add<SlicedImageFitter>("SlicedImageFitter");
+  registry.add<EnvelopeWithSlicedImage>("EnvelopeWithSlicedImage");
+  registry.add<FillInSlicedImage>("FillInSlicedImage");
+  registry.add<LayoutGroupWithConstantAspectRatio>("LayoutGroupWithConstantAspectRatio");
+  registry.add<ScrollArea>("ScrollArea");
+  registry.add<DisposeGUICircularly>("DisposeGUICircularly");
   // Tutorial pointing hands.
   registry.add<HandBase>("HandBase");
   registry.add<HandMovements>("HandMovements");
@@ -78,6 +101,7 @@ void registerControlsTypes(engine::Registry& registry) {
   registry.add<MoveHandDragInPlace>("MoveHandDragInPlace");
   // In-scene sprite buttons.
   registry.add<ManageSpriteInScene>("ManageSpriteInScene");
+  registry.add<ManageTextWithSprite>("ManageTextWithSprite");
   registry.add<TriggerActionSprite>("TriggerActionSprite");
   registry.add<TouchSpriteManager>("TouchSpriteManager");
   registry.add<PointerClickEvent>("PointerClickEvent");
