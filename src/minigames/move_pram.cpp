@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/component_log.h"
 #include "engine/device/input.h"
+#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
@@ -192,6 +193,7 @@ bool MovePram::HasHitSpeed() const {
 void MovePram::Collide() {
   Collect::coins = std::max(0, Collect::coins - 1);
   lastHit = world().time();
+  engine::Log::info("walk: the pram bumped into something, " + std::to_string(Collect::coins) + " coins left");
 }
 
 void MovePram::onTriggerEnter(engine::Collider& other) {

@@ -98,6 +98,9 @@ void Collect::IncrementElement() {
     case Type::ParentPoints: break;
   }
   if (parentPointsGiven > 0) parentPoints += parentPointsGiven;
+  engine::Log::info("walk: " + object().name() + " collected, " + std::to_string(coins) + " coins, " +
+                    std::to_string(bonusCoins) + " bonus coins, " + std::to_string(gifts) + " gifts, " +
+                    std::to_string(parentPoints) + " parent points");
 }
 
 void Collect::DestroyElement() { world().destroy(&object()); }
