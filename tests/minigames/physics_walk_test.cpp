@@ -124,9 +124,12 @@ TEST_F(PhysicsWalk, theTiltGivesSteeringAndThrottleAndTheWheelsTheirTorques) {
   }
   // A brake zone's extra brake is added while not reversing.
   pram().extraBrake = 2;
-  tilt(phone(0, 0));
+  tilt(phone(0, -0.5f));
   steps(1);
   EXPECT_NEAR(wheel("RearLeft").brakeTorque, 2, 1e-4f);
+  tilt(phone(0, 0));
+  steps(1);
+  EXPECT_EQ(wheel("RearLeft").brakeTorque, 0);  // never a negative brake
   tilt(phone(0, -0.75f));
   steps(1);
   EXPECT_NEAR(wheel("RearLeft").brakeTorque, 38, 1e-3f);
@@ -181,18 +184,23 @@ TEST_F(PhysicsWalk, aPlayerSteersThePramThroughTheStreetAroundItsObstacles) {
 }
 
 TEST_F(PhysicsWalk, aPramAgainstAWallIsStuckOnceAfterThreeSecondsAndFreeAsSoonAsItReverses) {
-  loadScene(street("", block("Wall", 0, 4, 10, 1)));
+  // Pushed against the wall at its least speed, the pram trembles by millimetres a frame: a fifth of its
+  // least speed counts as not moving.
+  loadScene(street(R"(, "stuckSpeed": 0.2)", block("Wall", 0, 4, 10, 1)));
   countStuck();
   tilt(phone(0, 0));
   world().advance(2);
   EXPECT_LT(where().z, 3);
   EXPECT_EQ(stuck, 0);
+
   // A frame in which time stands still (the walk's end, a question box) neither counts nor spoils the filter.
   world().setTimeScale(0);
   steps(3);
   world().setTimeScale(1);
   EXPECT_FALSE(std::isnan(pram().filteredVelocity.x));
   world().advance(2.5);
+  EXPECT_EQ(stuck, 0);  // pressed against the wall for a while, not yet three seconds without moving
+  world().advance(1.5);
   EXPECT_EQ(stuck, 1);
   EXPECT_TRUE(pram().currentlyStucked);
   world().advance(2);
@@ -332,8 +340,8 @@ TEST_F(PhysicsWalk, sewerCoversOpenForAsManyWorkersAsAskedAndTheSimulatorCatches
   int open = 0;
   for (int i = 0; i < 5; ++i) {
     const std::string n = std::to_string(i);
-    const bool coverOff = !world().find("Cover" + n)->activeSelf();
-    EXPECT_EQ(coverOff, world().find("Worker" + n)->activeSelf()) << n;
+    const bool coverOff = !testing_support::objectAt(world(), "Cover" + n)->activeSelf();
+    EXPECT_EQ(coverOff, testing_support::objectAt(world(), "Worker" + n)->activeSelf()) << n;
     open += coverOff;
   }
   EXPECT_EQ(open, 3);

@@ -58,14 +58,16 @@ class WalkPickups : public caretest::ObjectivesRoom {
                             const std::string& more = "") {
     return R"(, {"name": ")" + name + R"(", "position": [)" + std::to_string(x) + ", 0.5, " + std::to_string(z) +
            R"(], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [1, 1, 1]},
-           {"type": "Animator", "controller": {"resource": "pickup"}}, {"type": "Collect", "type": )" +
-           std::to_string(type) + R"(, "parentPointsGiven": )" + std::to_string(points) + "}" + more +
+           {"type": "Animator", "controller": {"resource": "pickup"}}, {"type": "Collect", "fields": {"type": )" +
+           std::to_string(type) + R"(}, "parentPointsGiven": )" + std::to_string(points) + "}" + more +
            R"(], "children": [{"name": "Look", "components": [{"type": "MeshRenderer"}]}]})";
   }
   static std::string counter(const std::string& name, int type, float x, const std::string& more = "") {
-    return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(x) + R"(, 1800, 0], "components": [
-        {"type": "RectTransform"}, {"type": "ChangeCollectedObject", "type": )" +
-           std::to_string(type) + R"(, "collectReference": "Hud/)" + name +
+    return R"({"name": ")" + name + R"(", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+        "anchorMax": [0, 0], "anchoredPosition": [)" +
+           std::to_string(x) + R"(, 1800], "sizeDelta": [100, 100]},
+        {"type": "ChangeCollectedObject", "fields": {"type": )" +
+           std::to_string(type) + R"(}, "collectReference": "Hud/)" + name +
            R"(", "formatString": "x {0}", "formatStringBonus": "x {0} + {1}")" + more + R"(},
         {"type": "Animator", "controller": {"resource": "counter"}}],
         "children": [{"name": "Text", "components": [{"type": "RichText"}]}]})";
