@@ -10,9 +10,12 @@
 #include "minigames/first_steps.h"
 #include "minigames/first_steps_minigames.h"
 #include "minigames/minigame_action.h"
+#include "minigames/move_pram.h"
 #include "minigames/open_buggy.h"
 #include "minigames/rocking_chair.h"
+#include "minigames/street_pieces.h"
 #include "minigames/walk_buttons.h"
+#include "minigames/walk_pickups.h"
 #include "minigames/walker.h"
 #include "minigames/walking_person.h"
 
@@ -64,6 +67,26 @@ void registerMinigamesTypes(engine::Registry& registry) {
   registry.add<WalkerInGame>("WalkerInGame");
   registry.add<WalkerAction>("WalkerAction");
   registry.add<Walker>("Walker");
+  // The physics pram walk, its street and its pickups.
+  registry.add<SelectPram>("SelectPram");
+  registry.add<MovePram>("MovePram");
+  registry.add<GeneratePram>("GeneratePram");
+  registry.add<OutdoorSimulator>("OutdoorSimulator");
+  registry.add<LoseCoinsOnTrigger>("LoseCoinsOnTrigger");
+  registry.add<BrakePramWhenEntering>("BrakePramWhenEntering");
+  registry.add<PlaySoundWhenEntering>("PlaySoundWhenEntering");
+  registry.add<TriggerBabyInPramWhenEntering>("TriggerBabyInPramWhenEntering");
+  registry.add<TurnPeople>("TurnPeople");
+  registry.add<PeopleTriggerScale>("PeopleTriggerScale");
+  registry.add<PeopleTriggerStriscie>("PeopleTriggerStriscie");
+  registry.add<RNDPeopleScale>("RNDPeopleScale");
+  registry.add<SewerCoverGenerator>("SewerCoverGenerator");
+  registry.add<MoveTo>("MoveTo");
+  registry.add<Collect>("Collect");
+  registry.add<AutoCollect>("AutoCollect");
+  registry.add<ChangeCollectedObject>("ChangeCollectedObject");
+  registry.add<SelectGift>("SelectGift");
+  registry.add<EndPramScene>("EndPramScene");
   // The birthday party.
   registry.add<BirthdayPackAction>("BirthdayPackAction");
   registry.add<BirthdayAction>("BirthdayAction");
