@@ -18,6 +18,7 @@
 #include "host/hug_logger.h"
 #include "host/input_logger.h"
 #include "host/mobile_logger.h"
+#include "host/pregnancy_logger.h"
 #include "host/sequence_logger.h"
 #include "host/shop_logger.h"
 #include "host/slot_logger.h"
@@ -107,6 +108,8 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<BirthdayLogger>("BirthdayLogger");
   // The first-steps game.
   registry.add<FirstStepsLogger>("FirstStepsLogger");
+  // The scenes before the birth.
+  registry.add<PregnancyLogger>("PregnancyLogger");
 }
 
 }  // namespace host

@@ -134,6 +134,8 @@ class foetus2 : public engine::Behaviour {
   bool finished = false;
 
   void check(engine::VideoPlayer* movie);
+  // The video being checked; none before a check and after the end.
+  engine::VideoPlayer* movie() const { return movie_.get(); }
   // Once per check: the object off, the next clips on, the last video picture kept on the screen.
   void OnFinished();
   void onDestroy() override;
