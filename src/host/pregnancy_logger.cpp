@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/render/screen_picture.h"
+#include "engine/ui/text/rich_text.h"
 #include "engine/world.h"
 
 namespace host {
@@ -78,6 +79,8 @@ void PregnancyLogger::watchSequence() {
   if (const game::foetus3* t = texts.get()) {
     bool shown = true;
     for (const engine::ScreenText* text : t->object().getComponentsInChildren<engine::ScreenText>(true))
+      if (text->color.a < 1) shown = false;
+    for (const engine::RichText* text : t->object().getComponentsInChildren<engine::RichText>(true))
       if (text->color.a < 1) shown = false;
     if (shown && !textsShown_) engine::Log::info("foetus: the texts are shown");
     textsShown_ = shown;

@@ -6,6 +6,7 @@
 #include "engine/device/input.h"
 #include "engine/log.h"
 #include "engine/render/screen_picture.h"
+#include "engine/ui/text/rich_text.h"
 #include "engine/world.h"
 #include "input/input_object.h"
 
@@ -316,12 +317,17 @@ void foetus3::describe(engine::TypeBuilder<foetus3>& b) {
 void foetus3::startAnimation() { startRoutine("animate", animate()); }
 
 engine::Routine foetus3::animate() {
-  std::vector<engine::Ref<engine::ScreenText>> texts;
-  for (engine::ScreenText* t : object().getComponentsInChildren<engine::ScreenText>(true)) texts.emplace_back(t);
+  // Screen-space texts: the screen texts and the canvas texts among the children.
+  std::vector<engine::Ref<engine::ScreenText>> screenTexts;
+  std::vector<engine::Ref<engine::RichText>> canvasTexts;
+  for (engine::ScreenText* t : object().getComponentsInChildren<engine::ScreenText>(true)) screenTexts.emplace_back(t);
+  for (engine::RichText* t : object().getComponentsInChildren<engine::RichText>(true)) canvasTexts.emplace_back(t);
   float a = 0;
   auto apply = [&] {
-    for (auto& r : texts)
+    for (auto& r : screenTexts)
       if (engine::ScreenText* t = r.get()) t->color.a = a;
+    for (auto& r : canvasTexts)
+      if (engine::RichText* t = r.get()) t->color.a = a;
   };
   apply();
   while (a < 1) {

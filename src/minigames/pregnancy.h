@@ -146,7 +146,7 @@ class foetus2 : public engine::Behaviour {
   int listener_ = 0;
 };
 
-// The last step: the screen-space texts among its children fade in.
+// The last step: the screen-space texts among its children (screen texts and canvas texts) fade in.
 class foetus3 : public engine::Behaviour {
  public:
   using Base = engine::Behaviour;
