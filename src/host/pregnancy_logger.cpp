@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/device/input.h"
 #include "engine/log.h"
 #include "engine/render/screen_picture.h"
 #include "engine/ui/text/rich_text.h"
@@ -25,11 +26,7 @@ void PregnancyLogger::describe(engine::TypeBuilder<PregnancyLogger>& b) {
 }
 
 void PregnancyLogger::start() {
-  if (const game::echographyInput* e = echography.get()) {
-    hidden_ = e->hidden;
-    const engine::Animation* clip = e->clip.get();
-    clipPlaying_ = clip && clip->isPlaying();
-  }
+  if (const game::echographyInput* e = echography.get()) hidden_ = e->hidden;
   if (const game::InputFeto* f = feto.get()) fetoStep_ = f->stepCounter;
 }
 
@@ -61,9 +58,9 @@ void PregnancyLogger::watchFeto() {
   if (!f) return;
   if (f->stepCounter != fetoStep_) engine::Log::info("feto: zoom step " + std::to_string(f->stepCounter));
   fetoStep_ = f->stepCounter;
-  if (fetoTouch_ && !f->currentTouch)
-    engine::Log::info("feto: lifted, the picture at " + place(f->transform().position()));
-  fetoTouch_ = f->currentTouch;
+  const bool touch = world().service<engine::Input>().touchCount() > 0;
+  if (fetoTouch_ && !touch) engine::Log::info("feto: lifted, the picture at " + place(f->transform().position()));
+  fetoTouch_ = touch;
 }
 
 void PregnancyLogger::watchSequence() {

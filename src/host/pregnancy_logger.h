@@ -30,7 +30,7 @@ class PregnancyLogger : public engine::Behaviour {
   void watchEchography();
   void watchFeto();
   void watchSequence();
-  bool hidden_ = false, clipPlaying_ = true;
+  bool hidden_ = false, clipPlaying_ = true;  // the idle clip plays from the start
   int fetoStep_ = 0;
   bool fetoTouch_ = false;
   bool videoPlaying_ = false, finished_ = false, textsShown_ = true;

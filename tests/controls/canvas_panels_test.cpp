@@ -71,9 +71,9 @@ TEST_F(CanvasPanels, theImageGroupMarksOneElementAndIgnoresAClickOnTheMarkedOne)
   loadScene(R"({"objects": [{"name": "Group", "components": [{"type": "MultipleChoiceSelector", "selectAtAwake": 2}],
     "children": [
       {"name": "One", "components": [{"type": "MultipleChoiceSingleElement", "value": 1}],
-       "children": [{"name": "Mark", "components": [{"type": "Image"}]}]},
+       "children": [{"name": "Mark", "components": [{"type": "Image", "enabled": false}]}]},
       {"name": "Two", "components": [{"type": "MultipleChoiceSingleElement", "value": 2}],
-       "children": [{"name": "Mark", "components": [{"type": "Image"}]}]}]}]})");
+       "children": [{"name": "Mark", "components": [{"type": "Image", "enabled": false}]}]}]}]})");
   auto* group = on<game::MultipleChoiceSelector>("Group");
   auto* one = on<game::MultipleChoiceSingleElement>("Group/One");
   auto* two = on<game::MultipleChoiceSingleElement>("Group/Two");

@@ -38,6 +38,7 @@ TEST_F(SavedSettings, aSwitchStoresItsValueWhichShowsAgainAfterARestart) {
   EXPECT_FALSE(toggle("Tutorial")->isOn());
   toggle("Tutorial")->setIsOn(true);
   EXPECT_TRUE(game()->withTutorial);
+  world().step();  // the save is written at the end of the frame
 
   restartWorld();
   load();
@@ -71,6 +72,7 @@ TEST_F(SavedSettings, anUnknownPropertyOrATextThatDoesNotConvertIsAnErrorAndTheR
   EXPECT_NE(errorLines().find("heavy"), std::string::npos) << errorLines();
   input->SaveValue("3.5");
   EXPECT_FLOAT_EQ(baby()->weight, 3.5f);
+  world().step();
 
   restartWorld();
   load();

@@ -44,6 +44,7 @@ class SexLooks : public controlstest::ControlsTest {
   }
   // Loads the scene again: its objects and its store are made anew from the save.
   void reload() {
+    world().step();  // the record's change is saved at the end of the frame
     world().loadScene("Looks");
     world().step();
     at("Root/Later")->setActive(true);

@@ -43,7 +43,7 @@ class Echography : public Pregnancy {
     materials({"logo", "marks0", "marks1", "marks2"});
     loadScene(R"({"objects": [
       {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera"},
-          {"type": "echographyInput", "logo": "Logo", "glow": "Glow", "clip": "Logo", "reference": "Picture",
+          {"type": "echographyInput", "logo": "Logo", "glow": "Glow", "clip": "Logo", "reference": "Holder/Picture",
            "marks": "Marks", "dragging": "Holder", "materials": ["marks0", "marks1", "marks2"]}]},
       {"name": "Holder", "children": [{"name": "Picture", "components": [{"type": "MeshFilter", "mesh": "quad"},
                                                                         {"type": "MeshRenderer"}]}]},
@@ -51,6 +51,7 @@ class Echography : public Pregnancy {
                                       {"type": "Animation", "clip": "idle"}]},
       {"name": "Glow", "components": [{"type": "MeshRenderer", "material": "logo"}]},
       {"name": "Marks", "components": [{"type": "MeshRenderer"}]}]})");
+    world().step();
     echo = on<echographyInput>("Camera");
   }
   static game::DragGesture::DragInfo dragBy(Vec2 d, bool start, bool stop) {
