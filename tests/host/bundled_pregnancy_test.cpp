@@ -32,7 +32,7 @@ TEST_F(BundledPregnancy, theNewGameGoesThroughTheScenesBeforeTheBirthToTheSetUp)
   const std::string feto = upTo(after(t, "pinch 540 960 200 300"), "wait 12");
   EXPECT_THAT(feto, HasSubstr("feto: zoom step 1"));
   EXPECT_THAT(feto, HasSubstr("feto: lifted, the picture at ("));
-  const std::string foetus = after(t, "wait 12");
+  const std::string foetus = after(t, "tap 864 200", 2);
   EXPECT_THAT(foetus, HasSubstr("foetus: the video plays"));
   EXPECT_THAT(foetus, HasSubstr("foetus: the video is over"));
   EXPECT_THAT(foetus, HasSubstr("foetus: the texts are shown"));
