@@ -1,8 +1,10 @@
 #include "controls/change_continue.h"
 
 #include "engine/log.h"
+#include "scene/my_scene_manager.h"
 #include "scene/swap_scene.h"
 #include "state/data.h"
+#include "state/data_sync.h"
 #include "state/game_data.h"
 #include "text/syncronize_text.h"
 
@@ -15,7 +17,25 @@ void changeContinue::describe(engine::TypeBuilder<changeContinue>& b) {
       .field("withAccountString", &changeContinue::withAccountString)
       .field("toEnable", &changeContinue::toEnable)
       .field("toDisable", &changeContinue::toDisable)
-      .method("selectFunction", &changeContinue::selectFunction);
+      .method("selectFunction", &changeContinue::selectFunction)
+      .method("OnEnabled", &changeContinue::OnEnabled);
+}
+
+void changeContinue::start() {
+  selectFunction();
+  MySceneManager* manager = MySceneManager::getManager();
+  if (DataSync* sync = manager ? manager->dataSync.get() : nullptr) {
+    sync_ = sync;
+    listener_ = sync->loaded.add([this](bool success) { loaded(success); });
+  }
+}
+
+void changeContinue::onDestroy() {
+  if (DataSync* sync = sync_.get()) sync->loaded.remove(listener_);
+}
+
+void changeContinue::loaded(bool success) {
+  if (success) selectFunction();
 }
 
 void changeContinue::selectFunction() {

@@ -10,6 +10,7 @@
 namespace game {
 
 class SwapScene;
+class DataSync;
 
 class changeContinue : public engine::Behaviour {
  public:
@@ -25,6 +26,17 @@ class changeContinue : public engine::Behaviour {
   // Switches toEnable to the "game" record's withAccount and toDisable to its opposite, and gives the
   // localised text on this object the matching key.
   void selectFunction();
+  // The answer to the cloud copy's load: a successful load may have brought an account.
+  void loaded(bool success);
+  void OnEnabled() { selectFunction(); }
+
+  // Reads the record and follows the cloud copy's loads from now on.
+  void start() override;
+  void onDestroy() override;
+
+ private:
+  engine::Ref<DataSync> sync_;
+  int listener_ = 0;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "controls/button_overlay.h"
 #include "controls/button_positioning.h"
 #include "controls/canvas_layout.h"
+#include "controls/canvas_widgets.h"
 #include "controls/change_continue.h"
 #include "controls/dialog.h"
 #include "controls/gui_info.h"
@@ -14,8 +15,10 @@
 #include "controls/gui_sync.h"
 #include "controls/hand_base.h"
 #include "controls/hand_movements.h"
+#include "controls/hiding.h"
 #include "controls/icon.h"
 #include "controls/icon_pannel.h"
+#include "controls/menu_options.h"
 #include "controls/move_hand.h"
 #include "controls/move_icon.h"
 #include "controls/my_button.h"
@@ -26,6 +29,7 @@
 #include "controls/screen_fitting.h"
 #include "controls/selectable_text.h"
 #include "controls/setup_gui.h"
+#include "controls/sex_looks.h"
 #include "controls/text_box.h"
 #include "controls/toggle_button.h"
 #include "controls/trigger_action_sprite.h"
@@ -60,6 +64,12 @@ void registerControlsTypes(engine::Registry& registry) {
   registry.add<Dialog>("Dialog");
   registry.add<DialogStack>("DialogStack");
   registry.add<SelectableText>("SelectableText");
+  registry.add<SelectLanguage>("SelectLanguage");
+  registry.add<ShowBoxAction>("ShowBoxAction");
+  registry.add<SyncronizeOptions>("SyncronizeOptions");
+  registry.add<ShowTextAction>("ShowTextAction");
+  registry.add<GoBackShowText>("GoBackShowText");
+  registry.add<GoToLinkText>("GoToLinkText");
   registry.add<PushButtonBase>("PushButtonBase");
   registry.add<PushableGUI>("PushableGUI");
   registry.add<resizeText>("resizeText");
@@ -69,7 +79,27 @@ void registerControlsTypes(engine::Registry& registry) {
   registry.add<TextBoxSyncronizer>("TextBoxSyncronizer");
   registry.add<InputBox>("InputBox");
   registry.add<ToggleButton>("ToggleButton");
+  registry.add<SaveValue>("SaveValue");
+  registry.add<SaveInput>("SaveInput");
   registry.add<PanelManager>("PanelManager");
+  registry.add<OnOpenPanel>("OnOpenPanel");
+  registry.add<MultipleChoiceSelector>("MultipleChoiceSelector");
+  registry.add<MultipleChoiceSingleElement>("MultipleChoiceSingleElement");
+  registry.add<ToggleText>("ToggleText");
+  registry.add<OverAnimation>("OverAnimation");
+  registry.add<PressGestures>("PressGestures");
+  registry.add<OpenLink>("OpenLink");
+  // Looks chosen by the baby's sex.
+  registry.add<MaleFemaleButton>("MaleFemaleButton");
+  registry.add<MaleFemaleEnable>("MaleFemaleEnable");
+  registry.add<ScreenTextureSex>("ScreenTextureSex");
+  registry.add<UIImageSex>("UIImageSex");
+  registry.add<SexActions>("SexActions");
+  // Components that switch other things off while enabled.
+  registry.add<HideBaby>("HideBaby");
+  registry.add<DisableMainGUI>("DisableMainGUI");
+  registry.add<ActivateInBook>("ActivateInBook");
+  registry.add<DisableWhenWithText>("DisableWhenWithText");
   registry.add<Icon>("Icon");
   registry.add<DraggableIcon>("DraggableIcon");
   registry.add<IconPannel>("IconPannel");

@@ -19,6 +19,7 @@
 #include "host/input_logger.h"
 #include "host/mobile_logger.h"
 #include "host/relay_logger.h"
+#include "host/pregnancy_logger.h"
 #include "host/sequence_logger.h"
 #include "host/shop_logger.h"
 #include "host/slot_logger.h"
@@ -110,6 +111,8 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<FirstStepsLogger>("FirstStepsLogger");
   // The scenes' relays.
   registry.add<RelayLogger>("RelayLogger");
+  // The scenes before the birth.
+  registry.add<PregnancyLogger>("PregnancyLogger");
 }
 
 }  // namespace host

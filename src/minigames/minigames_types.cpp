@@ -12,6 +12,7 @@
 #include "minigames/minigame_action.h"
 #include "minigames/move_pram.h"
 #include "minigames/open_buggy.h"
+#include "minigames/pregnancy.h"
 #include "minigames/rocking_chair.h"
 #include "minigames/street_pieces.h"
 #include "minigames/walk_buttons.h"
@@ -92,5 +93,11 @@ void registerMinigamesTypes(engine::Registry& registry) {
   registry.add<BirthdayAction>("BirthdayAction");
   registry.add<BirthdayCandle>("BirthdayCandle");
   registry.add<ManipulateFlameBirthday>("ManipulateFlameBirthday");
+  // The scenes before the birth.
+  registry.add<echographyInput>("echographyInput");
+  registry.add<InputFeto>("InputFeto");
+  registry.add<foetus1>("foetus1");
+  registry.add<foetus2>("foetus2");
+  registry.add<foetus3>("foetus3");
 }
 }  // namespace game
