@@ -22,6 +22,7 @@
 #include "host/shop_logger.h"
 #include "host/slot_logger.h"
 #include "host/talk_logger.h"
+#include "host/meal_logger.h"
 #include "host/toy_logger.h"
 #include "host/video_logger.h"
 #include "host/viewer_logger.h"
@@ -94,6 +95,8 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<ShopLogger>("ShopLogger");
   registry.add<ToyLogger>("ToyLogger");
   registry.add<RockingChairLogger>("RockingChairLogger");
+  registry.add<CarpetLogger>("CarpetLogger");
+  registry.add<HighChairLogger>("HighChairLogger");
   registry.add<BathLogger>("BathLogger");
   registry.add<HairBarLogger>("HairBarLogger");
   registry.add<SequenceLogger>("SequenceLogger");
