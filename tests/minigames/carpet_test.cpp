@@ -54,6 +54,8 @@ class PlayOrder : public engine::Behaviour {
 
 class CarpetGame : public minigametest::ToyGameRoom {
  protected:
+  // An object of the room by its path below the room, inactive ones included.
+  engine::Object* at(const std::string& path) { return world().find("Room")->findPath(path); }
   void registerTestTypes(engine::Registry& r) override {
     ToyGameRoom::registerTestTypes(r);
     r.add<TestObjective>("TestObjective");
@@ -64,6 +66,13 @@ class CarpetGame : public minigametest::ToyGameRoom {
   // baby's seat) and a third item, Cube, whose play set is already put away. Keys' slot objective is given.
   void load(const std::string& gameFields = "", bool keysCurrent = true) {
     writeFrameResources();
+    // The store with the baby's status too: a placed toy counts as inserted there.
+    writeResource("data", R"({"object": {"name": "data",
+        "components": [{"type": "Data", "fields": ["data/objects", "data/game", "data/babyStatus"], "gameData": "data/game"}],
+        "children": [
+          {"name": "objects", "components": [{"type": "DataField", "fieldName": "objects", "fieldType": 7}]},
+          {"name": "babyStatus", "components": [{"type": "DataField", "fieldName": "babyStatus", "fieldType": 6}]},
+          {"name": "game", "components": [{"type": "DataField", "fieldName": "game", "fieldType": 4}]}]}})");
     auto toy = [](const std::string& name, int id) {
       return R"({"name": ")" + name + R"(", "components": [{"type": "BoxCollider"}, {"type": "ObjectViewerInfo"}],
           "children": [{"name": "Play", "components": [{"type": "CarpetObject", "gameTarget": "Room/Carpet/)" +
@@ -109,18 +118,18 @@ class CarpetGame : public minigametest::ToyGameRoom {
                             gameFields + R"(}, {"type": "PlayOrder"}]})"),
               "Room");
     ASSERT_EQ(errorLines(), "");
-    game = world().find("Room/Game")->getComponent<CarpetAction>();
-    order = world().find("Room/Game")->getComponent<PlayOrder>();
+    game = at("Game")->getComponent<CarpetAction>();
+    order = at("Game")->getComponent<PlayOrder>();
     order->game = game;
-    entry = world().find("Room/Entry")->getComponent<game::PlayAnimationUse>();
-    babyObject = world().find("Room/Nest/Baby");
+    entry = at("Entry")->getComponent<game::PlayAnimationUse>();
+    babyObject = at("Nest/Baby");
     baby = babyObject->getComponent<game::CharacterBase>();
-    coins = world().find("Room/Coins")->getComponent<game::TextMonitor>();
-    viewer = world().find("Room/Viewer")->getComponent<game::ObjectViewer>();
-    showerBar = world().find("Room/ShowerBar")->getComponent<game::BarDragInfo>();
+    coins = at("Coins")->getComponent<game::TextMonitor>();
+    viewer = at("Viewer")->getComponent<game::ObjectViewer>();
+    showerBar = at("ShowerBar")->getComponent<game::BarDragInfo>();
     for (const char* name : {"Ball", "Keys", "Cube"})
-      world().find(std::string("Room/Toys/") + name)->getComponent<game::ObjectViewerInfo>()->ownedObjects = 1;
-    world().find("Room/Goal2")->getComponent<TestObjective>()->isCurrent = keysCurrent;
+      at(std::string("Toys/") + name)->getComponent<game::ObjectViewerInfo>()->ownedObjects = 1;
+    at("Goal2")->getComponent<TestObjective>()->isCurrent = keysCurrent;
     steps(1);
     ASSERT_TRUE(game && entry && baby && coins && viewer);
   }
@@ -131,12 +140,12 @@ class CarpetGame : public minigametest::ToyGameRoom {
   }
   // The player picks the toy in the viewer and drops it into a carpet slot.
   void drop(const std::string& name) {
-    engine::Object* item = world().find("Room/Toys/" + name);
+    engine::Object* item = at("Toys/" + name);
     world().send(&game->object(), "objectSelectedExtra",
                  static_cast<engine::Component*>(item->getComponent<engine::BoxCollider>()));
     world().send(&game->object(), "objectAdded", item);
   }
-  bool setActive(const std::string& name) { return world().find("Room/Carpet/" + name + "Set")->activeSelf(); }
+  bool setActive(const std::string& name) { return at("Carpet/" + name + "Set")->activeSelf(); }
 
   CarpetAction* game = nullptr;
   PlayOrder* order = nullptr;
@@ -158,18 +167,18 @@ TEST_F(CarpetGame, eachToyPlayedPaysItsCoinAtOnceAndTheGameEndsWhenNoToyIsLeftTo
   EXPECT_TRUE(baby->state().carpet);
   EXPECT_EQ(coins->shift, 1);
   EXPECT_EQ(coins->value(), 1);
-  EXPECT_FALSE(world().find("Room/Coin2")->activeSelf());
-  EXPECT_TRUE(world().find("Room/Coin1")->activeSelf());
-  EXPECT_FALSE(world().find("Room/Coin1")->getComponent<game::CollectCoin>()->enabled());
+  EXPECT_FALSE(at("Coin2")->activeSelf());
+  EXPECT_TRUE(at("Coin1")->activeSelf());
+  EXPECT_FALSE(at("Coin1")->getComponent<game::CollectCoin>()->enabled());
 
   drop("Ball");
   ASSERT_TRUE(runUntil([&] { return baby->state().currentGame == 1; }, 5));
-  EXPECT_EQ(babyObject->parent(), world().find("Room/Carpet/BallSet/Seat"));
+  EXPECT_EQ(babyObject->parent(), at("Carpet/BallSet/Seat"));
   ASSERT_TRUE(runUntil([&] { return !setActive("Ball"); }, 5));
   // The coin is in the save as soon as the toy has been played; the counter shows 2 collected.
   EXPECT_EQ(objects()->winCoins, 1);
   EXPECT_EQ(coins->value(), 2);
-  EXPECT_EQ(babyObject->parent(), world().find("Room/Carpet/BallSpot"));
+  EXPECT_EQ(babyObject->parent(), at("Carpet/BallSpot"));
   EXPECT_EQ(baby->state().currentGame, -1);
   // Keys still counts as playable (its objective is not current): the game goes on.
   run(3);
@@ -182,16 +191,16 @@ TEST_F(CarpetGame, eachToyPlayedPaysItsCoinAtOnceAndTheGameEndsWhenNoToyIsLeftTo
   // A second later the game closes itself and the room comes back as it was.
   ASSERT_TRUE(runUntil([&] { return game->ended && entry->ended; }, 5));
   run(1);
-  EXPECT_EQ(babyObject->parent(), world().find("Room/Nest"));
+  EXPECT_EQ(babyObject->parent(), at("Nest"));
   EXPECT_FALSE(baby->state().carpet);
   EXPECT_FALSE(viewer->exclusiveMode);
   ASSERT_EQ(viewer->extraReceivers.size(), 1u);
-  EXPECT_EQ(viewer->extraReceivers[0].get(), world().find("Room/Lamp"));
-  EXPECT_TRUE(world().find("Room/Lamp")->activeSelf());
+  EXPECT_EQ(viewer->extraReceivers[0].get(), at("Lamp"));
+  EXPECT_TRUE(at("Lamp")->activeSelf());
   EXPECT_FALSE(coins->alternativeMode);
   EXPECT_EQ(objects()->winCoins, 2);
   EXPECT_THAT(order->played, testing::ElementsAre("Ball", "Keys"));
-  EXPECT_EQ(world().find("Room/Toys/Ball")->getComponent<game::ObjectViewerInfo>()->insertedObjects, 1);
+  EXPECT_EQ(at("Toys/Ball")->getComponent<game::ObjectViewerInfo>()->insertedObjects, 1);
 }
 
 TEST_F(CarpetGame, quickDropsAndADraggedBarMakeOneBatchAndAToyDroppedDuringItJoinsIt) {
@@ -228,11 +237,11 @@ TEST_F(CarpetGame, theGameDoesNotEndBeforeAToyWasPlayedAndLeavingMidPlayKeepsThe
   ASSERT_TRUE(runUntil([&] { return game->ended && entry->ended; }, 5));
   run(2);
   EXPECT_EQ(objects()->winCoins, 1);
-  EXPECT_EQ(babyObject->parent(), world().find("Room/Nest"));
+  EXPECT_EQ(babyObject->parent(), at("Nest"));
   EXPECT_FALSE(baby->state().carpet);
   EXPECT_EQ(baby->state().currentGame, -1);
-  EXPECT_FALSE(world().find("Room/Coin1")->activeSelf());
-  EXPECT_FALSE(world().find("Room/Coin2")->activeSelf());
+  EXPECT_FALSE(at("Coin1")->activeSelf());
+  EXPECT_FALSE(at("Coin2")->activeSelf());
   EXPECT_EQ(errorLines(), "");
 }
 
@@ -251,7 +260,7 @@ TEST_F(CarpetGame, theBackKeyIsOffDuringPlayAndTheBackStackHeldWhileTheScreenIsD
 TEST_F(CarpetGame, aDropWithNoPickedToyIsReportedAndIgnored) {
   load();
   enter();
-  world().send(&game->object(), "objectAdded", world().find("Room/Lamp"));
+  world().send(&game->object(), "objectAdded", at("Lamp"));
   EXPECT_THAT(errorLines(), testing::HasSubstr("no picked item that carries a CarpetObject"));
   EXPECT_TRUE(game->waitingObjects.empty());
 }

@@ -24,6 +24,8 @@ using Drag = game::FollowingGesture::DragInfo;
 
 class HighChairGame : public minigametest::ToyGameRoom {
  protected:
+  // An object of the room by its path below the room, inactive ones included.
+  engine::Object* at(const std::string& path) { return world().find("Room")->findPath(path); }
   // The room: the frame's objects, a camera, the chair's seat, the plate with its one-second clip, the spoon
   // (the plate at the screen's bottom left, the face at its top right), the cup with three levels, the cup's
   // item (a bonus of exactly 30), a toy item (exactly 10) and the controller: three spoons, two to win, and
@@ -65,15 +67,15 @@ class HighChairGame : public minigametest::ToyGameRoom {
               "Room");
     ASSERT_EQ(errorLines(), "");
     steps(1);
-    game = world().find("Room/Game")->getComponent<HighChairAction>();
-    entry = world().find("Room/Entry")->getComponent<game::PlayAnimation>();
-    babyObject = world().find("Room/Nest/Baby");
+    game = at("Game")->getComponent<HighChairAction>();
+    entry = at("Entry")->getComponent<game::PlayAnimation>();
+    babyObject = at("Nest/Baby");
     baby = babyObject->getComponent<game::CharacterBase>();
-    spoon = world().find("Room/Props/Spoon")->getComponent<game::ChildAnimationOnDragSpoon>();
-    cup = world().find("Room/Props/Cup")->getComponent<game::ChildAnimationOnDragWater>();
-    cupInput = world().find("Room/Props/Cup")->getComponent<game::InputObject>();
-    cupItem = world().find("Room/CupItem")->getComponent<game::ObjectViewerInfo>();
-    objective = world().find("Room/Objective")->getComponent<game::ObjectiveHighChair>();
+    spoon = at("Props/Spoon")->getComponent<game::ChildAnimationOnDragSpoon>();
+    cup = at("Props/Cup")->getComponent<game::ChildAnimationOnDragWater>();
+    cupInput = at("Props/Cup")->getComponent<game::InputObject>();
+    cupItem = at("CupItem")->getComponent<game::ObjectViewerInfo>();
+    objective = at("Objective")->getComponent<game::ObjectiveHighChair>();
     ASSERT_TRUE(game && entry && baby && spoon && cup && objective);
   }
   void enter() {
@@ -147,7 +149,7 @@ TEST_F(HighChairGame, theSpoonCountsOnlyWhenLoadedOverThePlateAndLetGoOverTheFac
 TEST_F(HighChairGame, enoughSpoonfulsWinTheMealWhichCountsOnTheObjectiveAndClosesTheGame) {
   enter();
   EXPECT_TRUE(baby->state().highChair);
-  EXPECT_EQ(babyObject->parent(), world().find("Room/Seat"));
+  EXPECT_EQ(babyObject->parent(), at("Seat"));
   game->hungry = 100;
   spoonful();
   game->hungry = 100;
@@ -159,8 +161,8 @@ TEST_F(HighChairGame, enoughSpoonfulsWinTheMealWhichCountsOnTheObjectiveAndClose
   EXPECT_TRUE(game::SwapScene::GetScene()->inputStack()->exclusiveMode);
   ASSERT_TRUE(runUntil([&] { return entry->ended && !baby->state().highChair && game->fadeCamera->factor() <= 0; }, 6));
   run(0.5);
-  EXPECT_EQ(babyObject->parent(), world().find("Room/Nest"));
-  EXPECT_FALSE(world().find("Room/Props")->activeSelf());
+  EXPECT_EQ(babyObject->parent(), at("Nest"));
+  EXPECT_FALSE(at("Props")->activeSelf());
   EXPECT_FALSE(game->completedObjective);  // the book was opened on return
   EXPECT_EQ(objective->currentRecurrences, 1);
 }
@@ -205,14 +207,14 @@ TEST_F(HighChairGame, aDrinkAndAToyRaiseTheAppetiteOncePerSpoonfulAndTheEmptyCup
   world().broadcast(world().find("Room"), "babyAnimationEnded", std::string("drink"));
   EXPECT_FALSE(cupInput->enabled());
 
-  world().find("Room/Toy")->getComponent<game::FeedGame>()->start(nullptr);
+  at("Toy")->getComponent<game::FeedGame>()->start(nullptr);
   EXPECT_FLOAT_EQ(game->hungry, 40);
   EXPECT_TRUE(baby->state().highChairFeedKeys);
-  world().find("Room/Toy")->getComponent<game::FeedGame>()->start(nullptr);
+  at("Toy")->getComponent<game::FeedGame>()->start(nullptr);
   EXPECT_FLOAT_EQ(game->hungry, 40);
   game->tryToEat();  // the next spoonful: the toy may give again, capped at 100
   game->hungry = 95;
-  world().find("Room/Toy")->getComponent<game::FeedGame>()->start(nullptr);
+  at("Toy")->getComponent<game::FeedGame>()->start(nullptr);
   EXPECT_FLOAT_EQ(game->hungry, 100);
 }
 
