@@ -112,10 +112,12 @@ void CarpetAction::awake() {
   if (!target) engine::logError(*this, "target: none set; the baby stays where it is during the game");
   if (!coinMonitor) engine::logError(*this, "coinMonitor: none set; the carpet's coins are neither shown nor saved");
   if (!exclusiveShower) engine::logError(*this, "exclusiveShower: no toy viewer set; no toy can be picked");
-  if (coins.size() != games.size() || showCoins.size() != games.size())
-    engine::logError(*this, "games, coins and showCoins: " + std::to_string(games.size()) + ", " +
-                                std::to_string(coins.size()) + " and " + std::to_string(showCoins.size()) +
-                                " entries; a slot without its coin or objective stays hidden");
+  if (coins.size() != games.size())
+    engine::logError(*this, "games and coins: " + std::to_string(games.size()) + " and " +
+                                std::to_string(coins.size()) + " entries; a slot without its coin pays nothing");
+  if (showCoins.size() > games.size())
+    engine::logError(*this, "showCoins: " + std::to_string(showCoins.size()) + " objectives for " +
+                                std::to_string(games.size()) + " slots; the objectives beyond are not read");
 }
 
 void CarpetAction::start() {
@@ -192,8 +194,9 @@ engine::Routine CarpetAction::startGame() {
   if (TextMonitor* m = coinMonitor.get()) {
     m->shift = 0;
     for (size_t i = 0; i < games.size(); ++i) {
+      // A slot bound to no objective of the day is always in play.
       Objective* o = i < showCoins.size() ? showCoins[i].get() : nullptr;
-      const bool shown = o && o->current();
+      const bool shown = !o || o->current();
       if (!shown) m->shift += 1;
       if (SlotPositioning* s = games[i].get()) s->object().setActive(shown);
       engine::Object* coin = i < coins.size() ? coins[i].get() : nullptr;

@@ -75,7 +75,7 @@ class CarpetAction : public MinigameController {
   engine::Ref<engine::Object> centralTarget;
   std::vector<engine::Ref<SlotPositioning>> games;  // the carpet's toy slots
   std::vector<engine::Ref<engine::Object>> coins;   // the coin on each slot, same order
-  std::vector<engine::Ref<Objective>> showCoins;    // the objective of each slot, same order
+  std::vector<engine::Ref<Objective>> showCoins;    // the objective of each slot, same order; none: always in play
   engine::Ref<TextMonitor> coinMonitor;
   engine::Ref<engine::Object> objectsReference;          // parent of every toy's CarpetObject
   std::vector<engine::Ref<engine::Object>> backActions;  // their back-stack elements are closed at the end
