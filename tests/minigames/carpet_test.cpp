@@ -257,6 +257,24 @@ TEST_F(CarpetGame, theBackKeyIsOffDuringPlayAndTheBackStackHeldWhileTheScreenIsD
   EXPECT_FALSE(stack->locked());
 }
 
+TEST_F(CarpetGame, aSlotOfNoObjectiveIsInPlayAndOneOfAGivenObjectiveCountsAsCollected) {
+  load("", false);
+  game->showCoins.resize(1);  // the second slot is bound to no objective
+  enter();
+  EXPECT_TRUE(at("Slot1")->activeSelf());
+  EXPECT_TRUE(at("Slot2")->activeSelf());
+  EXPECT_EQ(coins->shift, 0);
+  game->showCoins = {engine::Ref<game::Objective>(at("Goal2")->getComponent<TestObjective>())};
+  game::BackStack::getBackStack()->goBack(entry);
+  ASSERT_TRUE(runUntil([&] { return game->ended && entry->ended; }, 5));
+  run(1);
+  enter();
+  EXPECT_FALSE(at("Slot1")->activeSelf());  // its objective is given
+  EXPECT_TRUE(at("Slot2")->activeSelf());
+  EXPECT_EQ(coins->shift, 1);
+  EXPECT_EQ(coins->value(), 1);
+}
+
 TEST_F(CarpetGame, aDropWithNoPickedToyIsReportedAndIgnored) {
   load();
   enter();
