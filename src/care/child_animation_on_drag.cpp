@@ -54,14 +54,18 @@ void Drop::setupPosition(engine::Vec2 point) {
   setEnabled(true);
 }
 
+void Drop::expire() {
+  if (ChildAnimationOnDrag* g = generator.get()) g->removeDrop(this);
+  else world().destroy(&object());
+}
+
 void Drop::update() {
   if (!placed_) return;
   engine::ScreenPicture* picture = object().getComponent<engine::ScreenPicture>();
   if (picture) picture->setEnabled(true);
   const float f = life > 0 ? static_cast<float>(world().time() - startTime) / life : 1.f;
   if (f >= 1) {
-    if (ChildAnimationOnDrag* g = generator.get()) g->removeDrop(this);
-    else world().destroy(&object());
+    expire();
     return;
   }
   if (picture) picture->color.a = (1 - f) * 0.5f;

@@ -54,6 +54,10 @@ class Drop : public engine::Behaviour {
   void start() override;
   void update() override;
 
+ protected:
+  // At the end of its life: asks its generator to remove it, or goes by itself.
+  virtual void expire();
+
  private:
   engine::Random random_ = engine::Random::fromClock();
   bool placed_ = false;  // a template that was never placed stays still

@@ -66,6 +66,7 @@ BabyStatusData* TextMonitor::babyStatusData() const {
 
 int TextMonitor::value() const {
   int64_t shown = extraPoints;
+  if (alternativeMode) shown += shift;
   if (withNormalValues && !alternativeMode) {
     if (monitorType == MonitorType::Coins) {
       if (const ObjectsData* objects = objectsData()) shown += objects->unusedCoins();

@@ -52,6 +52,7 @@ class TextMonitor : public engine::Behaviour {
   int extraPoints = 0;           // collected by the running game, not yet committed
   bool alternativeMode = false;  // collected amount over alternativeTotal, without the balance
   int alternativeTotal = 15;
+  int shift = 0;     // already collected, added to the collected amount in the alternative form
   int oldValue = 0;  // the value last written
   bool inAnimation = false;
   engine::Ref<engine::RichText> advancedText;  // the text output: this, else text3D

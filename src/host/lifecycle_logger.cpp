@@ -17,6 +17,7 @@
 #include "host/host_types.h"
 #include "host/hug_logger.h"
 #include "host/input_logger.h"
+#include "host/meal_logger.h"
 #include "host/mobile_logger.h"
 #include "host/relay_logger.h"
 #include "host/pregnancy_logger.h"
@@ -96,6 +97,8 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<ShopLogger>("ShopLogger");
   registry.add<ToyLogger>("ToyLogger");
   registry.add<RockingChairLogger>("RockingChairLogger");
+  registry.add<CarpetLogger>("CarpetLogger");
+  registry.add<HighChairLogger>("HighChairLogger");
   registry.add<BathLogger>("BathLogger");
   registry.add<HairBarLogger>("HairBarLogger");
   registry.add<SequenceLogger>("SequenceLogger");

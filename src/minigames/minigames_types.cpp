@@ -3,12 +3,14 @@
 #include "minigames/birthday.h"
 #include "minigames/buggy_mover.h"
 #include "minigames/car.h"
+#include "minigames/carpet.h"
 #include "minigames/coin_generator.h"
 #include "minigames/collect_coin.h"
 #include "minigames/crawl_action.h"
 #include "minigames/dynamic_collider.h"
 #include "minigames/first_steps.h"
 #include "minigames/first_steps_minigames.h"
+#include "minigames/high_chair.h"
 #include "minigames/minigame_action.h"
 #include "minigames/move_pram.h"
 #include "minigames/open_buggy.h"
@@ -43,6 +45,15 @@ void registerMinigamesTypes(engine::Registry& registry) {
   registry.add<MinigameAction>("MinigameAction");
   registry.add<CrawlAction>("CrawlAction");
   registry.add<CrawlDragAction>("CrawlDragAction");
+  // The play carpet.
+  registry.add<CarpetObject>("CarpetObject");
+  registry.add<CarpetAction>("CarpetAction");
+  // The high chair.
+  registry.add<HighChairAction>("HighChairAction");
+  registry.add<DropSpoon>("DropSpoon");
+  registry.add<ChildAnimationOnDragSpoon>("ChildAnimationOnDragSpoon");
+  registry.add<ChildAnimationOnDragWater>("ChildAnimationOnDragWater");
+  registry.add<FeedGame>("FeedGame");
   // The rocking chair.
   registry.add<RockingChair>("RockingChair");
   registry.add<RockingChairAction>("RockingChairAction");
