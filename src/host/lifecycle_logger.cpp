@@ -19,6 +19,7 @@
 #include "host/input_logger.h"
 #include "host/mobile_logger.h"
 #include "host/sequence_logger.h"
+#include "host/settings_logger.h"
 #include "host/shop_logger.h"
 #include "host/slot_logger.h"
 #include "host/talk_logger.h"
@@ -107,6 +108,9 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<BirthdayLogger>("BirthdayLogger");
   // The first-steps game.
   registry.add<FirstStepsLogger>("FirstStepsLogger");
+  // The settings and leaderboard panels.
+  registry.add<MusicMixerLogger>("MusicMixerLogger");
+  registry.add<LeaderboardLogger>("LeaderboardLogger");
 }
 
 }  // namespace host
