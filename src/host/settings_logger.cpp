@@ -3,6 +3,8 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/log.h"
 #include "scene/swap_scene.h"
+#include "state/data.h"
+#include "state/game_data.h"
 #include "state/leaderboard_screens.h"
 #include "state/play_games.h"
 #include "text/font_formatter_base.h"
@@ -13,19 +15,22 @@ void MusicMixerLogger::describe(engine::TypeBuilder<MusicMixerLogger>& b) {
   b.field("label", &MusicMixerLogger::label);
 }
 
-std::string MusicMixerLogger::current() const {
-  game::SwapScene* root = game::SwapScene::GetScene();
-  const engine::AudioMixerSnapshot* s = root && root->musicMixer ? root->musicMixer->currentSnapshot() : nullptr;
-  return s ? s->name : std::string();
+int MusicMixerLogger::music() const {
+  game::Data* store = game::SwapScene::GetData();
+  const auto* record = store ? store->getData<game::GameData>("game") : nullptr;
+  return record ? (record->withMusic ? 1 : 0) : -1;
 }
 
-void MusicMixerLogger::onEnable() { seen_ = current(); }
+void MusicMixerLogger::onEnable() { seen_ = music(); }
 
 void MusicMixerLogger::lateUpdate() {
-  const std::string now = current();
+  const int now = music();
   if (now == seen_) return;
   seen_ = now;
-  engine::Log::info(label + ": mixer to " + (now.empty() ? std::string("none") : now));
+  if (now < 0) return;
+  game::SwapScene* root = game::SwapScene::GetScene();
+  const engine::AudioMixerSnapshot* s = root && root->musicMixer ? root->musicMixer->currentSnapshot() : nullptr;
+  engine::Log::info(label + ": music " + (now ? "on" : "off") + ", mixer to " + (s ? s->name : std::string("none")));
 }
 
 void LeaderboardLogger::describe(engine::TypeBuilder<LeaderboardLogger>& b) {

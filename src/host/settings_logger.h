@@ -1,8 +1,9 @@
 #pragma once
-// Demonstration components of the settings and leaderboard panels. MusicMixerLogger, on the settings panel,
-// writes "LABEL: mixer to SNAPSHOT" when the scene's music mixer moves to another snapshot while the panel is
-// open. LeaderboardLogger, beside a MyLeaderboardManager, writes "LABEL: N rows: RANK NAME POINTS | ..." each
-// time the rows shown change, the player's own row marked with "(you)".
+// Demonstration components of the settings and leaderboard panels. MusicMixerLogger, beside a music option,
+// writes "LABEL: music off, mixer to SNAPSHOT" (or "music on") when the "game" record's music setting
+// changes, with the snapshot the scene's music mixer is moving to. LeaderboardLogger, beside a
+// MyLeaderboardManager, writes "LABEL: N rows: RANK NAME POINTS | ..." each time the rows shown change, the
+// player's own row marked with "(you)"; an empty panel says nothing until it has shown rows.
 #include <string>
 
 #include "engine/component.h"
@@ -20,8 +21,8 @@ class MusicMixerLogger : public engine::Behaviour {
   void lateUpdate() override;
 
  private:
-  std::string current() const;
-  std::string seen_;
+  int music() const;  // 1 on, 0 off, -1 no record
+  int seen_ = -1;
 };
 
 class LeaderboardLogger : public engine::Behaviour {
@@ -30,7 +31,7 @@ class LeaderboardLogger : public engine::Behaviour {
   static void describe(engine::TypeBuilder<LeaderboardLogger>& b);
   std::string label = "leaderboard";
 
-  void onEnable() override { seen_.clear(); }
+  void onEnable() override { seen_ = "0 rows"; }
   void lateUpdate() override;
 
  private:
