@@ -88,7 +88,7 @@ engine::Routine DebugAdvanceDay::advance() {
   }
   // An earlier anchor: the objectives engine counts a new game day at its next check.
   objectivesData->changeDays(-days);
-  engine::Log::info("debug: the game day moved " + std::to_string(days) + " day(s) forward");
+  engine::Log::info("debug: the game day moved on by " + std::to_string(days) + (days == 1 ? " day" : " days"));
   setColor(confirmColor);
   co_yield engine::WaitSeconds{transitionTime};
   setColor(baseColor);

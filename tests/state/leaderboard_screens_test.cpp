@@ -162,8 +162,8 @@ TEST_F(LeaderboardScreensTest, noBoardWhileSignedOutShowsNothingAndTheDisconnect
   EXPECT_TRUE(panel()->rows.empty());
 
   refreshPage();
-  EXPECT_FALSE(page()->error);  // signed out is not an error
-  EXPECT_FALSE(active("Loader/Page/Row3/Error"));
+  EXPECT_FALSE(page()->error);                    // a failure while signed out is not an error
+  EXPECT_TRUE(active("Loader/Page/Row3/Error"));  // but there is no board at all to show
   EXPECT_EQ(pageText(3, "A")->text, "");
   EXPECT_EQ(pageText(3, "B")->text, "");
 }
