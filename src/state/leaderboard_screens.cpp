@@ -162,13 +162,17 @@ engine::Routine Leaderboard::refreshLoop() {
     if (!ok && recordSaysConnected(playGamesDataString)) {
       // The record wants the player signed in but the client is not: reconnect without asking.
       auto failed = std::make_shared<bool>(false);
-      co_yield p->connect([failed](std::string e) { *failed = *failed || !e.empty(); }, false);
+      // The routine is made before the yield: a callback made inside the yield's own expression would be a
+      // temporary of the suspended expression.
+      engine::Routine connecting = p->connect([failed](std::string e) { *failed = *failed || !e.empty(); }, false);
+      co_yield std::move(connecting);
       p = playGames.get();
       if (!p) co_return;
       ok = !*failed && p->isConnected();
     }
     if (ok) {
-      co_yield p->refreshLeaderboard({});
+      engine::Routine refreshing = p->refreshLeaderboard({});
+      co_yield std::move(refreshing);
       if (!playGames) co_return;
     }
     co_yield engine::WaitSeconds{refreshTime};
@@ -213,13 +217,14 @@ engine::Routine UpdaterWaiterLeaderboard::updateRoutine() {
   if (PlayGames* p = currentPlayGames()) {
     engine::Ref<UpdaterWaiterLeaderboard> self(this);
     engine::Ref<PlayGames> client(p);
-    co_yield p->refreshLeaderboard([self, client](std::string) {
+    engine::Routine refreshing = p->refreshLeaderboard([self, client](std::string) {
       UpdaterWaiterLeaderboard* w = self.get();
       PlayGames* c = client.get();
       if (!w) return;
       // A failure while signed out shows the disconnected state, not an error.
       w->error = c && c->lastFailed() && c->isConnected();
     });
+    co_yield std::move(refreshing);
   } else {
     engine::Log::error("UpdaterWaiterLeaderboard on \"" + object().name() + "\": the scene has no PlayGames");
     error = true;

@@ -14,6 +14,7 @@ namespace {
 class ProbeText : public game::FontFormatterBase {
  public:
   using Base = game::FontFormatterBase;
+  static void describe(engine::TypeBuilder<ProbeText>& b) { b.field("text", &ProbeText::text); }
   std::string text;
   engine::Color color = engine::Color::clear;
   engine::Color textColor() const override { return color; }

@@ -60,6 +60,7 @@ TEST_F(SettingsActionsTest, signingInOnADeviceWithoutABabyTakesTheCloudCopy) {
   store()->getData<game::GameData>("game")->withAccount = false;
   baby()->name = "Local";
   putCloud(cloudWithBaby("Cloud"));
+  answer();  // the silent sign-in of the start has been answered
   auto* in = at<game::PlayGamesToggle>("Loader/Toggles/In");
   std::vector<bool> outcomes;
   in->onChangeState.listeners.add([&](bool ok) { outcomes.push_back(ok); });
