@@ -22,7 +22,7 @@ TEST_F(BundledSettings, musicSignInCloudUploadAndLeaderboard) {
       "tap 270 1200\nwait 2\nget game withMusic\ntap 810 1200\nwait 2\n"
       // Signed out, the upload is refused without a box; signed in through the toggle it saves.
       "tap 810 1000\nwait 2\ntap 270 300\nwait 2\n"
-      "tap 270 1000\nwait 4\nget playGames connectAtStart\ntap 270 300\nwait 3\ntap 540 660\nwait 2\n"
+      "tap 270 1000\nwait 4\nget playGames connectAtStart\ntap 270 300\nwait 3\nlook\ntap 540 660\nwait 2\n"
       "load Title\nwait 5\ntap 810 1000\nwait 2\nget playGames connectAtStart\n");
   EXPECT_THAT(upTo(after(t, "tap 270 1200"), "tap 810 1200"), HasSubstr("settings: music off, mixer to WithoutMusic"));
   EXPECT_THAT(upTo(after(t, "tap 270 1200"), "tap 810 1200"), HasSubstr("game.withMusic = false"));
