@@ -6,13 +6,24 @@
 #include <string>
 
 #include "bundled_fixture.h"
+#include "state/data_sync.h"
+#include "state/play_games.h"
 
 namespace {
 
 using testing::HasSubstr;
 using testing::Not;
 
-class BundledSettings : public testing_support::BundledGame {};
+// The services client is set up once per run of the program: each game played here starts as a new run.
+class BundledSettings : public testing_support::BundledGame {
+ protected:
+  void SetUp() override { resetRun(); }
+  void TearDown() override { resetRun(); }
+  static void resetRun() {
+    game::PlayGames::resetStatics();
+    game::DataSync::resetStatics();
+  }
+};
 
 TEST_F(BundledSettings, musicSignInCloudUploadAndLeaderboard) {
   const std::string t = playFromStart(
