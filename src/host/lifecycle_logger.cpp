@@ -22,6 +22,7 @@
 #include "host/relay_logger.h"
 #include "host/pregnancy_logger.h"
 #include "host/sequence_logger.h"
+#include "host/settings_logger.h"
 #include "host/shop_logger.h"
 #include "host/slot_logger.h"
 #include "host/talk_logger.h"
@@ -116,6 +117,9 @@ void registerHostTypes(engine::Registry& registry) {
   registry.add<RelayLogger>("RelayLogger");
   // The scenes before the birth.
   registry.add<PregnancyLogger>("PregnancyLogger");
+  // The settings and leaderboard panels.
+  registry.add<MusicMixerLogger>("MusicMixerLogger");
+  registry.add<LeaderboardLogger>("LeaderboardLogger");
 }
 
 }  // namespace host

@@ -14,6 +14,7 @@
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/services/gallery.h"
+#include "engine/services/game_services.h"
 #include "engine/world.h"
 #include "game.h"
 #include "host/console.h"
@@ -179,6 +180,7 @@ class Session {
     engine::Log::setEcho(false);
     sink_ = engine::Log::addSink([this](const engine::LogLine& l) { transcript_.log(l); });
     project_ = engine::readJsonFile(options.dataRoot + "/project.json", false);
+    seedOtherPlayers();
     console_ = std::make_unique<Console>(*world_, transcript_,
                                          Console::Runner{[this] { frame(); }, [this](double s) { wait(s); }});
   }
@@ -341,6 +343,31 @@ class Session {
   std::unique_ptr<engine::World> world_;
   int sink_ = 0;
   std::optional<engine::Json> project_;
+
+  // The console's game services have no one else on their boards: the other players and their scores come
+  // from the list "servicePlayers" of project.json ([{"id", "name", "scores": {BOARD: SCORE}}]).
+  void seedOtherPlayers() {
+    if (!project_ || !project_->is_object() || !project_->contains("servicePlayers")) return;
+    const engine::Json& list = (*project_)["servicePlayers"];
+    auto& services = world_->service<engine::GameServices>();
+    if (!list.is_array()) {
+      transcript_.error(options_.dataRoot + "/project.json: $.servicePlayers: expected a list of players");
+      return;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+      const engine::Json& p = list[i];
+      if (!p.is_object() || !p.contains("id") || !p["id"].is_string()) {
+        transcript_.error(options_.dataRoot + "/project.json: $.servicePlayers[" + std::to_string(i) +
+                          "]: expected an object with an \"id\" text");
+        continue;
+      }
+      const std::string id = p["id"].get<std::string>();
+      services.addAccount(id, p.value("name", id));
+      if (p.contains("scores") && p["scores"].is_object())
+        for (auto& [board, score] : p["scores"].items())
+          if (score.is_number_integer()) services.postScore(board, id, score.get<std::int64_t>());
+    }
+  }
   std::unique_ptr<Console> console_;
   std::vector<std::string> scenes_;
   std::optional<double> deadline_;

@@ -236,6 +236,7 @@ void SwapScene::setupScene() {
 void SwapScene::babyAnimationEndedUp(std::string reference) { broadcastMessage("babyAnimationEnded", reference); }
 
 void SwapScene::moveMixer(double seconds) {
+  if (!musicMixer) return;
   bool withMusic = true;
   try {
     if (GameData* game = DataType<GameData>()) withMusic = game->withMusic;

@@ -97,6 +97,9 @@ class SwapScene : public ExtendedBehaviour {
   void exitSwap();
   // Announces the scene: "changeScene" to the scene, the localisation object and the back stack.
   void setupScene();
+  // The music mixer to the snapshot of the "game" record's music setting over `seconds`; nothing without a
+  // mixer.
+  void moveMixer(double seconds);
   // "babyAnimationEndedUp": passes "babyAnimationEnded" down to the whole scene.
   void babyAnimationEndedUp(std::string reference);
 
@@ -121,7 +124,6 @@ class SwapScene : public ExtendedBehaviour {
   template <class T, class Preferred = T>
   T* service(engine::Ref<T>& cache, const std::string& resource, Lookup lookup, bool underRoot = false);
   engine::Routine mixerRoutine();
-  void moveMixer(double seconds);
   void startPipeline(bool fadeIn);
   // Exclusive mode with no input and the back key off.
   void closeInputs();

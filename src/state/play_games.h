@@ -121,6 +121,8 @@ class PlayGames : public engine::Behaviour {
   void RefreshLeaderboard(ErrorCallback err, std::function<void()> onSuccess);
   engine::Routine refreshLeaderboard(ErrorCallback err);
   bool isChangingState() const { return changingState != 0; }
+  // The last submission or board refresh ended with a failure (or found no client signed in).
+  bool lastFailed() const { return lastFailed_; }
 
   // The client's start-up set-up, once per run (the id is kept for the transcript).
   static void firstSetup(const std::string& clientId);

@@ -4,11 +4,14 @@
 #include "state/data.h"
 #include "state/data_field.h"
 #include "state/data_sync.h"
+#include "state/debug_panel.h"
 #include "state/increment_days_object.h"
 #include "state/info_value.h"
 #include "state/info_values.h"
+#include "state/leaderboard_screens.h"
 #include "state/object_viewer_info.h"
 #include "state/play_games.h"
+#include "state/settings_actions.h"
 #include "state/sync_box.h"
 
 namespace game {
@@ -44,5 +47,18 @@ void registerStateTypes(engine::Registry& registry) {
   registry.add<ForceSave>("ForceSave");
   registry.add<EraseAccount>("EraseAccount");
   registry.add<BackupAction>("BackupAction");
+  registry.add<DebugAdvanceDay>("DebugAdvanceDay");
+  registry.add<DebugDeltaSeconds>("DebugDeltaSeconds");
+  registry.add<DebugDiaperTime>("DebugDiaperTime");
+  registry.add<MyLeaderboardManager>("MyLeaderboardManager");
+  registry.add<Leaderboard>("Leaderboard");
+  registry.add<UpdaterWaiterLeaderboard>("UpdaterWaiterLeaderboard");
+  registry.add<SyncronizeTextWithLeaderboard>("SyncronizeTextWithLeaderboard");
+  registry.add<SelectIfCreateAccount>("SelectIfCreateAccount");
+  registry.add<PlayGamesToggle>("PlayGamesToggle");
+  registry.add<ChangeOptions>("ChangeOptions");
+  registry.add<ChangeShadowAction>("ChangeShadowAction");
+  registry.add<RateAction>("RateAction");
+  registry.add<AddDailyNotification>("AddDailyNotification");
 }
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "scene/swap_scene.h"
 #include "scene/text_box_shower.h"
 #include "state/data_sync.h"
+#include "state/settings_actions.h"
 
 namespace game {
 
@@ -25,7 +26,8 @@ engine::Routine StartStopAutoSyncInFade::fadeIn() {
 void TextBoxShowerSyncronizer::describe(engine::TypeBuilder<TextBoxShowerSyncronizer>& b) {
   b.field("box", &TextBoxShowerSyncronizer::box)
       .field("blocked", &TextBoxShowerSyncronizer::blocked)
-      .field("running", &TextBoxShowerSyncronizer::running);
+      .field("running", &TextBoxShowerSyncronizer::running)
+      .field("waitRateForDays", &TextBoxShowerSyncronizer::waitRateForDays);
 }
 
 void TextBoxShowerSyncronizer::awake() {
@@ -35,7 +37,10 @@ void TextBoxShowerSyncronizer::awake() {
 
 void TextBoxShowerSyncronizer::start() {
   DataSync* sync = dataSync.get();
-  if (!sync || !sync->conflicting || blocked) return;
+  if (!sync || !sync->conflicting || blocked) {
+    if (rating::reviewDue(world(), waitRateForDays)) rating::requestReview(world());
+    return;
+  }
   SwapScene* root = scene ? scene.get() : SwapScene::GetScene();
   BackStack* stack = root ? root->backStack() : nullptr;
   if (!box) {

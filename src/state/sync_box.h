@@ -1,9 +1,9 @@
 #pragma once
 // The player's side of the cloud copy: the transition step that restarts the polling when a scene fades in,
 // the synchroniser that shows the conflict box at a scene's start, and the box's two buttons (keep the
-// device's copy, or take the cloud copy by reloading the scene).
-//
-// Decided: the rating reminder that the synchroniser runs when no conflict waits is not part of it here.
+// device's copy, or take the cloud copy by reloading the scene). When no conflict waits, the synchroniser
+// runs the rating reminder instead: once a reminder period of waitRateForDays has passed without a rating of
+// this version, every start asks the phone's review flow.
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/registry.h"
@@ -33,11 +33,13 @@ class TextBoxShowerSyncronizer : public engine::Behaviour {
   engine::Ref<TextBoxShowerSync> box;
   bool blocked = false;
   bool running = false;            // the box is up
+  int waitRateForDays = 1;         // days of a reminder period
   engine::Ref<DataSync> dataSync;  // run time
   engine::Ref<SwapScene> scene;    // run time
 
   void awake() override;
-  // A waiting conflict: the box is shown and every other input of the scene is off.
+  // A waiting conflict: the box is shown and every other input of the scene is off. Otherwise the rating
+  // reminder.
   void start() override;
 };
 
