@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/text_box.h"
 #include "engine/world.h"
 #include "scene/switches.h"
 
@@ -26,6 +27,8 @@ void SelectableText::describe(engine::TypeBuilder<SelectableText>& b) {
       .field("copyAlpha", &SelectableText::copyAlpha)
       .field("enableOnSelect", &SelectableText::enableOnSelect)
       .field("skipNext", &SelectableText::skipNext)
+      .field("top", &SelectableText::top)
+      .field("syncronizers", &SelectableText::syncronizers)
       .method("ActionSelected", &SelectableText::ActionSelected)
       .method("setup", &SelectableText::setup)
       .method("selectFast", &SelectableText::selectFast);
@@ -46,6 +49,8 @@ void SelectableText::ActionSelected() {
   if (enableOnSelect) enable(true);
   for (auto& other : disableTexts)
     if (SelectableText* s = other.get()) s->enable(false);
+  for (auto& s : syncronizers)
+    if (TextBoxSyncronizer* sync = s.get()) sync->syncronize();
 }
 
 void SelectableText::selectFast(bool e) {
@@ -65,6 +70,7 @@ void SelectableText::enable(bool e, bool fast, int mutual, bool mutualEmpty) {
   const bool optionMode = mutual < 0;
   if (optionMode) {
     activated = e;
+    if (TopLevelGUI* panel = top.get()) panel->setActiveText(nullptr);
     switchBehaviours(followState, !e);
   }
   const bool allEmpty = !followTextsExclusive || (subTextEmpty(0) && subTextEmpty(1));

@@ -14,6 +14,9 @@
 
 namespace game {
 
+class TextBoxSyncronizer;
+class TopLevelGUI;
+
 class SelectableText : public engine::Behaviour {
  public:
   using Base = engine::Behaviour;
@@ -33,7 +36,9 @@ class SelectableText : public engine::Behaviour {
   float time = 1;         // seconds of a full cross-fade
   bool copyAlpha = true;  // every coloured target keeps its own alpha
   bool enableOnSelect = true;
-  bool skipNext = false;  // the next press is ignored once
+  bool skipNext = false;                                      // the next press is ignored once
+  engine::Ref<TopLevelGUI> top;                               // its active text field is ended when the option changes
+  std::vector<engine::Ref<TextBoxSyncronizer>> syncronizers;  // synchronised again after each press
 
   float t = 1;  // the fade position: 0 the activated colour, 1 the deactivated one
 

@@ -362,10 +362,16 @@ class Session {
         continue;
       }
       const std::string id = p["id"].get<std::string>();
-      services.addAccount(id, p.value("name", id));
-      if (p.contains("scores") && p["scores"].is_object())
-        for (auto& [board, score] : p["scores"].items())
-          if (score.is_number_integer()) services.postScore(board, id, score.get<std::int64_t>());
+      try {
+        services.addAccount(id, p.value("name", id));
+        if (p.contains("scores") && p["scores"].is_object())
+          for (auto& [board, score] : p["scores"].items())
+            if (score.is_number_integer()) services.postScore(board, id, score.get<std::int64_t>());
+      } catch (const std::exception& e) {
+        // A data folder that cannot be written: the boards stay as they are and the game goes on.
+        transcript_.error("the other players of the game services could not be stored: " + std::string(e.what()));
+        return;
+      }
     }
   }
   std::unique_ptr<Console> console_;

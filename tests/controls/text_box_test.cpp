@@ -145,7 +145,9 @@ class TextFormTest : public controlstest::ControlsTest {
       {"name": "Confirm", "components": [{"type": "RichText", "text": "OK"},
         {"type": "SelectableText", "activated": true}]},
       {"name": "Sync", "components": [{"type": "TextBoxSyncronizer", "targets": ["Confirm"],
-        "texts": ["Panel/Boy", "Panel/Girl"]}]}]})");
+        "texts": ["Panel/Boy", "Panel/Girl"]}]},
+      {"name": "Language", "components": [{"type": "RichText", "text": "English"},
+        {"type": "SelectableText", "top": "Panel", "syncronizers": ["Sync"]}]}]})");
     ASSERT_EQ(errorLines(), "");
     boy = field("Panel/Boy");
     girl = field("Panel/Girl");
@@ -206,6 +208,20 @@ TEST_F(TextFormTest, anEditCutShortByAnotherFieldShowsTheKeptText) {
   world().step();
   EXPECT_EQ(girl->text, "Sara");
   EXPECT_EQ(boy->text, "");
+}
+
+TEST_F(TextFormTest, anOptionPressedDuringAnEditEndsItAndSynchronisesTheForm) {
+  auto* language = world().find("Language")->getComponent<game::SelectableText>();
+  boy->act();
+  keyboard().typeText("Luca");
+  world().step();
+  confirm->activated = true;  // out of step with the form, which has an empty name
+  language->ActionSelected();
+  EXPECT_TRUE(language->activated);
+  EXPECT_FALSE(boy->editing());
+  EXPECT_EQ(panel->activeText(), nullptr);
+  EXPECT_EQ(boy->text, "");          // the edit was cut short, not kept
+  EXPECT_FALSE(confirm->activated);  // the press ran the synchroniser again
 }
 
 TEST_F(TextFormTest, reTappingTheFieldBeingEditedRestartsTheEdit) {

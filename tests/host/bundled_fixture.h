@@ -14,6 +14,11 @@ namespace testing_support {
 class BundledGame : public WorldFixture {
  protected:
   std::string seed = "5";  // the session's random seed
+  // From the loader through the title's new game and the scenes before the birth (each left at once by its
+  // button) to the set-up screens.
+  static constexpr const char* kToTheSetUp =
+      "wait 3\ntap 540 960\nwait 3\ntap 540 700\nwait 3\n"
+      "tap 864 200\nwait 3\ntap 864 200\nwait 3\ntap 864 200\nwait 3\n";
   // Runs the bundled game with the console lines after the room has loaded; returns the transcript.
   std::string play(const std::string& commands, const std::string& beforeTheRoom = "") {
     return playFromStart(beforeTheRoom + "load stanzetta\nwait 3\n" + commands);

@@ -27,7 +27,7 @@ class BundledSettings : public testing_support::BundledGame {
 
 TEST_F(BundledSettings, musicSignInCloudUploadAndLeaderboard) {
   const std::string t = playFromStart(
-      "wait 3\ntap 540 960\nwait 3\ntap 540 700\nwait 3\n"
+      std::string(kToTheSetUp) +
       "tap 540 1260\ntype Luca\ntap 540 1060\ntype Anna\ntap 540 420\nwait 1\ntap 540 240\nwait 3\n"
       "load Title\nwait 3\n"
       "tap 270 1200\nwait 2\nget game withMusic\ntap 810 1200\nwait 2\n"

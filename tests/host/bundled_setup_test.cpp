@@ -16,7 +16,7 @@ class BundledSetup : public testing_support::BundledGame {};
 
 TEST_F(BundledSetup, aTooLongNameIsCutToTheFieldAndOnlyConfirmedNamesAreKept) {
   const std::string t = playFromStart(
-      "wait 3\ntap 540 960\nwait 3\ntap 540 700\nwait 3\n"
+      std::string(kToTheSetUp) +
       // The boy's field: a name of 18 characters, confirmed; then the girl's, typed twice: the second is kept.
       "tap 540 1260\ntype Massimiliano-Eli\ntap 540 1060\ntype Sara\ntap 540 1060\ntype Anna\n"
       "get NewGame/Panel/Names/Boy TextBox text\nget NewGame/Panel/Names/Girl TextBox text\n"

@@ -18,8 +18,7 @@ class BundledTitle : public testing_support::BundledGame {
   // From the loader through the scenes before the birth (each left at once by its button) and the set-up
   // screens to the nursery, with a boy's name and a girl's name.
   static std::string newGame() {
-    return "wait 3\ntap 540 960\nwait 3\ntap 540 700\nwait 3\n"
-           "tap 864 200\nwait 3\ntap 864 200\nwait 3\ntap 864 200\nwait 3\n"
+    return std::string(kToTheSetUp) +
            "tap 540 1260\ntype Luca\ntap 540 1060\ntype Anna\ntap 540 420\nwait 1\ntap 540 240\nwait 3\n";
   }
   bool backupFilesLeft() const {

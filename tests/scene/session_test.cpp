@@ -32,6 +32,12 @@ const std::vector<std::string> kShortRoute = {"clock set 2025-03-03 07:59",
                                               "wait 3",
                                               "tap 540 700",
                                               "wait 3",
+                                              "tap 864 200",
+                                              "wait 3",
+                                              "tap 864 200",
+                                              "wait 3",
+                                              "tap 864 200",
+                                              "wait 3",
                                               "tap 540 1260",
                                               "type Luca",
                                               "tap 540 1060",
@@ -202,6 +208,8 @@ TEST_F(BundledSession, aSessionWhoseLastSaveFailedExitsWithItsOwnStatus) {
   std::string t;
   EXPECT_EQ(runDefaultSession(blocked, false, t, route), host::kExitSaveFailed);
   EXPECT_THAT(t, HasSubstr("the save failed and will be retried"));
+  // The console's other players cannot be stored either: one error line, and the game goes on.
+  EXPECT_THAT(t, HasSubstr("error: the other players of the game services could not be stored"));
   EXPECT_THAT(t, HasSubstr("error: the last save of the save store \"save\" did not reach the data folder " +
                            blocked.string() + "\n"));
 
