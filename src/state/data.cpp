@@ -12,6 +12,7 @@
 #include "engine/format.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "scene/swap_scene.h"
 #include "state/data_sync.h"
 #include "state/game_data.h"
 #include "state/save_text.h"
@@ -837,5 +838,7 @@ std::string Data::getData(std::string_view str) {
   size_t lf = str.find('\n');
   return std::string(lf == std::string_view::npos ? str : str.substr(lf + 1));
 }
+
+Data* currentStore() { return SwapScene::GetData(); }
 
 }  // namespace game

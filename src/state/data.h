@@ -272,4 +272,13 @@ class Data : public engine::Behaviour {
   std::unique_ptr<Writer> writer_;  // made by the first save written in the background
 };
 
+// The save store of the current scene, or null. A scene change replaces it, so callers look it up at each use.
+Data* currentStore();
+// The record of the current store's section with that key as a T, or null.
+template <class T>
+T* currentRecord(std::string_view key) {
+  Data* store = currentStore();
+  return store ? store->getData<T>(key) : nullptr;
+}
+
 }  // namespace game

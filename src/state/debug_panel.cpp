@@ -15,13 +15,6 @@ namespace game {
 
 namespace {
 
-// The records live in the current store, which a scene change replaces: they are looked up at each use.
-template <class T>
-T* currentRecord(const std::string& key) {
-  Data* store = SwapScene::GetData();
-  return store ? store->getData<T>(key) : nullptr;
-}
-
 void showOn(engine::Object& o, TextBox* box, const std::string& text) {
   if (box) box->text = text;
   if (auto* mesh = o.getComponent<engine::TextMesh>()) mesh->text = text;

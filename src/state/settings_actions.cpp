@@ -28,12 +28,6 @@ namespace game {
 
 namespace {
 
-template <class T>
-T* currentRecord(const std::string& key) {
-  Data* store = SwapScene::GetData();
-  return store ? store->getData<T>(key) : nullptr;
-}
-
 DataSync* managerSync() {
   MySceneManager* m = MySceneManager::getManager();
   return m ? m->dataSync.get() : nullptr;
