@@ -132,10 +132,6 @@ template <class T>
 void setAlphas(const std::vector<engine::Ref<T>>& list, float a) {
   for (auto& r : list) setAlpha(r.get(), a);
 }
-void activate(const std::vector<engine::Ref<engine::Object>>& list, bool on) {
-  for (auto& r : list)
-    if (engine::Object* o = r.get()) o->setActive(on);
-}
 }  // namespace
 
 void ShowTextAction::setAlphas(float a) {
@@ -159,11 +155,11 @@ void ShowTextAction::enableInputs(bool on) {
 engine::Routine ShowTextAction::showing() {
   game::setAlphas(objects, 0);
   game::setAlphas(textObjects, 0);
-  activate(toEnableFirst, true);
+  switchObjects(toEnableFirst, true);
   switchBehaviours(toEnableFirstBehaviours, true);
   co_yield nullptr;
   switchBehaviours(toDisable, false);
-  activate(toEnableInit, true);
+  switchObjects(toEnableInit, true);
   for (float elapsed = 0;; elapsed += static_cast<float>(world().deltaTime())) {
     float a = time > 0 ? elapsed / time : 1;
     if (a >= 1) break;
@@ -190,8 +186,8 @@ engine::Routine ShowTextAction::hiding() {
   game::setAlphas(textObjects, objectsTransparency);
   switchBehaviours(toDisable, true);
   switchBehaviours(toEnableFirstBehaviours, false);
-  activate(toEnableFirst, false);
-  activate(toEnableInit, false);
+  switchObjects(toEnableFirst, false);
+  switchObjects(toEnableInit, false);
 }
 
 void GoBackShowText::describe(engine::TypeBuilder<GoBackShowText>& b) {

@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "scene/swap_scene.h"
+#include "scene/switches.h"
 #include "state/data.h"
 #include "text/font_formatter_base.h"
 
@@ -16,11 +17,6 @@ namespace {
 
 void setText(const engine::Ref<FontFormatterBase>& f, const std::string& text) {
   if (FontFormatterBase* t = f.get()) t->setRawText(text);
-}
-
-void setAllActive(const std::vector<engine::Ref<engine::Object>>& objects, bool active) {
-  for (const auto& o : objects)
-    if (o) o->setActive(active);
 }
 
 PlayGames* currentPlayGames() {
@@ -204,7 +200,7 @@ engine::Routine UpdaterWaiterLeaderboard::doWaiter() {
   cancelInvoke();
   for (SyncronizeTextWithLeaderboard* row : rowTexts()) row->updating();
   renderPage();
-  setAllActive(updatingObjects, true);
+  switchObjects(updatingObjects, true);
   co_yield updateRoutine();
 }
 
@@ -229,7 +225,7 @@ engine::Routine UpdaterWaiterLeaderboard::updateRoutine() {
     engine::Log::error("UpdaterWaiterLeaderboard on \"" + object().name() + "\": the scene has no PlayGames");
     error = true;
   }
-  setAllActive(updatingObjects, false);
+  switchObjects(updatingObjects, false);
   for (SyncronizeTextWithLeaderboard* row : rowTexts()) row->waiterCompleted();
   co_yield nullptr;
   renderPage();
@@ -260,7 +256,7 @@ void SyncronizeTextWithLeaderboard::clearTexts() {
 
 void SyncronizeTextWithLeaderboard::updating() {
   for (auto* list : {&enableInError, &disableInError, &enableWhenDisconnected, &disableWhenDisconnected})
-    setAllActive(*list, false);
+    switchObjects(*list, false);
   if (eraseOld) clearTexts();
 }
 
@@ -268,12 +264,12 @@ void SyncronizeTextWithLeaderboard::waiterCompleted() {
   PlayGames* p = currentPlayGames();
   const auto* board = p && p->leaderboard ? &*p->leaderboard : nullptr;
   const bool failed = (waiter && waiter->error) || !board;
-  setAllActive(enableInError, failed);
-  setAllActive(disableInError, !failed);
+  switchObjects(enableInError, failed);
+  switchObjects(disableInError, !failed);
   // As bound in the scene: the "disconnected" objects show while the record says signed in.
   const bool connected = recordSaysConnected(playGamesDataString);
-  setAllActive(enableWhenDisconnected, connected);
-  setAllActive(disableWhenDisconnected, !connected);
+  switchObjects(enableWhenDisconnected, connected);
+  switchObjects(disableWhenDisconnected, !connected);
   if (failed || position < 0 || position >= static_cast<int>(board->size()) ||
       !(*board)[static_cast<size_t>(position)].loaded) {
     clearTexts();
