@@ -34,9 +34,11 @@ void RunCountObjective::countRun(bool payPartial) {
   if (timesInTheDay >= numberOfRunsToCompleteObjective && !done()) setDone(true);
   setParameter(runText());
   ObjectiveManager* m = engine();
-  if (payPartial && partialRecurrencePoints != 0 && m)
-    m->addPoints(*this, static_cast<int>(partialRecurrencePoints * static_cast<float>(m->parentPoints)), false, coins,
-                 true, true);
+  if (payPartial && partialRecurrencePoints != 0 && m) {
+    const int points = static_cast<int>(partialRecurrencePoints * static_cast<float>(m->parentPoints));
+    engine::Log::info("objectives: " + object().name() + " run counted, +" + std::to_string(points) + " parent points");
+    m->addPoints(*this, points, false, coins, true, true);
+  }
   changeEngine(true);
 }
 

@@ -4,6 +4,7 @@
 
 #include "care/objective_manager.h"
 #include "engine/format.h"
+#include "engine/log.h"
 #include "objects/drag_animation.h"
 #include "state/baby_status_data.h"
 #include "text/language_selector.h"
@@ -32,8 +33,10 @@ std::string RecurringObjective::openText(int64_t moment) const {
 void RecurringObjective::payRecurrence() {
   ObjectiveManager* m = engine();
   if (partialRecurrencePoints == 0 || !m) return;
-  m->addPoints(*this, static_cast<int>(partialRecurrencePoints * static_cast<float>(m->parentPoints)), false, coins,
-               true, true);
+  const int points = static_cast<int>(partialRecurrencePoints * static_cast<float>(m->parentPoints));
+  engine::Log::info("objectives: " + object().name() + " recurrence counted, +" + std::to_string(points) +
+                    " parent points");
+  m->addPoints(*this, points, false, coins, true, true);
 }
 
 void RecurringObjective::completeRecurrence(bool wasDue) {

@@ -52,6 +52,7 @@ void ObjectiveShowerProxy::describe(engine::TypeBuilder<ObjectiveShowerProxy>& b
       .field("pointsPos", &ObjectiveShowerProxy::pointsPos)
       .field("objects", &ObjectiveShowerProxy::objects)
       .field("position", &ObjectiveShowerProxy::position)
+      .field("OnSentAway", &ObjectiveShowerProxy::OnSentAway)
       .method("animationEnded", &ObjectiveShowerProxy::animationEnded)
       .method("endAnimationEnded", &ObjectiveShowerProxy::endAnimationEnded)
       .method("act", &ObjectiveShowerProxy::act)
@@ -246,6 +247,7 @@ void ObjectiveShower::act() {
   ending_ = true;
   if (InputStack* stack = inputStack()) stack->disableInputs({}, true, false);
   if (engine::Animator* a = anim.get()) a->play(endAnimName);
+  if (ObjectiveShowerProxy* p = proxy.get()) p->OnSentAway.raise();
 }
 
 void ObjectiveShower::endAnimationEnded() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/editor_event.h"
 #include "engine/component.h"
 #include "engine/maths.h"
 #include "engine/ref.h"
@@ -56,6 +57,7 @@ class ObjectiveShowerProxy : public engine::Behaviour {
   std::vector<engine::Ref<engine::Object>> objects;  // shown while a card is up
   float position = 0;                                // the fly progress 0..1, animated by the end clip
   float lastPosition = 0;
+  EditorEvent<> OnSentAway;  // raised when a tap sends the current card's objective away (its closing starts)
 
   // Clip events, forwarded to the current card.
   void animationEnded();

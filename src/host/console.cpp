@@ -44,6 +44,8 @@ std::optional<double> finiteNumber(const std::string& word) {
 namespace {
 
 constexpr double kMaxDragSeconds = 60;
+constexpr double kMaxRockSeconds = 600;
+constexpr double kRockSwingSeconds = 0.5;
 // The device clock stays a day inside the dates it can hold, so the frames after a move cannot run it over.
 const engine::DateTime kEarliestClock = engine::DateTime::make(1, 1, 2);
 const engine::DateTime kLatestClock = engine::DateTime::make(9999, 12, 30);
@@ -188,6 +190,8 @@ const std::vector<Console::Command>& Console::commands() {
       {{"pinch", &Console::pinchCommand, 4, 4, true},
        {{"pinch X Y FROM TO", "two fingers around a point, moving from FROM to TO pixels apart"}}},
       {{"tilt", &Console::tiltCommand, 3, 3, true}, {{"tilt X Y Z", "the accelerometer reading, in g"}}},
+      {{"rock", &Console::rockCommand, 1, 1, true},
+       {{"rock SECONDS", "rock the phone to and fro for SECONDS (at most 600), then hold it flat"}}},
       {{"back", &Console::backCommand}, {{"back", "the back key"}}},
       {{"type", &Console::typeCommand, 1, kAnyCount},
        {{"type TEXT", "type TEXT into the open on-screen keyboard and confirm it"}}},
@@ -216,6 +220,8 @@ const std::vector<Console::Command>& Console::commands() {
         {"mic silence", "the microphone hears nothing"},
         {"mic clip RESOURCE", "the microphone hears a sound resource, looped (\"toys/squeak1\")"}}},
       {{"help", &Console::helpCommand}, {{"help", "this list"}}},
+      {{"restart", &Console::restartCommand},
+       {{"restart", "close the game and start it again from its first scene (the saves and the clock stay)"}}},
       {{"quit", &Console::quitCommand}, {{"quit", "end the session"}}},
   };
   return table;
@@ -327,6 +333,19 @@ Console::Done Console::tiltCommand(const Args& a) {
   return Done::ok;
 }
 
+Console::Done Console::rockCommand(const Args& a) {
+  if (!(a.v[0] > 0) || a.v[0] > kMaxRockSeconds) return Done::malformed;
+  auto& input = world_.service<engine::Input>();
+  // A swing to one side and back each second, as a hand rocking a baby would.
+  for (double left = a.v[0], side = 1; left > 0; left -= kRockSwingSeconds, side = -side) {
+    input.setAcceleration({static_cast<float>(0.5 * side), 0.2f, -0.9f});
+    runner_.wait(std::min(left, kRockSwingSeconds));
+  }
+  input.setAcceleration({0, 0, -1});
+  runner_.frame();
+  return Done::ok;
+}
+
 Console::Done Console::backCommand(const Args&) {
   world_.service<engine::Input>().pressKey(engine::KeyCode::Escape);
   runner_.frame();
@@ -406,6 +425,11 @@ Console::Done Console::helpCommand(const Args&) {
 }
 
 Console::Done Console::quitCommand(const Args&) { return Done::quit; }
+
+Console::Done Console::restartCommand(const Args&) {
+  restartRequested_ = true;
+  return Done::restart;
+}
 
 void Console::step(int frames) {
   for (int i = 0; i < frames && !world_.app().quitRequested; ++i) runner_.frame();

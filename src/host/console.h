@@ -41,6 +41,9 @@ class Console {
   Console(engine::World& world, Transcript& transcript, Runner runner);
   // Runs one command line; false when it asks to quit.
   bool run(const std::string& line);
+  // Whether the last command asked to close the game and start it again (the session does it, since it
+  // owns the world and this console).
+  bool restartRequested() const { return restartRequested_; }
   static const char* help();
 
   // The loaded, active objects, one "look" event each, depth-first; below kMaxLookDepth levels one event
@@ -50,6 +53,7 @@ class Console {
   void scenes();
 
  private:
+  bool restartRequested_ = false;
   using Words = std::vector<std::string>;
   // What a command's handler gets: the words (w[0] the command), the line as typed and, for a command of
   // numbers, the words after the command as numbers.
@@ -60,7 +64,7 @@ class Console {
   };
   // A handler's outcome: done (also when it reported an error itself), malformed (the caller reports the
   // command's right form) or the end of the session.
-  enum class Done { ok, malformed, quit };
+  enum class Done { ok, malformed, quit, restart };
   // The commands in the order help lists them: the one table that runs them, checks their words and writes
   // their help and their right forms.
   struct Command;
@@ -77,6 +81,7 @@ class Console {
   Done swipeCommand(const Args& a);
   Done pinchCommand(const Args& a);
   Done tiltCommand(const Args& a);
+  Done rockCommand(const Args& a);
   Done backCommand(const Args& a);
   Done typeCommand(const Args& a);
   Done clockCommand(const Args& a);
@@ -93,6 +98,7 @@ class Console {
   Done micCommand(const Args& a);
   Done helpCommand(const Args& a);
   Done quitCommand(const Args& a);
+  Done restartCommand(const Args& a);
 
   void step(int frames);
   void tap(float x, float y);

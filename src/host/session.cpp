@@ -152,37 +152,20 @@ class Session {
     game::registerGameTypes(registry_);
     registerHostTypes(registry_);
     if (options.seed) engine::SeedSource::fix(*options.seed);
-    engine::WorldConfig config;
-    config.dataRoot = options.dataRoot;
-    world_ = std::make_unique<engine::World>(registry_, config);
     // The device clock moves with the frames, so accelerated time accelerates it too, and the console's
     // clock command moves it further. It starts at the real time, or with a fixed seed at a fixed reading in
-    // universal time, so that a seeded session replays wherever and whenever it runs.
+    // universal time, so that a seeded session replays wherever and whenever it runs. It goes on across a
+    // restart of the game, as a phone's clock does.
     if (options.seed) {
       clock_.setUtc(kSeededStart);
     } else {
       clock_.setUtc(engine::SystemClock().utcNow());
       clock_.setUtcOffset(engine::SystemClock().utcOffset());
     }
-    world_->setClock(&clock_, &clock_);
-    auto& app = world_->app();
-    app.identifier = kIdentifier;
-    app.dataFolder = options.dataDir.empty() ? engine::App::defaultDataFolder(kIdentifier) : options.dataDir;
-    // The saves' file operations run on the stores' writer threads, so no frame waits for the disk.
-    world_->service<game::SaveWriting>().onThread = true;
-    // The console has no picker screen: a gallery pick answers the picture saved last (a screenshot).
-    world_->service<engine::Gallery>().pickLastSaved = true;
-    // The phone has one microphone, and the player lets the game record (the console's mic command chooses
-    // what it hears).
-    world_->service<engine::Microphone>().devices = {"Built-in Microphone"};
-    app.grantPermission("android.permission.RECORD_AUDIO");
-    transcript_.attach(world_.get());
     engine::Log::setEcho(false);
     sink_ = engine::Log::addSink([this](const engine::LogLine& l) { transcript_.log(l); });
     project_ = engine::readJsonFile(options.dataRoot + "/project.json", false);
-    seedOtherPlayers();
-    console_ = std::make_unique<Console>(*world_, transcript_,
-                                         Console::Runner{[this] { frame(); }, [this](double s) { wait(s); }});
+    openWorld();
   }
   ~Session() {
     shutDown();
@@ -227,7 +210,7 @@ class Session {
   // The scripted route of the default session (the options' route, else the "session" list of
   // project.json), then the rest of its time when --seconds asks for more.
   void route() {
-    if (options_.seconds) deadline_ = world_->unscaledTime() + *options_.seconds;
+    if (options_.seconds) deadline_ = now() + *options_.seconds;
     if (options_.route) {
       for (const std::string& cmd : *options_.route)
         if (!routeCommand(cmd)) return;
@@ -244,7 +227,7 @@ class Session {
           if (!routeCommand(cmd.get<std::string>())) return;
         }
     }
-    if (deadline_ && !ended()) wait(*deadline_ - world_->unscaledTime());
+    if (deadline_ && !ended()) wait(*deadline_ - now());
   }
 
   // Whether a save store's last save failed (it is waiting for a retry), so that its content never reached
@@ -266,7 +249,7 @@ class Session {
 
   // Shuts the world down (its objects' last log lines still reach the transcript) and writes the end line.
   void finish(int exitCode) {
-    const double time = world_ ? world_->time() : 0;
+    const double time = baseShownTime_ + (world_ ? world_->time() : 0);
     shutDown();
     transcript_.emit("end", engine::format("session ended after {0:F2} s of game time", time),
                      {{"exitCode", exitCode}});
@@ -282,15 +265,21 @@ class Session {
     }
     if (echo) transcript_.command(line);
     paceFrom_.reset();  // time spent reading the command does not count against the speed
-    return console_->run(line);
+    const bool goOn = console_->run(line);
+    if (goOn && console_->restartRequested() && !restart()) {
+      transcript_.error("the game did not start again: its first scene did not load");
+      return false;
+    }
+    return goOn;
   }
 
   // One command of the route; false when the session ends.
   bool routeCommand(const std::string& line) { return !ended() && command(line, true); }
 
-  bool ended() const {
-    return world_->app().quitRequested || (deadline_ && world_->unscaledTime() + 1e-9 >= *deadline_);
-  }
+  bool ended() const { return world_->app().quitRequested || (deadline_ && now() + 1e-9 >= *deadline_); }
+
+  // The game time since the session began, across restarts.
+  double now() const { return baseTime_ + world_->unscaledTime(); }
 
   void frame() { frame(world_->config().frameDelta); }
 
@@ -308,10 +297,10 @@ class Session {
 
   // Runs frames for `seconds` of game time (not past the session's end).
   void wait(double seconds) {
-    double end = world_->unscaledTime() + seconds;
+    double end = now() + seconds;
     if (deadline_) end = std::min(end, *deadline_);
-    while (world_->unscaledTime() + 1e-9 < end && !world_->app().quitRequested)
-      frame(std::min(world_->config().frameDelta, end - world_->unscaledTime()));
+    while (now() + 1e-9 < end && !world_->app().quitRequested)
+      frame(std::min(world_->config().frameDelta, end - now()));
   }
 
   // A "scene" event whenever the set of loaded scenes changed.
@@ -323,6 +312,46 @@ class Session {
     transcript_.emit("scene", "scenes loaded: " + joined(names) + " (before: " + joined(scenes_) + ")",
                      {{"scenes", loaded}, {"previous", previous}});
     scenes_ = std::move(names);
+  }
+
+  // A new world on the bundled data and the data folder: the game as it is when the app opens.
+  void openWorld() {
+    engine::WorldConfig config;
+    config.dataRoot = options_.dataRoot;
+    world_ = std::make_unique<engine::World>(registry_, config);
+    world_->setClock(&clock_, &clock_);
+    auto& app = world_->app();
+    app.identifier = kIdentifier;
+    app.dataFolder = options_.dataDir.empty() ? engine::App::defaultDataFolder(kIdentifier) : options_.dataDir;
+    // The saves' file operations run on the stores' writer threads, so no frame waits for the disk.
+    world_->service<game::SaveWriting>().onThread = true;
+    // The console has no picker screen: a gallery pick answers the picture saved last (a screenshot).
+    world_->service<engine::Gallery>().pickLastSaved = true;
+    // The phone has one microphone, and the player lets the game record (the console's mic command chooses
+    // what it hears).
+    world_->service<engine::Microphone>().devices = {"Built-in Microphone"};
+    app.grantPermission("android.permission.RECORD_AUDIO");
+    transcript_.attach(world_.get());
+    seedOtherPlayers();
+    console_ = std::make_unique<Console>(*world_, transcript_,
+                                         Console::Runner{[this] { frame(); }, [this](double s) { wait(s); }});
+  }
+
+  // The app closed (its saves written, as when it quits) and opened again from the first scene; the game
+  // time and the frames of the transcript go on.
+  bool restart() {
+    lastSaveFailed();
+    const double time = now(), shown = baseShownTime_ + world_->time();
+    const long frames = baseFrames_ + world_->frame();
+    shutDown();
+    baseTime_ = time;
+    baseShownTime_ = shown;
+    baseFrames_ = frames;
+    transcript_.setBase(baseShownTime_, baseFrames_);
+    openWorld();
+    transcript_.emit("restart", "the game is closed and started again");
+    scenes_.clear();
+    return start();
   }
 
   void shutDown() {
@@ -376,6 +405,10 @@ class Session {
   }
   std::unique_ptr<Console> console_;
   std::vector<std::string> scenes_;
+  // The worlds before a restart: their unscaled time (for the session's deadline), their game time and
+  // frames (for the transcript).
+  double baseTime_ = 0, baseShownTime_ = 0;
+  long baseFrames_ = 0;
   std::optional<double> deadline_;
   std::optional<Pace> paceFrom_;
 };

@@ -11,8 +11,8 @@ namespace host {
 
 void Transcript::refresh() {
   if (!world_) return;
-  frame_ = world_->frame();
-  time_ = world_->time();
+  frame_ = baseFrames_ + world_->frame();
+  time_ = baseTime_ + world_->time();
   clock_ = engine::format("{0:yyyy-MM-dd HH:mm:ss}", world_->clock().localNow());
 }
 
@@ -29,7 +29,7 @@ void Transcript::emit(std::string_view kind, const std::string& text, engine::Js
     out_ << line.dump(-1, ' ', false, engine::Json::error_handler_t::replace) << "\n";
     return;
   }
-  if (kind == "log" || kind == "scene" || kind == "end")
+  if (kind == "log" || kind == "scene" || kind == "restart" || kind == "end")
     out_ << engine::format("[{0,9:F2}s {1}] ", time_, clock_.substr(0, 16));
   else if (kind == "command") out_ << "> ";
   else if (kind == "error") out_ << "error: ";

@@ -25,11 +25,17 @@ class Transcript {
   // Frames, times and clock readings come from this world while it is alive; null keeps the last ones
   // (the log lines of objects shut down with the world).
   void attach(engine::World* world) { world_ = world; }
+  // The time and frames of the worlds before this one (a restarted game), added to this world's.
+  void setBase(double time, long frames) {
+    baseTime_ = time;
+    baseFrames_ = frames;
+  }
   Form form() const { return form_; }
 
   // Kinds: "log" (with "level"), "command", "comment" (a "#" line of a route), "reply", "error", "look",
-  // "value", "scenes", "scene" (a change of the loaded scenes), "start", "end". Log lines, scene changes and
-  // the end are stamped with the time in the readable form; commands read "> LINE"; errors "error: TEXT".
+  // "value", "scenes", "scene" (a change of the loaded scenes), "start", "restart" (the game started again), "end". Log
+  // lines, scene changes and the end are stamped with the time in the readable form; commands read "> LINE"; errors
+  // "error: TEXT".
   void emit(std::string_view kind, const std::string& text, engine::Json details = engine::Json::object());
   void log(const engine::LogLine& line);
   void command(const std::string& line) { emit("command", line); }
@@ -43,6 +49,8 @@ class Transcript {
   std::ostream& out_;
   Form form_;
   engine::World* world_ = nullptr;
+  double baseTime_ = 0;
+  long baseFrames_ = 0;
   long frame_ = 0;
   double time_ = 0;
   std::string clock_;

@@ -7,6 +7,7 @@
 #include "baby/character_hair_setup.h"
 #include "baby/character_manage_dresses.h"
 #include "care/objective.h"
+#include "engine/log.h"
 #include "objects/connected_template.h"
 #include "objects/room_data.h"
 #include "state/baby_data.h"
@@ -143,14 +144,20 @@ void ObjectViewerInfo::insert(bool addPoints, bool skipSave) {
   // The record is found before anything changes: without it the counts stay as they are.
   BabyStatusData* status = addPoints || !skipSave ? &statusRecord() : nullptr;
   ++insertedObjects;
-  if (addPoints) status->parentPoints = saturatedInt(int64_t{status->parentPoints} + parentPoints);
+  if (addPoints) earnPoints(*status);
   if (!skipSave) status->change();
+}
+
+void ObjectViewerInfo::earnPoints(BabyStatusData& status) {
+  status.parentPoints = saturatedInt(int64_t{status.parentPoints} + parentPoints);
+  if (parentPoints != 0)
+    engine::Log::info("objects: " + index + " put to use, +" + std::to_string(parentPoints) + " parent points");
 }
 
 void ObjectViewerInfo::tryInsert(bool skipIfConsumable, bool skipSave) {
   if (consumable && !skipIfConsumable) {
     BabyStatusData& status = statusRecord();
-    status.parentPoints = saturatedInt(int64_t{status.parentPoints} + parentPoints);
+    earnPoints(status);
     status.change();
     return;
   }

@@ -143,6 +143,8 @@ class ObjectViewerInfo : public ExtendedBehaviour, public ItemCounts {
   // Record lookups through the current scene root's store, cached by section. A missing record of the
   // expected type throws std::runtime_error naming the section.
   BabyStatusData& statusRecord();
+  // Adds the item's parent points to the status record, with a line in the log.
+  void earnPoints(BabyStatusData& status);
   RoomData& roomRecord();
   ObjectsData& objectsRecord();
   // The store's "baby" record, or null when the store holds none.

@@ -35,11 +35,13 @@ TEST_F(BundledCard, aDoneFeedShowsItsCardWhichHoldsTheRoomUntilATap) {
 }
 
 TEST_F(BundledCard, theTapThatSendsTheCardAwayOutlinesTheObjectivesBook) {
-  const std::string t = play(std::string("look\n") + kFeed + "tap 540 960\nwait 0.5\ntap 540 960\nwait 2\nlook\n");
-  const std::string before = upTo(t, "tap 540 960"), tapped = after(t, "tap 540 960");
+  // A tap where the card sits while no card is up sends nothing away.
+  const std::string t =
+      play(std::string("look\ntap 540 960\nwait 1\n") + kFeed + "tap 540 960\nwait 0.5\ntap 540 960\nwait 2\nlook\n");
+  const std::string tapped = after(t, "tap 540 960", 2);
   // The border's companion of the book's page is hidden until the tap, then shown.
-  EXPECT_THAT(before, Not(HasSubstr("relays: the objectives book is outlined")));
-  EXPECT_THAT(after(before, "look"), Not(HasSubstr("BookBorder")));
+  EXPECT_THAT(upTo(t, "clock set"), Not(HasSubstr("relays: the objectives book is outlined")));
+  EXPECT_THAT(upTo(t, "clock set"), Not(HasSubstr("BookBorder")));
   EXPECT_EQ(count(tapped, "relays: the objectives book is outlined"), 1);
   EXPECT_THAT(after(tapped, "look"), HasSubstr("BookBorder"));
   EXPECT_THAT(t, Not(HasSubstr("error")));

@@ -196,6 +196,42 @@ TEST_F(Host, aRouteFromTheOptionsReplacesTheProjectsRoute) {
   EXPECT_THAT(out, HasSubstr("session ended after 1.50 s"));
 }
 
+// The game closed and started again from its first scene: the world is new, the device clock and the session's
+// time go on, and a session deadline still counts from the session's start.
+TEST_F(Host, restartStartsTheGameAgainWithTheClockAndTheTimeGoingOn) {
+  auto o = options({"--interactive"});
+  EXPECT_EQ(run(o, "wait 2\nclock set 2030-01-01 10:00\nrestart\nwait 1.5\nscene\n"), 0);
+  const size_t closed = out.find("talker: destroyed"), again = out.find("the game is closed and started again");
+  ASSERT_NE(closed, std::string::npos) << out;
+  ASSERT_NE(again, std::string::npos) << out;
+  EXPECT_LT(closed, again);
+  EXPECT_THAT(out.substr(again), HasSubstr("starting scene \"Start\""));
+  EXPECT_THAT(out.substr(again), HasSubstr("s 2030-01-01 10:00] talker: awake"));
+  EXPECT_THAT(out.substr(again), HasSubstr("scenes: Start\n"));
+  EXPECT_THAT(out, HasSubstr("session ended after 3.50 s of game time"));
+  EXPECT_THAT(out, Not(HasSubstr("error")));
+
+  writeFile("project.json", R"({"firstScene": "Start", "session": ["wait 2", "restart", "wait 5"]})");
+  EXPECT_EQ(run(options({"--seconds", "3"})), 0);
+  EXPECT_THAT(out, HasSubstr("session ended after 3.00 s"));
+}
+
+// Rocking swings the accelerometer from side to side every half second for the time asked, then lays the phone
+// flat; a time out of range is refused.
+TEST_F(Host, rockSwingsTheAccelerometerForTheTimeAsked) {
+  EXPECT_EQ(run(options({"--scene", "Touch", "--interactive"}), "rock 2\nrock 0\nrock 601\nwait 1\n"), 0);
+  auto times = [&](const std::string& what) {
+    int n = 0;
+    for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(times("tilt (0.50, 0.20, -0.90)"), 2) << out;
+  EXPECT_EQ(times("tilt (-0.50, 0.20, -0.90)"), 2) << out;
+  EXPECT_THAT(out, HasSubstr("tilt (0.00, 0.00, -1.00)"));
+  EXPECT_EQ(times(": use rock SECONDS"), 2) << out;
+  EXPECT_THAT(out, HasSubstr("session ended after 3.0"));
+}
+
 // Every command in its right form, driven through the JSON transcript so that frames and times can be read.
 TEST_F(Host, consoleRunsEveryCommandInItsRightForm) {
   auto o = options({"--scene", "Touch", "--interactive", "--json"});

@@ -1,10 +1,14 @@
-// The program's default session on the bundled data: it passes through the loader and the nursery into the
-// room, moves the clock through a day, a night and two days more, and leaves a valid save in its data folder.
+// The program's default session on the bundled data: a new player's first three days, from the loader to the
+// third night, with the game closed and opened again between the days; and shorter routes through the host.
 #include <gmock/gmock.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numeric>
+#include <optional>
+#include <regex>
 #include <sstream>
 
 #include "engine/field_codec.h"
@@ -21,13 +25,10 @@ using testing::Not;
 
 class BundledSession : public testing_support::WorldFixture {};
 
-// The bundled route's shape with short waits: the loader, the title and set-up screens (a new baby named by
-// typing), the nursery's inputs, then the room entered at
-// 07:59, where the baby sleeps, wakes at eight and (with this seed) cries within the ten minutes after; the afternoon,
-// the night twelve hours on and two days more.
+// A short way into the game: the loader, the title and the scenes before the birth, the set-up screens (a new
+// baby named by typing, the guide chosen), the nursery's doctor, the room's tutorial, then a night and a day.
 const std::vector<std::string> kShortRoute = {"clock set 2025-03-03 07:59",
                                               "wait 3",
-                                              "scene",
                                               "tap 540 960",
                                               "wait 3",
                                               "tap 540 700",
@@ -44,40 +45,29 @@ const std::vector<std::string> kShortRoute = {"clock set 2025-03-03 07:59",
                                               "type Anna",
                                               "tap 540 420",
                                               "wait 1",
+                                              "tap 410 1370",
                                               "tap 540 240",
-                                              "wait 3",
-                                              "scene",
-                                              "look",
-                                              "shadows on",
+                                              "wait 6",
                                               "tap 540 960",
-                                              "swipe left",
-                                              "swipe 540 600 540 1100",
-                                              "pinch 540 960 300 450",
-                                              "tilt 0.2 -0.1 -0.97",
-                                              "type Anna",
-                                              "back",
-                                              "drag 200 400 800 400",
-                                              "load stanzetta",
-                                              "wait 3",
+                                              "wait 1",
+                                              "tap 540 960",
+                                              "wait 1",
+                                              "tap 540 960",
+                                              "wait 8",
                                               "scene",
-                                              "get stanzetta/Baby CharacterBase startDay",
-                                              "wait 620",
-                                              "clock set 2025-03-03 15:30",
-                                              "wait 10",
-                                              "clock +12",
+                                              "clock +14",
                                               "wait 20",
-                                              "clock +48",
+                                              "clock +12",
                                               "wait 2"};
-const char* kShortRouteSeed = "23";
+const char* kSeed = "1";
 
-// Runs the program's default session on the bundled data along `route`; returns the exit code, the
-// transcript in `out`.
+// Runs the program on the bundled data along `route` (none: the default session of project.json); returns the
+// exit code, the transcript in `out`.
 int runDefaultSession(const std::filesystem::path& dataDir, bool json, std::string& out,
-                      const std::vector<std::string>& route = kShortRoute) {
+                      const std::optional<std::vector<std::string>>& route = kShortRoute) {
   game::MySceneManager::resetStatics();
   std::string error;
-  std::vector<std::string> args{"--data-root",    GAME_DATA_DIR, "--data-dir",
-                                dataDir.string(), "--seed",      kShortRouteSeed};
+  std::vector<std::string> args{"--data-root", GAME_DATA_DIR, "--data-dir", dataDir.string(), "--seed", kSeed};
   if (json) args.push_back("--json");
   auto o = host::parseOptions(args, error);
   EXPECT_TRUE(o) << error;
@@ -109,48 +99,142 @@ engine::Json savedGame(const std::filesystem::path& dataDir) {
   return parsed.is_object() ? parsed : engine::Json(nullptr);
 }
 
-TEST_F(BundledSession, defaultRouteGoesThroughTheGameToItsEndAndLeavesAValidSave) {
-  std::string t;
-  ASSERT_EQ(runDefaultSession(appData, false, t), 0);
-  // The scene changes, in order: the loader, the title and set-up screens, the nursery, the room.
-  size_t loader = t.find("scene: Loader\n"), nursery = t.find("scene: NewGame -> Nursery\n"),
-         room = t.find("scene: Nursery -> stanzetta\n");
-  ASSERT_NE(loader, std::string::npos) << t;
-  ASSERT_NE(nursery, std::string::npos) << t;
-  ASSERT_NE(room, std::string::npos) << t;
-  EXPECT_LT(loader, nursery);
-  EXPECT_LT(nursery, room);
-  EXPECT_THAT(t, HasSubstr("director: start"));  // the demonstration objects live in the nursery
-  EXPECT_THAT(t, HasSubstr("cot: tapped"));
+// Every number a line of the transcript matches, in order.
+std::vector<int> numbers(const std::string& t, const std::string& pattern) {
+  std::vector<int> out;
+  const std::regex re(pattern);
+  for (auto it = std::sregex_iterator(t.begin(), t.end(), re); it != std::sregex_iterator(); ++it)
+    out.push_back(std::stoi((*it)[1]));
+  return out;
+}
 
-  // In the room: asleep before the morning window, awake and crying in it, asleep again at night, then two
-  // days on the clock and a growth event.
-  const size_t entry = t.find("> load stanzetta");
-  ASSERT_LT(entry, room);
-  const std::string day = t.substr(entry, t.find("> clock +12") - entry);
-  const size_t night = t.find("> clock +12"), later = t.find("> clock +48");
-  ASSERT_NE(night, std::string::npos);
-  ASSERT_NE(later, std::string::npos);
-  EXPECT_THAT(day, HasSubstr("baby: asleep\n"));
-  EXPECT_THAT(day, HasSubstr("baby: wakes up\n"));
-  EXPECT_THAT(day, HasSubstr("baby: starts crying\n"));
-  EXPECT_THAT(day, HasSubstr("room: night\n"));
-  EXPECT_THAT(day, HasSubstr("room: day\n"));
-  EXPECT_THAT(t.substr(night, later - night), HasSubstr("baby: falls asleep\n"));
-  EXPECT_THAT(t.substr(later), HasSubstr("] growth: "));
-  EXPECT_THAT(t, HasSubstr("session ended after"));
-  EXPECT_THAT(t, Not(HasSubstr("error:")));
-  EXPECT_THAT(t, Not(HasSubstr("warning:")));
+std::vector<std::string> texts(const std::string& t, const std::string& pattern) {
+  std::vector<std::string> out;
+  const std::regex re(pattern);
+  for (auto it = std::sregex_iterator(t.begin(), t.end(), re); it != std::sregex_iterator(); ++it)
+    out.push_back((*it)[1]);
+  return out;
+}
+
+int sum(const std::vector<int>& v) { return std::accumulate(v.begin(), v.end(), 0); }
+
+// The lines of a transcript that hold a text (a failure shows them, not the whole transcript).
+std::vector<std::string> linesWith(const std::string& t, const std::string& what) {
+  std::vector<std::string> out;
+  std::istringstream lines(t);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(what) != std::string::npos) out.push_back(line);
+  return out;
+}
+
+// The default session is a new player's first three days: the way in through the scenes before the birth, the
+// new baby, the nursery and the tutorial; then each day its care to the objectives, a purchase, a gift, a
+// mini-game and a pram walk, the night and the next day's draw, and the game closed and opened again in between.
+// Day by day the balances follow what was paid and spent, and the counts survive each restart.
+TEST_F(BundledSession, theDefaultSessionPlaysANewPlayersFirstThreeDays) {
+  std::string t;
+  ASSERT_EQ(runDefaultSession(appData, false, t, std::nullopt), 0);
+  EXPECT_THAT(linesWith(t, "error:"), testing::IsEmpty());
+  EXPECT_THAT(linesWith(t, "warning:"), testing::IsEmpty());
+
+  // The way in, in the order the game opens its scenes.
+  size_t at = 0;
+  for (const char* change : {"scene: Loader\n", "scene: Loader -> Title\n", "scene: Title -> Echography\n",
+                             "scene: Echography -> Feto\n", "scene: Feto -> Foetus\n", "scene: Foetus -> NewGame\n",
+                             "scene: NewGame -> Nursery\n", "scene: Nursery -> stanzetta\n"}) {
+    const size_t next = t.find(change, at);
+    ASSERT_NE(next, std::string::npos) << change;
+    at = next;
+  }
+  EXPECT_THAT(t, HasSubstr("game.withTutorial = true\n"));
+  EXPECT_THAT(t, HasSubstr("script: tutorial over\n"));
+  EXPECT_THAT(t.substr(t.find("script: tutorial over")), HasSubstr("game.withTutorial = false\n"));
+
+  struct Day {
+    std::vector<std::string> done, failed, bought, unwrapped;
+    int growthDay;
+  };
+  const Day expected[] = {
+      {{"diaperMorning", "hug", "feed", "diaperAfternoon", "wash", "all"}, {"highChair"}, {"pacifier"}, {"bib"}, 0},
+      {{"diaperMorning", "feed", "diaperAfternoon", "wash", "all"}, {"highChair"}, {"teddy"}, {"ducks"}, 1},
+      {{"diaperMorning", "feed", "diaperAfternoon", "wash"}, {"highChair"}, {"teddy"}, {"hat"}, 2}};
+  int coins = 200, points = 0;  // a new game's balance
+  size_t from = t.find("# Day 1.\n");
+  ASSERT_NE(from, std::string::npos);
+  for (int d = 0; d < 3; ++d) {
+    SCOPED_TRACE("day " + std::to_string(d + 1));
+    const size_t to = d < 2 ? t.find("# Day " + std::to_string(d + 2) + ".\n", from) : t.size();
+    ASSERT_NE(to, std::string::npos);
+    const std::string day = t.substr(from, to - from);
+    from = to;
+    const Day& e = expected[d];
+    EXPECT_EQ(texts(day, R"re(objectives: (\w+) done)re"), e.done);
+    EXPECT_EQ(texts(day, R"re(objectives: failed: (.*)\n)re"), e.failed);
+    EXPECT_EQ(texts(day, R"re(shop: "(\w+)" owned)re"), e.bought);
+    EXPECT_EQ(texts(day, R"re(gift button: "(\w+)" unwrapped)re"), e.unwrapped);
+    EXPECT_EQ(texts(day, R"re(objectives: day \d+: (.*)\n)re").size(), 1u);  // the next day's draw, at 04:00
+    EXPECT_THAT(day, HasSubstr("baby: falls asleep\n"));
+    // The baby's age: one growth day a day.
+    std::vector<int> growth = numbers(day, R"re(growth: weight at day (\d+))re");
+    ASSERT_FALSE(growth.empty());
+    for (int g : growth) EXPECT_EQ(g, e.growthDay);
+
+    // Coins: what objectives, walks and mini-games paid, less the shop's prices; parent points: every payment,
+    // with the hug's points paid while it is rocked.
+    int spent = 0;
+    for (const std::string& item : e.bought) {
+      std::string name = item;
+      name[0] = static_cast<char>(std::toupper(name[0]));
+      std::vector<int> price = numbers(day, "shop: \"" + name + "\" for (\\d+) coins");
+      ASSERT_FALSE(price.empty()) << item;
+      spent += price.back();
+    }
+    coins += sum(numbers(day, R"re(\+(\d+) coins)re")) - spent;
+    const std::string games = day.substr(0, day.find("# The evening"));
+    std::vector<int> chair = numbers(games, R"re(rocking chair: coins (\d+) of)re");
+    std::vector<int> carpet = numbers(games, R"re(carpet: coins (\d+) of)re");
+    coins += (chair.empty() ? 0 : chair.back()) + (carpet.empty() ? 0 : carpet.back());
+    points +=
+        sum(numbers(day, R"re(\+(\d+) parent points)re")) + sum(numbers(day, R"re(ObjectiveHug._param = "(\d+)")re"));
+    const std::string evening = day.substr(day.find("# The evening"));
+    std::vector<int> balance = numbers(evening, R"re(objects.unusedCoins = (\d+))re");
+    std::vector<int> parent = numbers(evening, R"re(babyStatus.parentPoints = "(\d+)")re");
+    ASSERT_FALSE(balance.empty());
+    ASSERT_FALSE(parent.empty());
+    EXPECT_EQ(balance.front(), coins);
+    EXPECT_EQ(parent.front(), points);
+    // Closed and opened again: the same balances, read from the save.
+    if (d < 2) {
+      const std::string after = evening.substr(evening.find("the game is closed and started again"));
+      EXPECT_EQ(numbers(after, R"re(objects.unusedCoins = (\d+))re").front(), coins);
+      EXPECT_EQ(numbers(after, R"re(babyStatus.parentPoints = "(\d+)")re").front(), points);
+    }
+  }
+  EXPECT_EQ(texts(t, "(the game is closed and started again)").size(), 2u);
 
   engine::Json parsed = savedGame(appData);
   ASSERT_TRUE(parsed.is_object());
-  EXPECT_TRUE(parsed.contains("game"));
-  EXPECT_TRUE(parsed.contains("babyStatus"));
   EXPECT_EQ(parsed["version"], 1);
-  EXPECT_TRUE(parsed["date"].is_string());
+  EXPECT_EQ(parsed["date"], "2025-03-06 04:00:00Z");
+  // The items the three days brought: the gifts owned, the purchases bought, the coins spent on them.
+  const engine::Json& objects = parsed["objects"];
+  for (const char* gift : {"bib", "ducks", "hat"}) EXPECT_EQ(objects["owned"][gift], 1) << gift;
+  EXPECT_EQ(objects["buyed"]["pacifier"], 1);
+  EXPECT_EQ(objects["buyed"]["teddy"], 2);
+  EXPECT_EQ(objects["usedCoins"], "250");
+  EXPECT_EQ(parsed["dressed"]["dresses"], engine::Json::array({"hat"}));
+}
 
-  // The same seeded route in JSON: one object a line, the same events with the same texts.
-  std::string j;
+// A short route through the way in, then a night: its readable and its JSON transcripts tell the same events
+// with the same texts, one JSON object a line.
+TEST_F(BundledSession, theJsonTranscriptTellsWhatTheReadableOneTells) {
+  std::string t, j;
+  ASSERT_EQ(runDefaultSession(appData, false, t), 0);
+  EXPECT_THAT(t, HasSubstr("scene: Nursery -> stanzetta\n"));
+  EXPECT_THAT(t, HasSubstr("room: night\n"));
+  EXPECT_THAT(t, HasSubstr("] growth: "));
+  EXPECT_THAT(linesWith(t, "error:"), testing::IsEmpty());
+  EXPECT_THAT(linesWith(t, "warning:"), testing::IsEmpty());
   ASSERT_EQ(runDefaultSession(appData.parent_path() / "json", true, j), 0);
   std::istringstream textLines(t), jsonLines(j);
   std::string a, b;
