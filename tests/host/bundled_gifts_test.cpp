@@ -22,14 +22,17 @@ TEST_F(BundledGifts, pointsInTheRoomBringAGiftAtEachThresholdAndTheGiftButtonUnw
   EXPECT_THAT(upTo(t, "set babyStatus parentPoints 600"), Not(HasSubstr("room: a gift arrives")))
       << "below the first threshold";
   const std::string first = after(t, "set babyStatus parentPoints 600");
-  EXPECT_THAT(first, ContainsRegex("room: a gift arrives: \"(bib|hat)\" \\(1 waiting\\)\n> tap 972 768"));
-  EXPECT_THAT(after(first, "tap 972 768"), ContainsRegex("gift button: \"(bib|hat)\" unwrapped"));
+  EXPECT_THAT(first, ContainsRegex("room: a gift arrives: \"(bib|hat|ducks)\" \\(1 waiting\\)\n> tap 972 768"));
+  EXPECT_THAT(after(first, "tap 972 768"), ContainsRegex("gift button: \"(bib|hat|ducks)\" unwrapped"));
   const std::string second = after(t, "set babyStatus parentPoints 1600");
-  EXPECT_THAT(second, ContainsRegex("room: a gift arrives: \"(bib|hat)\" \\(1 waiting\\)"));
-  EXPECT_THAT(after(second, "tap 972 768"), ContainsRegex("gift button: \"(bib|hat)\" unwrapped"));
-  // Both garments were given, one each.
-  EXPECT_THAT(t, HasSubstr("gift button: \"bib\" unwrapped"));
-  EXPECT_THAT(t, HasSubstr("gift button: \"hat\" unwrapped"));
+  EXPECT_THAT(second, ContainsRegex("room: a gift arrives: \"(bib|hat|ducks)\" \\(1 waiting\\)"));
+  EXPECT_THAT(after(second, "tap 972 768"), ContainsRegex("gift button: \"(bib|hat|ducks)\" unwrapped"));
+  // Two of the room's gifts (the garments and the ducks), each given once.
+  std::smatch a, b;
+  const std::regex unwrapped("gift button: \"(\\w+)\" unwrapped");
+  ASSERT_TRUE(std::regex_search(first, a, unwrapped));
+  ASSERT_TRUE(std::regex_search(second, b, unwrapped));
+  EXPECT_NE(a[1], b[1]);
   EXPECT_THAT(t, Not(HasSubstr("error:")));
 }
 
