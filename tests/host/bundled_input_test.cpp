@@ -1,30 +1,28 @@
-// Taps and drags typed at the console reach the gesture handlers of the bundled nursery scene.
+// Taps and drags typed at the console reach the bundled nursery: only a tap on the player's newborn touches it.
 #include <gmock/gmock.h>
 
-#include <sstream>
+#include <string>
 
-#include "host/session.h"
-#include "support/world_fixture.h"
+#include "bundled_fixture.h"
 
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
-class BundledInput : public testing_support::WorldFixture {};
+class BundledInput : public testing_support::BundledGame {
+ protected:
+  BundledInput() { seed = "3"; }
+};
 
-TEST_F(BundledInput, aTypedTapAndDragReachTheNurserysHandlers) {
-  std::string error;
-  auto o = host::parseOptions({"--data-dir", appData.string(), "--seed", "3", "--interactive"}, error);
-  ASSERT_TRUE(o) << error;
-  std::istringstream in("wait 1\nload Nursery\nwait 1\ntap 540 960\ntap 100 100\ndrag 200 400 800 400\nquit\n");
-  std::ostringstream out;
-  EXPECT_EQ(host::run(*o, in, out), 0);
-  const std::string t = out.str();
+TEST_F(BundledInput, aTypedTapOnThePlayersNewbornTouchesItAndInputElsewhereReachesNoOne) {
+  const std::string t = playFromStart(
+      "wait 1\nload Nursery\nwait 1\ntap 100 100\ndrag 200 400 800 400\ntap 540 960\nwait 2\n"
+      "tap 540 544\nwait 1\n");
   EXPECT_THAT(t, HasSubstr("-> Nursery"));
-  // The tap lands on the cot's area; the one outside it and the drag go to the mobile's drag handler.
-  EXPECT_THAT(t, HasSubstr("cot: tapped"));
-  EXPECT_EQ(t.find("cot: tapped"), t.rfind("cot: tapped"));
-  EXPECT_THAT(t, HasSubstr("mobile: dragged from (200, 400) to (800, 400)"));
+  EXPECT_THAT(upTo(t, "tap 540 544"), Not(HasSubstr("baby: touched"))) << t;
+  EXPECT_EQ(count(after(t, "tap 540 544"), "baby: touched"), 1) << t;
+  EXPECT_THAT(t, Not(HasSubstr("error:")));
 }
 
 }  // namespace
