@@ -344,6 +344,7 @@ class Session {
     const double time = now(), shown = baseShownTime_ + world_->time();
     const long frames = baseFrames_ + world_->frame();
     shutDown();
+    game::resetProcessState();
     baseTime_ = time;
     baseShownTime_ = shown;
     baseFrames_ = frames;
