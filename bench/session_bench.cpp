@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "game.h"
 #include "host/session.h"
-#include "scene/my_scene_manager.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ void BM_DefaultSession(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove_all(folder);
-    game::MySceneManager::resetStatics();
+    game::resetProcessState();
     std::string error;
     auto options =
         host::parseOptions({"--data-root", GAME_DATA_DIR, "--data-dir", folder.string(), "--seed", "1"}, error);

@@ -4,6 +4,7 @@
 #include "care/objective_manager.h"
 #include "care/objective_shower.h"
 #include "engine/format.h"
+#include "engine/log.h"
 #include "engine/world.h"
 #include "scene/swap_scene.h"
 #include "state/baby_status_data.h"
@@ -172,6 +173,15 @@ void Objective::setParameter(const std::string& text) {
 }
 
 bool Objective::inactive() { return elapsedDays() < activeAfterDays; }
+
+void Objective::payPartialShare(float share, const char* what) {
+  ObjectiveManager* m = engine();
+  if (share == 0 || !m) return;
+  const int points = static_cast<int>(share * static_cast<float>(m->parentPoints));
+  engine::Log::info("objectives: " + object().name() + " " + what + " counted, +" + std::to_string(points) +
+                    " parent points");
+  m->addPoints(*this, points, false, coins, true, true);
+}
 
 void Objective::reset(int) {
   _done = false;

@@ -138,6 +138,9 @@ class Objective : public engine::Behaviour {
  protected:
   // Saves through the engine when there is one: every parameter stored, and with `save` the store written.
   void changeEngine(bool save);
+  // Pays `share` of the engine's parent points without ending the objective (a counted run or recurrence),
+  // with a line in the log naming `what` was counted; nothing without an engine or with a share of 0.
+  void payPartialShare(float share, const char* what);
 
  private:
   bool shouldBeCurrentTest(bool excludeDone);

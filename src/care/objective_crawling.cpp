@@ -33,12 +33,7 @@ void RunCountObjective::countRun(bool payPartial) {
   timesInTheDay += 1;
   if (timesInTheDay >= numberOfRunsToCompleteObjective && !done()) setDone(true);
   setParameter(runText());
-  ObjectiveManager* m = engine();
-  if (payPartial && partialRecurrencePoints != 0 && m) {
-    const int points = static_cast<int>(partialRecurrencePoints * static_cast<float>(m->parentPoints));
-    engine::Log::info("objectives: " + object().name() + " run counted, +" + std::to_string(points) + " parent points");
-    m->addPoints(*this, points, false, coins, true, true);
-  }
+  if (payPartial) payPartialShare(partialRecurrencePoints, "run");
   changeEngine(true);
 }
 

@@ -4,7 +4,6 @@
 
 #include "care/objective_manager.h"
 #include "engine/format.h"
-#include "engine/log.h"
 #include "objects/drag_animation.h"
 #include "state/baby_status_data.h"
 #include "text/language_selector.h"
@@ -30,14 +29,7 @@ std::string RecurringObjective::openText(int64_t moment) const {
   return "0 " + std::to_string(moment) + " " + std::to_string(currentRecurrences);
 }
 
-void RecurringObjective::payRecurrence() {
-  ObjectiveManager* m = engine();
-  if (partialRecurrencePoints == 0 || !m) return;
-  const int points = static_cast<int>(partialRecurrencePoints * static_cast<float>(m->parentPoints));
-  engine::Log::info("objectives: " + object().name() + " recurrence counted, +" + std::to_string(points) +
-                    " parent points");
-  m->addPoints(*this, points, false, coins, true, true);
-}
+void RecurringObjective::payRecurrence() { payPartialShare(partialRecurrencePoints, "recurrence"); }
 
 void RecurringObjective::completeRecurrence(bool wasDue) {
   dueAtRecurrence_ = wasDue;

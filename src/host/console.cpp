@@ -428,7 +428,7 @@ Console::Done Console::quitCommand(const Args&) { return Done::quit; }
 
 Console::Done Console::restartCommand(const Args&) {
   restartRequested_ = true;
-  return Done::restart;
+  return Done::ok;
 }
 
 void Console::step(int frames) {

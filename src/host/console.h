@@ -64,7 +64,7 @@ class Console {
   };
   // A handler's outcome: done (also when it reported an error itself), malformed (the caller reports the
   // command's right form) or the end of the session.
-  enum class Done { ok, malformed, quit, restart };
+  enum class Done { ok, malformed, quit };
   // The commands in the order help lists them: the one table that runs them, checks their words and writes
   // their help and their right forms.
   struct Command;

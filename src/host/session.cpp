@@ -249,7 +249,7 @@ class Session {
 
   // Shuts the world down (its objects' last log lines still reach the transcript) and writes the end line.
   void finish(int exitCode) {
-    const double time = baseShownTime_ + (world_ ? world_->time() : 0);
+    const double time = transcript_.time();
     shutDown();
     transcript_.emit("end", engine::format("session ended after {0:F2} s of game time", time),
                      {{"exitCode", exitCode}});
@@ -341,14 +341,11 @@ class Session {
   // time and the frames of the transcript go on.
   bool restart() {
     lastSaveFailed();
-    const double time = now(), shown = baseShownTime_ + world_->time();
-    const long frames = baseFrames_ + world_->frame();
+    const double time = now();
+    transcript_.carryOver();
     shutDown();
     game::resetProcessState();
     baseTime_ = time;
-    baseShownTime_ = shown;
-    baseFrames_ = frames;
-    transcript_.setBase(baseShownTime_, baseFrames_);
     openWorld();
     transcript_.emit("restart", "the game is closed and started again");
     scenes_.clear();
@@ -406,10 +403,7 @@ class Session {
   }
   std::unique_ptr<Console> console_;
   std::vector<std::string> scenes_;
-  // The worlds before a restart: their unscaled time (for the session's deadline), their game time and
-  // frames (for the transcript).
-  double baseTime_ = 0, baseShownTime_ = 0;
-  long baseFrames_ = 0;
+  double baseTime_ = 0;  // the unscaled time of the worlds before a restart (for the session's deadline)
   std::optional<double> deadline_;
   std::optional<Pace> paceFrom_;
 };

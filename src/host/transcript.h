@@ -25,10 +25,17 @@ class Transcript {
   // Frames, times and clock readings come from this world while it is alive; null keeps the last ones
   // (the log lines of objects shut down with the world).
   void attach(engine::World* world) { world_ = world; }
-  // The time and frames of the worlds before this one (a restarted game), added to this world's.
-  void setBase(double time, long frames) {
-    baseTime_ = time;
-    baseFrames_ = frames;
+  // Before the world is replaced (a restarted game): the time and frames shown so far become the base that the
+  // next world's own are added to.
+  void carryOver() {
+    refresh();
+    baseTime_ = time_;
+    baseFrames_ = frame_;
+  }
+  // The game time shown, across worlds.
+  double time() {
+    refresh();
+    return time_;
   }
   Form form() const { return form_; }
 
