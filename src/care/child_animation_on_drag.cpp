@@ -218,27 +218,15 @@ void ChildAnimationOnDrag::stop(bool goBack) {
 engine::Routine ChildAnimationOnDrag::foam() {
   while (true) {
     co_yield engine::WaitSeconds{between(random_, dropMinTime, dropMaxTime)};
-    Drop* original = drop.get();
-    if (!original) continue;
-    engine::Object* copy = world().instantiate(original->object(), original->object().parent());
-    Drop* d = copy ? copy->getComponent<Drop>() : nullptr;
+    Drop* d = addDropCopy(drops, drop.get());
     if (!d) continue;
-    drops.emplace_back(d);
     d->generator = this;
     d->setupPosition(currentPosition);
   }
 }
 
-void ChildAnimationOnDrag::removeDrop(Drop* d) {
-  if (!d) return;
-  std::erase_if(drops, [d](const engine::Ref<Drop>& r) { return !r || r.get() == d; });
-  world().destroy(&d->object());
-}
+void ChildAnimationOnDrag::removeDrop(Drop* d) { removeDropCopy(drops, d); }
 
-void ChildAnimationOnDrag::destroyDrops() {
-  for (auto& r : drops)
-    if (Drop* d = r.get()) world().destroy(&d->object());
-  drops.clear();
-}
+void ChildAnimationOnDrag::destroyDrops() { destroyDropCopies(drops); }
 
 }  // namespace game

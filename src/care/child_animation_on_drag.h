@@ -4,6 +4,7 @@
 // counts the rubbing time and lets foam drops fall where it rubs. One drag counts at most `maxDragPoints`
 // seconds; when the time of all drags reaches `washPoints` the wash objectives are done and the bath place
 // is closed through the back stack. Each drag needs the soap again.
+#include <algorithm>
 #include <vector>
 
 #include "engine/component.h"
@@ -62,6 +63,31 @@ class Drop : public engine::Behaviour {
   engine::Random random_ = engine::Random::fromClock();
   bool placed_ = false;  // a template that was never placed stays still
 };
+
+// The drops a component lets fall (the sponge's foam, the spoon's crumbs): copies of a template made beside it,
+// kept in the component's list until each is removed at the end of its life, or all at once.
+template <class D>
+D* addDropCopy(std::vector<engine::Ref<D>>& drops, D* original) {
+  if (!original) return nullptr;
+  engine::Object* copy = original->world().instantiate(original->object(), original->object().parent());
+  D* d = copy ? copy->template getComponent<D>() : nullptr;
+  if (d) drops.emplace_back(d);
+  return d;
+}
+
+template <class D>
+void removeDropCopy(std::vector<engine::Ref<D>>& drops, D* d) {
+  if (!d) return;
+  std::erase_if(drops, [d](const engine::Ref<D>& r) { return !r || r.get() == d; });
+  d->world().destroy(&d->object());
+}
+
+template <class D>
+void destroyDropCopies(std::vector<engine::Ref<D>>& drops) {
+  for (auto& r : drops)
+    if (D* d = r.get()) d->world().destroy(&d->object());
+  drops.clear();
+}
 
 class ChildAnimationOnDrag : public engine::Behaviour, public FollowingGesture::IDragGesture {
  public:

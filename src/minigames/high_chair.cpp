@@ -440,28 +440,16 @@ void ChildAnimationOnDragSpoon::drag(const FollowingGesture::DragInfo& info) {
 engine::Routine ChildAnimationOnDragSpoon::crumbs() {
   while (true) {
     co_yield engine::WaitSeconds{between(random(), dropMinTime, dropMaxTime)};
-    DropSpoon* original = drop.get();
-    if (!original) continue;
-    engine::Object* copy = world().instantiate(original->object(), original->object().parent());
-    DropSpoon* d = copy ? copy->getComponent<DropSpoon>() : nullptr;
+    DropSpoon* d = addDropCopy(drops, drop.get());
     if (!d) continue;
-    drops.emplace_back(d);
     d->spoon = this;
     d->setupPosition(currentPosition);
   }
 }
 
-void ChildAnimationOnDragSpoon::removeDrop(DropSpoon* d) {
-  if (!d) return;
-  std::erase_if(drops, [d](const engine::Ref<DropSpoon>& r) { return !r || r.get() == d; });
-  world().destroy(&d->object());
-}
+void ChildAnimationOnDragSpoon::removeDrop(DropSpoon* d) { removeDropCopy(drops, d); }
 
-void ChildAnimationOnDragSpoon::destroyDrops() {
-  for (auto& r : drops)
-    if (DropSpoon* d = r.get()) world().destroy(&d->object());
-  drops.clear();
-}
+void ChildAnimationOnDragSpoon::destroyDrops() { destroyDropCopies(drops); }
 
 // ---- The cup ----
 
